@@ -1,0 +1,101 @@
+// alarm.h - alarm and chime entries, their schedule rules and the check pass.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class CAlarmPopupDlg;
+
+// Frequency codes: -3 quarter, -2 half, -1 hourly chime; 0 one-time, 1 daily,
+// 2 weekdays, 3..9 Sunday..Saturday.
+enum : int
+{
+    kFreqQuarterChime = -3,
+    kFreqHalfChime = -2,
+    kFreqHourlyChime = -1,
+    kFreqOneTime = 0,
+    kFreqDaily = 1,
+    kFreqWeekdays = 2,
+};
+
+// Field kinds of ClampAlarmField.
+enum : int { kFieldHour = 0, kFieldMinute = 1, kFieldMonth = 2, kFieldDay = 3, kFieldYear = 4 };
+
+constexpr std::size_t kReminderChars = 32;
+constexpr std::size_t kSoundFileChars = 260;
+
+struct AlarmSettings
+{
+    int Frequency = 0;
+    std::uint16_t Year = 1900;
+    std::uint16_t Month = 1;
+    std::uint16_t Day = 1;
+    std::uint16_t Hour = 0;
+    std::uint16_t Minute = 0;
+    std::string Reminder;  // UTF-8, at most 32 characters
+    std::string SoundFile; // at most 260 characters
+};
+
+class CAlarm
+{
+public:
+    CAlarm() = default;
+    CAlarm(const CAlarm& other);
+    CAlarm& operator=(const CAlarm& other); // Popup keeps its own value
+    virtual ~CAlarm();
+
+    void SetSettings(const AlarmSettings& settings);
+    AlarmSettings GetSettings() const;
+    void ClearPopup() { Popup = nullptr; }
+    int CheckDue();
+    void Fire();
+    void FormatLine(std::string& strLine) const;
+
+    int Enabled = 0;
+    int Fired = 0;
+    CAlarmPopupDlg* Popup = nullptr; // non-owning; the window clears it when it goes
+    int Frequency = 0;
+    std::uint16_t Year = 1900;
+    std::uint16_t Month = 1;
+    std::uint16_t Day = 1;
+    std::uint16_t Hour = 0;
+    std::uint16_t Minute = 0;
+    std::string Reminder;
+    std::string SoundFile;
+};
+
+// Fire's sound and window: set by the program, observed by tests.
+class AlarmFirer
+{
+public:
+    virtual ~AlarmFirer() = default;
+    virtual void Fire(CAlarm& alarm) = 0;
+};
+void SetAlarmFirer(AlarmFirer* pFirer);
+
+int ClampAlarmField(int nValue, int nKind);
+
+// The next alarm of g_aAlarm from the snapshot: its index or -1; nDays gets the
+// calendar-day distance, or -1 when there is none.
+int FindNextAlarm(int& nDays);
+
+// The name of a frequency code (empty for an unknown code).
+std::string_view FrequencyName(int nCode);
+
+extern std::array<CAlarm, 32> g_aAlarm;
+extern std::array<CAlarm, 3> g_aChime;
+extern int g_nChime;          // 0 none, 1 hourly, 2 every 30 minutes, 3 every 15 minutes
+extern int g_bChimeReminder;  // a chime also opens the notification window
+
+// Entry k of g_aChime is enabled exactly when g_nChime > k.
+void EnableChimes();
+
+// The once-a-second pass: the 32 alarms in index order, then, only when no
+// alarm fired, the 3 chimes. Fired alarms latch the chimes for the minute.
+struct CheckPassResult
+{
+    bool bAlarmFired = false;
+    bool bChimeFired = false;
+};
+CheckPassResult RunCheckPass();

@@ -1,0 +1,24 @@
+// clockapp.cpp - program start: language, random seed, settings location,
+// dialog colours, then the main window run modally.
+#include "app/clockapp.h"
+
+#include "app/core/appstate.h"
+#include "app/sessionend.h"
+#include "platform/dialogbase.h"
+#include "ui/clockdlg.h"
+
+#include <cstdlib>
+#include <ctime>
+
+bool CClockApp::InitInstance()
+{
+    g_nLanguage = 0;
+    CClockDlg dlg;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    // The settings store is per user under the company "W r e n f o l d"
+    // (SettingsStore::Profile); nothing to register here.
+    DialogBase::SetDialogColours(QColor(0, 0, 0), QColor(255, 255, 255));
+    SessionEndWatcher watcher(dlg);
+    dlg.DoModal();
+    return false;
+}

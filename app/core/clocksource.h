@@ -1,0 +1,28 @@
+// clocksource.h - the one place that reads the wall clock and the monotonic clock.
+#pragma once
+
+#include <cstdint>
+
+// A local calendar time to the second, as read from the clock at one instant.
+struct LocalTime
+{
+    int nYear = 0;
+    int nMonth = 0;     // 1-12
+    int nDay = 0;       // 1-31
+    int nHour = 0;      // 0-23
+    int nMinute = 0;
+    int nSecond = 0;
+    int nDayOfWeek = 0; // 1 = Sunday .. 7 = Saturday
+};
+
+// Reads the current local time once.
+LocalTime ReadLocalClock();
+
+// Milliseconds from a monotonic clock, wrapping like a 32-bit tick count.
+std::uint32_t ReadTickCount();
+
+// Tests replace the clocks; passing nullptr restores the real ones.
+using LocalClockFn = LocalTime (*)();
+using TickCountFn = std::uint32_t (*)();
+void SetLocalClock(LocalClockFn fn);
+void SetTickCount(TickCountFn fn);

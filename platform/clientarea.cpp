@@ -1,0 +1,53 @@
+// clientarea.cpp - the main window's client area.
+#include "platform/clientarea.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+ClientArea::ClientArea(QWidget* pParent)
+    : QWidget(pParent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void ClientArea::SetImageSize(QSize size)
+{
+    if (m_image.size() == size)
+        return;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    if (!m_image.isNull()) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(image);
+}
+
+void ClientArea::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(this);
+    for (const QRect& rect : pEvent->region())
+        painter.drawImage(rect, m_image, rect);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && onLButtonDown)
+        onLButtonDown(pEvent);
+    else if (pEvent->button() == Qt::RightButton && onRButtonDown)
+        onRButtonDown(pEvent);
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && onLButtonUp)
+        onLButtonUp(pEvent);
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    if (onMouseMove)
+        onMouseMove(pEvent);
+}

@@ -1,0 +1,35 @@
+// clientarea.h - the main window's client area: shows an image that the program
+// draws into, and repaints only the rectangles it is told have changed. The image
+// always holds the whole current content, so a paint only ever copies.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+
+class ClientArea : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ClientArea(QWidget* pParent);
+
+    // The image that holds the window's content, in client pixels.
+    QImage& Image() { return m_image; }
+    void SetImageSize(QSize size);
+
+    std::function<void(QMouseEvent*)> onLButtonDown;
+    std::function<void(QMouseEvent*)> onLButtonUp;
+    std::function<void(QMouseEvent*)> onMouseMove;
+    std::function<void(QMouseEvent*)> onRButtonDown;
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+
+private:
+    QImage m_image;
+};

@@ -1,0 +1,404 @@
+// dialogbase.cpp - dialogs built from control tables.
+#include "platform/dialogbase.h"
+
+#include "platform/updown.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimerEvent>
+
+namespace {
+
+QColor s_colourBackground(0, 0, 0);
+QColor s_colourText(255, 255, 255);
+bool s_bTimersFail = false;
+
+// A static that reports clicks, like a notifying static control.
+class ClickableFrame : public QFrame
+{
+public:
+    using QFrame::QFrame;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* pEvent) override
+    {
+        if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()) && onClick)
+            onClick();
+        QFrame::mouseReleaseEvent(pEvent);
+    }
+};
+
+// Dialog faces, statics, buttons, check boxes and radios take the program's
+// colours; edit fields, lists and combo boxes keep the system's.
+void ApplyScheme(QWidget* pWidget, bool bDialogColours)
+{
+    QPalette palette = QApplication::palette();
+    if (bDialogColours) {
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Window, s_colourBackground);
+            palette.setColor(group, QPalette::WindowText, s_colourText);
+            palette.setColor(group, QPalette::Button, s_colourBackground);
+            palette.setColor(group, QPalette::ButtonText, s_colourText);
+            palette.setColor(group, QPalette::Text, s_colourText);
+        }
+        palette.setColor(QPalette::Disabled, QPalette::Window, s_colourBackground);
+        palette.setColor(QPalette::Disabled, QPalette::Button, s_colourBackground);
+        palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
+        palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
+        palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    }
+    pWidget->setPalette(palette);
+}
+
+} // namespace
+
+void DialogBase::SetDialogColours(QColor background, QColor text)
+{
+    s_colourBackground = background;
+    s_colourText = text;
+}
+
+QFont DialogBase::DialogFont()
+{
+    // Courier New 9 point at 96 dots per inch: a 12-pixel character height.
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setPixelSize(12);
+    return font;
+}
+
+void DialogBase::SetTimersFail(bool bFail) { s_bTimersFail = bFail; }
+
+DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
+    : QDialog(pParent)
+{
+    setFont(DialogFont());
+    ApplyScheme(this, true);
+    setAutoFillBackground(true);
+    setWindowTitle(QString::fromUtf8(tmpl.pszCaption));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    const QRect size = MapDialogRect(0, 0, tmpl.w, tmpl.h);
+    setFixedSize(size.size());
+    CreateControls(tmpl.controls);
+}
+
+DialogBase::~DialogBase() { RunDestroy(); }
+
+QRect DialogBase::MapDialogRect(int x, int y, int w, int h) const
+{
+    // Horizontal base unit: the average width of the 52 Latin letters; vertical:
+    // the font's height. Four horizontal and eight vertical units per base unit.
+    static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const QFontMetrics metrics(DialogFont());
+    const int nBaseX = (metrics.horizontalAdvance(kLetters) / 26 + 1) / 2;
+    const int nBaseY = metrics.height();
+    auto mulDiv = [](int a, int b, int c) { return static_cast<int>((static_cast<long long>(a) * b + c / 2) / c); };
+    const int left = mulDiv(x, nBaseX, 4);
+    const int top = mulDiv(y, nBaseY, 8);
+    const int right = mulDiv(x + w, nBaseX, 4);
+    const int bottom = mulDiv(y + h, nBaseY, 8);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void DialogBase::CreateControls(std::span<const ControlSpec> controls)
+{
+    QLineEdit* pLastEdit = nullptr;
+    for (const ControlSpec& spec : controls) {
+        const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
+        QWidget* pWidget = nullptr;
+        bool bDialogColours = true;
+        const int nId = spec.nId;
+        switch (spec.kind) {
+        case ControlKind::Static:
+        case ControlKind::StaticCenter: {
+            auto* pLabel = new QLabel(text, this);
+            pLabel->setAlignment((spec.kind == ControlKind::StaticCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+            pLabel->setTextFormat(Qt::PlainText);
+            pWidget = pLabel;
+            break;
+        }
+        case ControlKind::Picture: {
+            auto* pLabel = new QLabel(this);
+            pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            pWidget = pLabel;
+            break;
+        }
+        case ControlKind::BlackFrame:
+        case ControlKind::WhiteFrame: {
+            auto* pFrame = new ClickableFrame(this);
+            pFrame->setFrameShape(QFrame::Box);
+            pFrame->setLineWidth(1);
+            QPalette palette = pFrame->palette();
+            palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
+            pFrame->setPalette(palette);
+            if (spec.style & kNotify)
+                pFrame->onClick = [this, nId] { OnCommand(nId); };
+            pWidget = pFrame;
+            break;
+        }
+        case ControlKind::PushButton:
+        case ControlKind::DefPushButton: {
+            auto* pButton = new QPushButton(text, this);
+            pButton->setDefault(spec.kind == ControlKind::DefPushButton);
+            pButton->setAutoDefault(false);
+            connect(pButton, &QPushButton::clicked, this, [this, nId] {
+                if (nId == IDOK)
+                    OnOK();
+                else if (nId == IDCANCEL)
+                    OnCancel();
+                else
+                    OnCommand(nId);
+            });
+            pWidget = pButton;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* pBox = new QCheckBox(text, this);
+            connect(pBox, &QCheckBox::clicked, this, [this, nId] { OnCommand(nId); });
+            pWidget = pBox;
+            break;
+        }
+        case ControlKind::Radio: {
+            auto* pRadio = new QRadioButton(text, this);
+            connect(pRadio, &QRadioButton::clicked, this, [this, nId] { OnCommand(nId); });
+            pWidget = pRadio;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* pEdit = new QLineEdit(text, this);
+            pLastEdit = pEdit;
+            bDialogColours = false;
+            pWidget = pEdit;
+            break;
+        }
+        case ControlKind::ListBox: {
+            auto* pList = new QListWidget(this);
+            pList->setSelectionMode(QAbstractItemView::SingleSelection);
+            pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            connect(pList, &QListWidget::currentRowChanged, this, [this, nId] { OnSelChange(nId); });
+            bDialogColours = false;
+            pWidget = pList;
+            break;
+        }
+        case ControlKind::ComboList: {
+            auto* pCombo = new QComboBox(this);
+            connect(pCombo, &QComboBox::activated, this, [this, nId] { OnSelChange(nId); });
+            bDialogColours = false;
+            pWidget = pCombo;
+            break;
+        }
+        case ControlKind::Spin: {
+            auto* pSpin = new UpDownControl(this);
+            pSpin->SetBuddy(pLastEdit);
+            pWidget = pSpin;
+            break;
+        }
+        }
+        ApplyScheme(pWidget, bDialogColours);
+        pWidget->setObjectName(QString::number(nId));
+        QRect rect = MapDialogRect(spec.x, spec.y, spec.w, spec.h);
+        if (spec.kind == ControlKind::ComboList) // the height given includes the drop-down list
+            rect.setHeight(pWidget->sizeHint().height());
+        pWidget->setGeometry(rect);
+        if (spec.style & kDisabled)
+            pWidget->setEnabled(false);
+        if (spec.style & kHidden)
+            pWidget->hide();
+        if (nId != -1) {
+            m_controls.insert(nId, pWidget);
+            m_rects.insert(nId, rect);
+        }
+    }
+    // A spin control sits at the right edge of its edit field and overlaps it.
+    for (QWidget* pWidget : std::as_const(m_controls)) {
+        if (auto* pSpin = qobject_cast<UpDownControl*>(pWidget); pSpin && pSpin->Buddy()) {
+            const QRect edit = pSpin->Buddy()->geometry();
+            const int w = pSpin->width();
+            pSpin->setGeometry(edit.right() - w + 1, edit.top(), w, edit.height());
+            pSpin->raise();
+        }
+    }
+}
+
+int DialogBase::DoModal()
+{
+    if (!m_bInitialised) {
+        m_bInitialised = true;
+        OnInitDialog();
+    }
+    return exec();
+}
+
+bool DialogBase::Create(QWidget* pOwner)
+{
+    m_bModeless = true;
+    setParent(pOwner, windowFlags() | Qt::Dialog);
+    setModal(false);
+    m_bInitialised = true;
+    OnInitDialog();
+    show();
+    return true;
+}
+
+void DialogBase::EndDialog(int nResult)
+{
+    if (m_bModeless) {
+        RunDestroy();
+        hide();
+        deleteLater();
+        return;
+    }
+    done(nResult);
+}
+
+void DialogBase::done(int nResult)
+{
+    QDialog::done(nResult);
+    RunDestroy();
+}
+
+void DialogBase::RunDestroy()
+{
+    if (m_bDestroyed)
+        return;
+    m_bDestroyed = true;
+    OnDestroy();
+    for (const int nQtId : std::as_const(m_timers))
+        killTimer(nQtId);
+    m_timers.clear();
+}
+
+QWidget* DialogBase::GetDlgItem(int nId) const { return m_controls.value(nId, nullptr); }
+
+QRect DialogBase::DlgItemRect(int nId) const
+{
+    const QWidget* pWidget = GetDlgItem(nId);
+    return pWidget ? pWidget->geometry() : QRect();
+}
+
+void DialogBase::SetDlgItemText(int nId, const QString& text)
+{
+    QWidget* pWidget = GetDlgItem(nId);
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        pLabel->setText(text);
+    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        pButton->setText(text);
+    else if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        pEdit->setText(text);
+}
+
+QString DialogBase::GetDlgItemText(int nId) const
+{
+    QWidget* pWidget = GetDlgItem(nId);
+    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+        return pLabel->text();
+    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+        return pButton->text();
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+        return pEdit->text();
+    return {};
+}
+
+void DialogBase::CheckDlgButton(int nId, int nCheck)
+{
+    auto* pButton = qobject_cast<QAbstractButton*>(GetDlgItem(nId));
+    if (!pButton)
+        return;
+    if (auto* pRadio = qobject_cast<QRadioButton*>(pButton); pRadio && nCheck) {
+        // Checking one radio of the dialog's single group clears the others.
+        pRadio->setChecked(true);
+        return;
+    }
+    pButton->setChecked(nCheck != 0);
+}
+
+int DialogBase::IsDlgButtonChecked(int nId) const
+{
+    const auto* pButton = qobject_cast<QAbstractButton*>(GetDlgItem(nId));
+    return pButton && pButton->isChecked() ? 1 : 0;
+}
+
+void DialogBase::ShowDlgItem(int nId, bool bShow)
+{
+    if (QWidget* pWidget = GetDlgItem(nId))
+        pWidget->setVisible(bShow);
+}
+
+void DialogBase::EnableDlgItem(int nId, bool bEnable)
+{
+    if (QWidget* pWidget = GetDlgItem(nId))
+        pWidget->setEnabled(bEnable);
+}
+
+int DialogBase::SetTimer(int nIdEvent, int nElapse)
+{
+    if (s_bTimersFail)
+        return 0;
+    if (m_timers.contains(nIdEvent))
+        killTimer(m_timers.take(nIdEvent));
+    const int nQtId = startTimer(nElapse);
+    if (nQtId == 0)
+        return 0;
+    m_timers.insert(nIdEvent, nQtId);
+    return nIdEvent;
+}
+
+void DialogBase::KillTimer(int nIdEvent)
+{
+    if (m_timers.contains(nIdEvent))
+        killTimer(m_timers.take(nIdEvent));
+}
+
+void DialogBase::timerEvent(QTimerEvent* pEvent)
+{
+    for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
+        if (it.value() == pEvent->timerId()) {
+            OnTimer(it.key());
+            return;
+        }
+    }
+    QDialog::timerEvent(pEvent);
+}
+
+void DialogBase::paintEvent(QPaintEvent* pEvent)
+{
+    QDialog::paintEvent(pEvent);
+    QPainter painter(this);
+    OnPaint(painter);
+}
+
+void DialogBase::DrawTitleFrame(QPainter& painter, int nPlaceholderId) const
+{
+    const QRect rect = DlgItemRect(nPlaceholderId);
+    if (rect.isNull())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(255, 0, 0), 2));
+    painter.setBrush(QColor(0, 0, 0));
+    // Windows draws the outline inside the rectangle; so do we.
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 4, 4);
+    painter.restore();
+}
+
+void DialogBase::MakeBoldTitle(int nId)
+{
+    if (QWidget* pWidget = GetDlgItem(nId)) {
+        QFont font = pWidget->font();
+        font.setWeight(QFont::Bold);
+        pWidget->setFont(font);
+        pWidget->update();
+    }
+}

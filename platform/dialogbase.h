@@ -1,0 +1,134 @@
+// dialogbase.h - the base of every window of the program: a dialog built from a
+// control table in dialog units, with numeric control ids and the usual hooks.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+
+#include <span>
+
+class QPainter;
+
+enum : int { IDOK = 1, IDCANCEL = 2 };
+
+enum class ControlKind
+{
+    Static,        // left-aligned text
+    StaticCenter,  // centred text
+    BlackFrame,    // frame placeholder (normally hidden)
+    WhiteFrame,    // visible white frame
+    Picture,       // bitmap static
+    PushButton,
+    DefPushButton, // default push button
+    CheckBox,
+    Radio,
+    Edit,
+    ListBox,
+    ComboList,     // drop-down list
+    Spin,          // up-down control attached to the previous edit field
+};
+
+enum ControlStyle : unsigned
+{
+    kHidden = 1u << 0,
+    kDisabled = 1u << 1,
+    kNotify = 1u << 2,   // statics: report clicks through OnCommand
+    kTabStop = 1u << 3,
+};
+
+struct ControlSpec
+{
+    int nId;
+    ControlKind kind;
+    int x, y, w, h; // dialog units
+    const char* pszText;
+    unsigned style = 0;
+};
+
+struct DialogTemplate
+{
+    const char* pszCaption;
+    int w, h; // dialog units
+    std::span<const ControlSpec> controls;
+};
+
+class DialogBase : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogBase(const DialogTemplate& tmpl, QWidget* pParent = nullptr);
+    ~DialogBase() override;
+
+    // Runs the dialog modally: OnInitDialog, then the dialog's own loop.
+    int DoModal();
+    // Creates the dialog modeless, owned by pOwner; OnInitDialog runs inside.
+    bool Create(QWidget* pOwner);
+    // Ends a modal dialog with nResult (or destroys a modeless one).
+    void EndDialog(int nResult);
+
+    QWidget* GetDlgItem(int nId) const;
+    template <class T> T* DlgItem(int nId) const { return qobject_cast<T*>(GetDlgItem(nId)); }
+    // A control's rectangle in the dialog's client coordinates, visible or not.
+    QRect DlgItemRect(int nId) const;
+
+    void SetDlgItemText(int nId, const QString& text);
+    QString GetDlgItemText(int nId) const;
+    void CheckDlgButton(int nId, int nCheck);
+    int IsDlgButtonChecked(int nId) const;
+    void ShowDlgItem(int nId, bool bShow);
+    void EnableDlgItem(int nId, bool bEnable);
+
+    // Dialog units to pixels, from the dialog font's metrics.
+    QRect MapDialogRect(int x, int y, int w, int h) const;
+
+    // Periodic timers; SetTimer returns 0 when the timer cannot be started.
+    int SetTimer(int nIdEvent, int nElapse);
+    void KillTimer(int nIdEvent);
+
+    // Draws the program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
+    // over a hidden placeholder control.
+    void DrawTitleFrame(QPainter& painter, int nPlaceholderId) const;
+
+    // A bold copy of a control's font, set on that control.
+    void MakeBoldTitle(int nId);
+
+    // The program's dialog colours (black background, white text).
+    static void SetDialogColours(QColor background, QColor text);
+    static QFont DialogFont();
+
+    // Tests: make every SetTimer fail.
+    static void SetTimersFail(bool bFail);
+
+protected:
+    virtual bool OnInitDialog() { return true; }
+    virtual void OnOK() { EndDialog(IDOK); }
+    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    virtual void OnPaint(QPainter&) {}
+    virtual void OnTimer(int /*nIdEvent*/) {}
+    // Clicks on buttons other than OK/Cancel and on notifying statics.
+    virtual void OnCommand(int /*nId*/) {}
+    // Runs once when the window goes away (end of a modal run, or destruction).
+    virtual void OnDestroy() {}
+    // Selection changes of list and combo boxes.
+    virtual void OnSelChange(int /*nId*/) {}
+
+    void accept() override { OnOK(); }
+    void reject() override { OnCancel(); }
+    void done(int nResult) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+    void timerEvent(QTimerEvent* pEvent) override;
+
+    bool m_bModeless = false;
+
+private:
+    void CreateControls(std::span<const ControlSpec> controls);
+    void RunDestroy();
+
+    QHash<int, QWidget*> m_controls;
+    QHash<int, QRect> m_rects;        // dialog-unit rectangles mapped to pixels
+    QHash<int, int> m_timers;         // our id -> Qt timer id
+    bool m_bInitialised = false;
+    bool m_bDestroyed = false;
+};

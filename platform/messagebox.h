@@ -1,0 +1,19 @@
+// messagebox.h - the program's warning box and its application name.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string_view>
+
+class QWidget;
+
+// The executable's file name without its extension: the settings key, the
+// help file's base and the caption of every message box.
+QString ApplicationName();
+
+// A warning box: warning icon, one OK button, the application name as caption.
+void ShowWarning(QWidget* pParent, std::string_view text);
+
+// Tests: receive the texts instead of showing a box (nullptr shows boxes again).
+void SetWarningHook(std::function<void(const QString&)> hook);

@@ -1,0 +1,34 @@
+// updown.h - a spin control attached to an edit field: arrows step the field's
+// integer within a range, wrapping at both ends, and write it back as plain digits.
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+class UpDownControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit UpDownControl(QWidget* pParent);
+
+    void SetBuddy(QLineEdit* pBuddy);
+    QLineEdit* Buddy() const { return m_pBuddy; }
+    void SetRange(int nLower, int nUpper);
+    int Lower() const { return m_nLower; }
+    int Upper() const { return m_nUpper; }
+
+    // One step up (+1) or down (-1), as the arrow buttons and keys do.
+    void Step(int nDelta);
+
+protected:
+    void paintEvent(QPaintEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    QLineEdit* m_pBuddy = nullptr;
+    int m_nLower = 0;
+    int m_nUpper = 100;
+};

@@ -1,0 +1,29 @@
+// strings.h - the program's string tables, English and Japanese, addressed by resource id.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+struct StringEntry
+{
+    int nId;
+    std::string_view text; // UTF-8
+};
+
+// The text of string resource nId, or an empty text when the table lacks it.
+std::string_view LoadResString(int nId);
+
+// A message: looked up at nId + 10000 * g_nLanguage.
+std::string_view LoadMessage(int nId);
+
+// A pizza or topping name: looked up at nId + 100 * g_bJapanese.
+std::string_view LoadName(int nId);
+
+// printf-style formatting into a std::string (the program's fixed formats).
+std::string FormatText(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// The tables, each sorted by id. Messages live in strings.cpp, the names and
+// price texts of the menu in catalogue_strings.cpp.
+std::span<const StringEntry> MessageStrings();
+std::span<const StringEntry> CatalogueStrings();

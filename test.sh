@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up (Debian packages, build) and runs every test headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")" && pwd)
+"$root/tools/setup.sh" "$root/build"
+cd "$root/build"
+ctest --output-on-failure --timeout 1200
