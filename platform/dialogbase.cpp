@@ -232,12 +232,17 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
     }
 }
 
+bool DialogBase::InitDialog()
+{
+    if (m_bInitialised)
+        return true;
+    m_bInitialised = true;
+    return OnInitDialog();
+}
+
 int DialogBase::DoModal()
 {
-    if (!m_bInitialised) {
-        m_bInitialised = true;
-        OnInitDialog();
-    }
+    InitDialog();
     return exec();
 }
 

@@ -65,6 +65,8 @@ public:
     int DoModal();
     // Creates the dialog modeless, owned by pOwner; OnInitDialog runs inside.
     bool Create(QWidget* pOwner);
+    // Runs OnInitDialog once without showing the dialog (DoModal would run it too).
+    bool InitDialog();
     // Ends a modal dialog with nResult (or destroys a modeless one).
     void EndDialog(int nResult);
 
