@@ -1,0 +1,163 @@
+// test_toppinglayout.cpp - the placement table and the random scatter of topping pieces.
+#include "face/core/toppinglayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numeric>
+#include <set>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(PlacementTable, TwentyFourToppingsInDrawingOrder)
+{
+    const int aOrder[] = {4, 31, 17, 32, 9, 0, 7, 10, 12, 1, 19, 15, 16, 18, 2, 5, 14, 13, 6, 11, 3, 8, 21, 20};
+    const auto table = PlacementTable();
+    ASSERT_EQ(table.size(), std::size(aOrder));
+    for (std::size_t k = 0; k < table.size(); ++k)
+        EXPECT_EQ(table[k].nTopping, aOrder[k]) << k;
+}
+
+TEST(PlacementTable, PiecesPerToppingAndSizes)
+{
+    // topping, size, pieces
+    const struct { int t, nSize, nPieces; } kRows[] = {
+        {4, 36, 29}, {31, 40, 41}, {17, 36, 15}, {32, 36, 15}, {9, 36, 29}, {0, 32, 29},
+        {7, 36, 34}, {10, 36, 24}, {12, 32, 24}, {1, 36, 15}, {19, 32, 29}, {15, 36, 19},
+        {16, 36, 19}, {18, 36, 11}, {2, 32, 19}, {5, 28, 24}, {14, 40, 11}, {13, 20, 29},
+        {6, 20, 29}, {11, 16, 79}, {3, 18, 24}, {8, 16, 39}, {21, 32, 44}, {20, 32, 39},
+    };
+    const auto table = PlacementTable();
+    int nTotal = 0;
+    std::srand(7);
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        EXPECT_EQ(table[k].nTopping, kRows[k].t);
+        EXPECT_EQ(table[k].nSize, kRows[k].nSize) << kRows[k].t;
+        const auto pieces = LayOutPieces(table[k].nSectors, table[k].nSize, table[k].nSize);
+        EXPECT_EQ(static_cast<int>(pieces.size()), kRows[k].nPieces) << kRows[k].t;
+        nTotal += static_cast<int>(pieces.size());
+    }
+    EXPECT_EQ(nTotal, 670);
+}
+
+TEST(PlacementTable, ToppingsWithoutPicturesAreAbsent)
+{
+    for (const ToppingPlacement& row : PlacementTable())
+        EXPECT_TRUE(row.nTopping < 22 || row.nTopping > 30) << row.nTopping;
+    EXPECT_EQ(ToppingPictureId(4), 36);
+    EXPECT_EQ(ToppingMaskId(4), 132);
+}
+
+TEST(PieceRadius, EqualsTheIntegerFormForEveryDraw)
+{
+    for (int e1 = 0; e1 < 1000; ++e1)
+        EXPECT_EQ(PieceRadius(e1), 90 - (90 * e1 * e1) / 1000000) << e1;
+    EXPECT_EQ(PieceRadius(0), 90);
+    EXPECT_EQ(PieceRadius(105), 90);
+    EXPECT_EQ(PieceRadius(106), 89);
+    EXPECT_EQ(PieceRadius(999), 1);
+}
+
+// The scatter written out once more, straight from its rules.
+Point ExpectedPiece(int i, int nSectors, int w, int h, int e1, int e2)
+{
+    const double dRoot = e1 * std::sqrt(90.0) * 0.001;
+    const int r = 90 - static_cast<int>(dRoot * dRoot);
+    const float fScale = 0.001f;
+    const double a = 2 * kPi * (e2 * static_cast<double>(fScale)) / nSectors + i * (2 * kPi) / nSectors;
+    return Point {static_cast<int>(std::trunc(r * std::sin(a) + 170 - w / 2)),
+                  static_cast<int>(std::trunc(r * std::cos(a) + 170 - h / 2))};
+}
+
+TEST(LayOutPieces, FollowsTheRandomSequenceRadiusThenAngle)
+{
+    for (unsigned nSeed : {1u, 42u, 20261216u}) {
+        for (const ToppingPlacement& row : PlacementTable()) {
+            std::srand(nSeed);
+            const auto pieces = LayOutPieces(row.nSectors, row.nSize, row.nSize);
+            std::srand(nSeed);
+            ASSERT_EQ(static_cast<int>(pieces.size()), row.nSectors - 1);
+            for (int i = 0; i < row.nSectors - 1; ++i) {
+                const int e1 = std::rand() % 1000;
+                const int e2 = std::rand() % 1000;
+                EXPECT_EQ(pieces[static_cast<std::size_t>(i)], ExpectedPiece(i, row.nSectors, row.nSize, row.nSize, e1, e2))
+                    << "seed " << nSeed << " topping " << row.nTopping << " piece " << i;
+            }
+        }
+    }
+}
+
+TEST(LayOutPieces, SuccessiveLayoutsDifferButKeepTheirCount)
+{
+    std::srand(5);
+    const auto first = LayOutPieces(30, 36, 36);
+    const auto second = LayOutPieces(30, 36, 36);
+    EXPECT_EQ(first.size(), second.size());
+    EXPECT_NE(first, second);
+}
+
+TEST(LayOutPieces, NoSectorsNoPiecesNoDraws)
+{
+    std::srand(9);
+    const int nBefore = std::rand();
+    std::srand(9);
+    EXPECT_TRUE(LayOutPieces(1, 36, 36).empty());
+    EXPECT_TRUE(LayOutPieces(0, 36, 36).empty());
+    EXPECT_TRUE(LayOutPieces(-3, 36, 36).empty());
+    EXPECT_EQ(std::rand(), nBefore);
+}
+
+TEST(PieceAngle, EachPieceStaysInsideItsOwnSectorAndTheLastStaysEmpty)
+{
+    for (int nSectors : {12, 16, 30, 80}) {
+        const double dSector = 2 * kPi / nSectors;
+        for (int i = 0; i < nSectors - 1; ++i)
+            for (int e2 : {0, 1, 500, 998, 999}) {
+                const double a = PieceAngle(i, nSectors, e2);
+                EXPECT_GE(a, i * dSector - 1e-12);
+                EXPECT_LT(a, (i + 1) * dSector);
+                EXPECT_LT(a, (nSectors - 1) * dSector) << "the last sector must stay empty";
+            }
+    }
+    EXPECT_DOUBLE_EQ(PieceAngle(0, 12, 0), 0.0);
+}
+
+TEST(PiecePosition, CentreAtMostNinetyOnePixelsFromTheFaceCentre)
+{
+    for (int e1 : {0, 105, 106, 500, 999})
+        for (int e2 = 0; e2 < 1000; e2 += 37)
+            for (int i = 0; i < 11; ++i)
+                for (int nSize : {16, 18, 20, 28, 32, 36, 40}) {
+                    const Point pt = PiecePosition(i, 12, nSize, nSize, e1, e2);
+                    const double dx = pt.x + nSize / 2 - 170, dy = pt.y + nSize / 2 - 170;
+                    EXPECT_LE(std::sqrt(dx * dx + dy * dy), 91.5);
+                }
+}
+
+// No piece of a 12-sector topping (Anchovy 36 x 36, Green Asparagus 40 x 40) can
+// ever cover this patch in the free sector just left of straight down (about 100
+// pixels from the centre, on the pizza): the face's pixel tests use it as the
+// witness of the empty sector.
+TEST(PiecePosition, FreeSectorWitnessPatchIsNeverCovered)
+{
+    const Rect kWitness {140, 267, 150, 280};
+    std::set<int> radii;
+    std::vector<int> radiusDraws;
+    for (int e1 = 0; e1 < 1000; ++e1)
+        if (radii.insert(PieceRadius(e1)).second)
+            radiusDraws.push_back(e1);
+    for (int nSize : {36, 40})
+        for (int i = 0; i < 11; ++i)
+            for (int e1 : radiusDraws)
+                for (int e2 = 0; e2 < 1000; ++e2) {
+                    const Point pt = PiecePosition(i, 12, nSize, nSize, e1, e2);
+                    const bool bOverlaps = pt.x < kWitness.right && pt.x + nSize > kWitness.left
+                        && pt.y < kWitness.bottom && pt.y + nSize > kWitness.top;
+                    ASSERT_FALSE(bOverlaps) << "size " << nSize << " sector " << i << " e1 " << e1 << " e2 " << e2;
+                }
+}
+
+} // namespace
