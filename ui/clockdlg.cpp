@@ -178,12 +178,17 @@ void CClockDlg::RunTick()
     const int nLastDay = g_nDay;
     UpdateClockSnapshot();
 
+    ++m_counters.nTicks;
+
     // 4. day change
-    if (g_nDay != nLastDay)
+    if (g_nDay != nLastDay) {
+        ++m_counters.nDayChanges;
         UpdateAlarmIndicator();
+    }
 
     // 5. second change
     if (g_nSecond != nLastSecond) {
+        ++m_counters.nSecondChanges;
         UpdateCaption();
         DrawClockFace(0);
         const CheckPassResult result = RunCheckPass();

@@ -85,6 +85,15 @@ public:
     // Whether timer 1 runs (it does not when it could not be started).
     bool TimerRunning() const { return m_bTimerRunning; }
 
+    // How often the tick found a new second and a new day (diagnostics, tests).
+    struct TickCounters
+    {
+        long nTicks = 0;
+        long nSecondChanges = 0;
+        long nDayChanges = 0;
+    };
+    const TickCounters& Counters() const { return m_counters; }
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override {} // Enter never closes the clock
@@ -107,6 +116,7 @@ private:
     QLabel* m_pChimeIcon = nullptr;   // control 1061
     bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
+    TickCounters m_counters;
 };
 
 // The program's main window while it exists (the owner of notification windows).
