@@ -27,7 +27,7 @@ std::unique_ptr<SettingsStore> s_pProfile;
 } // namespace
 
 SettingsStore::SettingsStore(const QString& company, const QString& application)
-    : m_pSettings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, company, application))
+    : m_pSettings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, company, application))
 {
 }
 
@@ -65,7 +65,7 @@ QString SettingsStore::FileName() const { return m_pSettings->fileName(); }
 
 void SettingsStore::SetFolder(const QString& folder)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     ResetProfile();
 }
 
