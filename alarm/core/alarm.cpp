@@ -1,44 +1,249 @@
-// alarm.cpp - alarm entries (placeholder until the schedule rules land).
+// alarm.cpp - alarm and chime entries: settings, due test with its latch,
+// next-alarm search, list lines, and the once-a-second check pass.
 #include "alarm/core/alarm.h"
+
+#include "alarm/core/calendar.h"
+#include "app/core/settingsrules.h"
+#include "app/core/snapshot.h"
+#include "res/core/strings.h"
 
 std::array<CAlarm, 32> g_aAlarm;
 std::array<CAlarm, 3> g_aChime;
 int g_nChime = 0;
 int g_bChimeReminder = 0;
 
-namespace { AlarmFirer* s_pFirer = nullptr; }
+namespace {
+
+AlarmFirer* s_pFirer = nullptr;
+
+// Frequency names are strings 10003 + code for the codes -3..9.
+constexpr int kFreqNameBase = 10003;
+constexpr int kFreqFirst = kFreqQuarterChime;
+constexpr int kFreqLast = kFreqSaturday;
+
+bool IsChimeCode(int nCode) { return nCode >= kFreqQuarterChime && nCode <= kFreqHourlyChime; }
+
+std::uint16_t Clamped(std::uint16_t nValue, int nKind)
+{
+    return static_cast<std::uint16_t>(ClampAlarmField(nValue, nKind));
+}
+
+DateTime SnapshotMinute()
+{
+    return DateTime {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, 0};
+}
+
+} // namespace
+
 void SetAlarmFirer(AlarmFirer* pFirer) { s_pFirer = pFirer; }
 
+int ClampAlarmField(int nValue, int nKind)
+{
+    switch (nKind) {
+    case kFieldHour: return (nValue >= 0 && nValue <= 23) ? nValue : 0;
+    case kFieldMinute: return (nValue >= 0 && nValue <= 59) ? nValue : 0;
+    case kFieldMonth: return (nValue >= 1 && nValue <= 12) ? nValue : 1;
+    case kFieldDay: return (nValue >= 1 && nValue <= 31) ? nValue : 1;
+    case kFieldYear: return nValue >= 0 ? nValue : 0;
+    default: return nValue;
+    }
+}
+
+std::string_view FrequencyName(int nCode)
+{
+    if (nCode < kFreqFirst || nCode > kFreqLast)
+        return {};
+    return LoadMessage(kFreqNameBase + nCode);
+}
+
+// --- CAlarm
+
 CAlarm::CAlarm(const CAlarm& other) { *this = other; }
+
 CAlarm& CAlarm::operator=(const CAlarm& other)
 {
     if (this != &other) {
         Enabled = other.Enabled;
         Fired = other.Fired;
-        SetSettings(other.GetSettings());
-        Fired = other.Fired;
+        Frequency = other.Frequency;
+        Year = other.Year;
+        Month = other.Month;
+        Day = other.Day;
+        Hour = other.Hour;
+        Minute = other.Minute;
+        Reminder = other.Reminder;
+        SoundFile = other.SoundFile;
     }
     return *this;
 }
+
 CAlarm::~CAlarm() { Popup = nullptr; }
-void CAlarm::SetSettings(const AlarmSettings& s)
+
+void CAlarm::SetSettings(const AlarmSettings& settings)
 {
-    Frequency = s.Frequency; Year = s.Year; Month = s.Month; Day = s.Day; Hour = s.Hour; Minute = s.Minute;
-    Reminder = s.Reminder; SoundFile = s.SoundFile; Fired = 0;
+    Frequency = settings.Frequency;
+    Year = Clamped(settings.Year, kFieldYear);
+    Month = Clamped(settings.Month, kFieldMonth);
+    Day = Clamped(settings.Day, kFieldDay);
+    Hour = Clamped(settings.Hour, kFieldHour);
+    Minute = Clamped(settings.Minute, kFieldMinute);
+    // The fields hold at most 32 and 260 characters.
+    Reminder = CutToChars(settings.Reminder, kReminderChars);
+    SoundFile = CutToChars(settings.SoundFile, kSoundFileChars);
+    Fired = 0;
 }
+
 AlarmSettings CAlarm::GetSettings() const
 {
-    return AlarmSettings {Frequency, Year, Month, Day, Hour, Minute, Reminder, SoundFile};
+    AlarmSettings settings;
+    settings.Frequency = Frequency;
+    settings.Year = Clamped(Year, kFieldYear);
+    settings.Month = Clamped(Month, kFieldMonth);
+    settings.Day = Clamped(Day, kFieldDay);
+    settings.Hour = Clamped(Hour, kFieldHour);
+    settings.Minute = Clamped(Minute, kFieldMinute);
+    settings.Reminder = Reminder;
+    settings.SoundFile = SoundFile;
+    return settings;
 }
-int CAlarm::CheckDue() { return 0; }
-void CAlarm::Fire() { if (s_pFirer) s_pFirer->Fire(*this); }
-void CAlarm::FormatLine(std::string& strLine) const { strLine = "  | "; }
-int ClampAlarmField(int nValue, int) { return nValue; }
-int FindNextAlarm(int& nDays) { nDays = -1; return -1; }
-std::string_view FrequencyName(int) { return {}; }
+
+int CAlarm::CheckDue()
+{
+    if (Enabled == 0)
+        return 0;
+
+    bool bDue = false;
+    if (IsChimeCode(Frequency)) {
+        bDue = (Frequency == kFreqHourlyChime && g_nMinute == 0) || (Frequency == kFreqHalfChime && g_nMinute == 30)
+            || (Frequency == kFreqQuarterChime && (g_nMinute == 15 || g_nMinute == 45));
+    } else {
+        const DateTime now = SnapshotMinute();
+        const bool bAtTime = g_nHour == Hour && g_nMinute == Minute;
+        if (Frequency == kFreqOneTime) {
+            // An invalid stored date makes the difference zero: such an alarm is due.
+            bDue = DiffSeconds(now, DateTime {Year, Month, Day, Hour, Minute, 0}) >= 0;
+        } else if (Frequency == kFreqDaily) {
+            bDue = bAtTime;
+        } else if (Frequency == kFreqWeekdays) {
+            const int nDay = DayOfWeek(now);
+            bDue = bAtTime && nDay != 1 && nDay != 7;
+        } else {
+            bDue = bAtTime && DayOfWeek(now) + 2 == Frequency;
+        }
+    }
+
+    if (!bDue) {
+        Fired = 0;
+        return 0;
+    }
+    if (Fired != 0)
+        return 0;
+    Fire();
+    Fired = 1;
+    return 1;
+}
+
+void CAlarm::Fire()
+{
+    // A one-time alarm is used up by ringing once.
+    if (Frequency == kFreqOneTime)
+        Enabled = 0;
+    if (s_pFirer)
+        s_pFirer->Fire(*this);
+}
+
+void CAlarm::FormatLine(std::string& strLine) const
+{
+    if (Enabled != 1) {
+        strLine = "  | " + Reminder;
+        return;
+    }
+    strLine = "E | ";
+    if (!Reminder.empty())
+        strLine += FormatText("%s - ", Reminder.c_str());
+    if (Frequency == kFreqOneTime) {
+        strLine += FormatText("%.2d:%.2d %.2d/%.2d/%.4d", int {Hour}, int {Minute}, int {Month}, int {Day}, int {Year});
+    } else {
+        const std::string name(FrequencyName(Frequency));
+        strLine += FormatText("%s %.2d:%.2d", name.c_str(), int {Hour}, int {Minute});
+    }
+}
+
+// --- the tables
+
+int FindNextAlarm(int& nDays)
+{
+    const DateTime now {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond};
+    const int nToday = DayOfWeek(now);
+
+    int nBest = -1;
+    std::int64_t nBestDiff = 0;
+    std::int64_t nBestDays = -1;
+    for (int i = 0; i < static_cast<int>(g_aAlarm.size()); ++i) {
+        const CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+        if (alarm.Enabled == 0)
+            continue;
+        const AlarmSettings s = alarm.GetSettings();
+        const DateTime today {g_nYear, g_nMonth, g_nDay, s.Hour, s.Minute, 0};
+        DateTime next;
+        if (s.Frequency == kFreqOneTime) {
+            next = DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0};
+        } else if (s.Frequency == kFreqDaily) {
+            next = today;
+            if (IsEarlier(next, now))
+                next = AddDays(next, 1);
+        } else if (s.Frequency == kFreqWeekdays) {
+            next = today;
+            if (IsEarlier(next, now))
+                next = AddDays(next, 1);
+            const int nDay = DayOfWeek(next);
+            if (nDay == 1)
+                next = AddDays(next, 1);
+            else if (nDay == 7)
+                next = AddDays(next, 2);
+        } else {
+            // In 64 bits: a code far outside 3..9 must not overflow; its
+            // occurrence then lies outside the calendar and is no candidate.
+            next = AddDays(today, std::int64_t {s.Frequency} - kFreqSunday + 1 - nToday);
+            if (IsEarlier(next, now))
+                next = AddDays(next, 7);
+        }
+        const std::int64_t nDiff = DiffSeconds(next, now);
+        if (nDiff <= 0)
+            continue;
+        if (nBest < 0 || nDiff < nBestDiff) {
+            nBest = i;
+            nBestDiff = nDiff;
+            nBestDays = CalendarDaysBetween(now, next);
+        }
+    }
+    nDays = static_cast<int>(nBestDays);
+    return nBest;
+}
+
 void EnableChimes()
 {
-    for (int k = 0; k < 3; ++k)
+    for (int k = 0; k < static_cast<int>(g_aChime.size()); ++k)
         g_aChime[static_cast<std::size_t>(k)].Enabled = g_nChime > k ? 1 : 0;
 }
-CheckPassResult RunCheckPass() { return {}; }
+
+CheckPassResult RunCheckPass()
+{
+    CheckPassResult result;
+    // Every alarm is tested, so several can fire in one pass, in index order.
+    for (CAlarm& alarm : g_aAlarm) {
+        if (alarm.CheckDue() != 0)
+            result.bAlarmFired = true;
+    }
+    if (result.bAlarmFired) {
+        // A chime of the same minute stays silent: the alarm has rung.
+        for (CAlarm& chime : g_aChime)
+            chime.Fired = 1;
+        return result;
+    }
+    for (CAlarm& chime : g_aChime) {
+        if (chime.CheckDue() != 0)
+            result.bChimeFired = true;
+    }
+    return result;
+}

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CAlarmPopupDlg;
 
@@ -17,6 +18,8 @@ enum : int
     kFreqOneTime = 0,
     kFreqDaily = 1,
     kFreqWeekdays = 2,
+    kFreqSunday = 3,
+    kFreqSaturday = 9,
 };
 
 // Field kinds of ClampAlarmField.
@@ -48,7 +51,9 @@ public:
     void SetSettings(const AlarmSettings& settings);
     AlarmSettings GetSettings() const;
     void ClearPopup() { Popup = nullptr; }
+    // The due test on the snapshot: 1 when the entry fired in this call.
     int CheckDue();
+    // Switches a one-time alarm off, then sounds it through the firer.
     void Fire();
     void FormatLine(std::string& strLine) const;
 
@@ -65,7 +70,8 @@ public:
     std::string SoundFile;
 };
 
-// Fire's sound and window: set by the program, observed by tests.
+// Fire's sound and window: set by the program, observed by tests. Without a
+// firer an entry still fires (latch, one-time switch-off) but stays silent.
 class AlarmFirer
 {
 public:
@@ -74,6 +80,8 @@ public:
 };
 void SetAlarmFirer(AlarmFirer* pFirer);
 
+// Hour 0-23 else 0, minute 0-59 else 0, month 1-12 else 1, day 1-31 else 1,
+// year >= 0 else 0; any other kind keeps the value.
 int ClampAlarmField(int nValue, int nKind);
 
 // The next alarm of g_aAlarm from the snapshot: its index or -1; nDays gets the

@@ -1,0 +1,81 @@
+// calendar.cpp - date-time arithmetic on std::chrono's civil calendar.
+#include "alarm/core/calendar.h"
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono;
+
+// The years the program's calendar knows. The lower bound is where
+// std::chrono::year stops; the upper one is the calendar's own limit.
+constexpr int kMinYear = -32767;
+constexpr int kMaxYear = 9999;
+
+bool IsValidDate(int nYear, int nMonth, int nDay)
+{
+    if (nYear < kMinYear || nYear > kMaxYear || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31)
+        return false;
+    return year_month_day {year {nYear}, month {static_cast<unsigned>(nMonth)}, day {static_cast<unsigned>(nDay)}}.ok();
+}
+
+sys_days Days(const DateTime& dt)
+{
+    return sys_days {year {dt.nYear} / month {static_cast<unsigned>(dt.nMonth)} / day {static_cast<unsigned>(dt.nDay)}};
+}
+
+std::int64_t Seconds(const DateTime& dt)
+{
+    const auto since = Days(dt).time_since_epoch() + hours {dt.nHour} + minutes {dt.nMinute} + seconds {dt.nSecond};
+    return duration_cast<seconds>(since).count();
+}
+
+} // namespace
+
+bool IsValidDateTime(const DateTime& dt)
+{
+    return IsValidDate(dt.nYear, dt.nMonth, dt.nDay) && dt.nHour >= 0 && dt.nHour <= 23 && dt.nMinute >= 0
+        && dt.nMinute <= 59 && dt.nSecond >= 0 && dt.nSecond <= 59;
+}
+
+DateTime AddDays(const DateTime& dt, std::int64_t nDays)
+{
+    if (!IsValidDateTime(dt))
+        return DateTime {};
+    // Bound the count before any arithmetic: the calendar spans fewer days than this.
+    constexpr std::int64_t kSpan = 16'000'000;
+    if (nDays < -kSpan || nDays > kSpan)
+        return DateTime {};
+    const sys_days target = Days(dt) + days {nDays};
+    const sys_days first = sys_days {year {kMinYear} / January / 1};
+    const sys_days last = sys_days {year {kMaxYear} / December / 31};
+    if (target < first || target > last)
+        return DateTime {};
+    const year_month_day ymd {target};
+    DateTime result = dt;
+    result.nYear = static_cast<int>(ymd.year());
+    result.nMonth = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    result.nDay = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    return result;
+}
+
+std::int64_t DiffSeconds(const DateTime& a, const DateTime& b)
+{
+    if (!IsValidDateTime(a) || !IsValidDateTime(b))
+        return 0;
+    return Seconds(a) - Seconds(b);
+}
+
+int DayOfWeek(const DateTime& dt)
+{
+    if (!IsValidDateTime(dt))
+        return 0;
+    return static_cast<int>(weekday {Days(dt)}.c_encoding()) + 1;
+}
+
+std::int64_t CalendarDaysBetween(const DateTime& a, const DateTime& b)
+{
+    if (!IsValidDateTime(a) || !IsValidDateTime(b))
+        return 0;
+    return (Days(b) - Days(a)).count();
+}

@@ -1,0 +1,35 @@
+// calendar.h - local calendar date-times for the alarm rules: proleptic
+// Gregorian, no time zones, no daylight saving.
+#pragma once
+
+#include <cstdint>
+
+struct DateTime
+{
+    int nYear = 0;
+    int nMonth = 0;  // 1-12
+    int nDay = 0;    // 1-31
+    int nHour = 0;   // 0-23
+    int nMinute = 0; // 0-59
+    int nSecond = 0; // 0-59
+};
+
+// A real calendar date with a real time of day, in a year up to 9999.
+bool IsValidDateTime(const DateTime& dt);
+
+// dt moved by nDays calendar days (either sign), same time of day. An invalid
+// dt, or a result outside the calendar's years, gives an invalid date-time.
+DateTime AddDays(const DateTime& dt, std::int64_t nDays);
+
+// a - b in seconds; zero when either side is invalid.
+std::int64_t DiffSeconds(const DateTime& a, const DateTime& b);
+
+// Whether a lies before b (a - b negative).
+inline bool IsEarlier(const DateTime& a, const DateTime& b) { return DiffSeconds(a, b) < 0; }
+
+// 1 = Sunday .. 7 = Saturday; 0 for an invalid date-time.
+int DayOfWeek(const DateTime& dt);
+
+// Calendar days from the date of a to the date of b (times of day play no
+// part); zero when either side is invalid.
+std::int64_t CalendarDaysBetween(const DateTime& a, const DateTime& b);
