@@ -1,0 +1,190 @@
+// emblems.cpp - the small pictures: the About logo, the indicator icons and the application icon.
+#include "emblems.h"
+
+#include "artcommon.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace artgen {
+
+namespace {
+
+// A pizza clock in a square of side dSide: crust, cheese, pepperoni, a few
+// basil leaves and the hands at ten past ten. Small sizes drop the fine detail.
+void PaintPizzaClock(QPainter& p, double dSide, bool bDetailed)
+{
+    const QPointF c(dSide / 2, dSide / 2);
+    const double R = dSide * 0.48;
+    QRadialGradient crust(c, R, c - QPointF(R * 0.25, R * 0.3));
+    crust.setColorAt(0.0, QColor(236, 178, 96));
+    crust.setColorAt(0.8, QColor(212, 140, 60));
+    crust.setColorAt(1.0, QColor(150, 84, 34));
+    p.setPen(Qt::NoPen);
+    p.setBrush(crust);
+    p.drawEllipse(c, R, R);
+    p.setBrush(QColor(196, 48, 28));
+    p.drawEllipse(c, R * 0.84, R * 0.84);
+    QRadialGradient cheese(c, R * 0.8, c - QPointF(R * 0.25, R * 0.3));
+    cheese.setColorAt(0.0, QColor(255, 240, 170));
+    cheese.setColorAt(1.0, QColor(246, 200, 90));
+    p.setBrush(cheese);
+    p.drawEllipse(c, R * 0.79, R * 0.79);
+
+    // Clear of the hands, which point to about 210 and 330 degrees.
+    const std::vector<double> aSlice = bDetailed ? std::vector<double>{270, 10, 70, 130, 185}
+                                                 : std::vector<double>{270, 30, 100, 160};
+    const int nSlices = int(aSlice.size());
+    for (int i = 0; i < nSlices; ++i) {
+        const double a = aSlice[i] * M_PI / 180.0;
+        const QPointF pt = c + QPointF(std::cos(a), std::sin(a)) * R * 0.52;
+        const double r = R * (bDetailed ? 0.15 : 0.19);
+        QRadialGradient pep(pt, r, pt - QPointF(r * 0.3, r * 0.3));
+        pep.setColorAt(0.0, QColor(224, 70, 48));
+        pep.setColorAt(1.0, QColor(150, 26, 18));
+        p.setBrush(pep);
+        p.drawEllipse(pt, r, r);
+    }
+    if (bDetailed) {
+        for (double a : {40.0, 157.0}) {
+            p.save();
+            p.translate(c + QPointF(std::cos(a * M_PI / 180), std::sin(a * M_PI / 180)) * R * 0.62);
+            p.rotate(a + 40);
+            QPainterPath leaf;
+            leaf.moveTo(-R * 0.13, 0);
+            leaf.quadTo(0, -R * 0.1, R * 0.13, 0);
+            leaf.quadTo(0, R * 0.1, -R * 0.13, 0);
+            p.setBrush(QColor(52, 136, 44));
+            p.drawPath(leaf);
+            p.restore();
+        }
+        // Hour marks on the cheese.
+        p.setBrush(QColor(120, 60, 30));
+        for (int i = 0; i < 12; ++i) {
+            const double a = i * M_PI / 6;
+            p.drawEllipse(c + QPointF(std::sin(a), -std::cos(a)) * R * 0.7, R * 0.035, R * 0.035);
+        }
+    }
+
+    // Hands at ten past ten, dark with a light edge so they read on cheese.
+    auto hand = [&](double dDegrees, double dLength, double dWidth) {
+        const double a = dDegrees * M_PI / 180.0;
+        QPainterPath line;
+        line.moveTo(c);
+        line.lineTo(c + QPointF(std::sin(a), -std::cos(a)) * dLength);
+        p.strokePath(line, QPen(QColor(255, 248, 220), dWidth + std::max(1.0, dSide * 0.02), Qt::SolidLine, Qt::RoundCap));
+        p.strokePath(line, QPen(QColor(64, 32, 20), dWidth, Qt::SolidLine, Qt::RoundCap));
+    };
+    const double dHandWidth = std::max(1.2, dSide * (bDetailed ? 0.045 : 0.08));
+    hand(-60, R * 0.45, dHandWidth * 1.15);
+    hand(60, R * 0.68, dHandWidth * 0.85);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 36, 24));
+    p.drawEllipse(c, dHandWidth * 0.9, dHandWidth * 0.9);
+}
+
+QImage ToIndexed(const QImage& image, const QList<QRgb>& colours)
+{
+    const Palette palette(colours);
+    return Quantise(image, palette, {}, 0, 0.0);
+}
+
+// Pixel art on the VGA table: '.' black, 'g' grey, 's' silver, 'W' white.
+// At 16 x 16 hand-placed pixels read far better than scaled-down drawing.
+QImage PixelIcon(const char* const* ppszRows)
+{
+    QImage out(16, 16, QImage::Format_Indexed8);
+    out.setColorTable(VgaColours());
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const char ch = ppszRows[y][x];
+            out.setPixel(x, y, ch == 'W' ? 15u : ch == 's' ? 7u : ch == 'g' ? 8u : 0u);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QImage RenderLogo()
+{
+    const QImage art = PaintSupersampled(96, 96, [](QPainter& p) {
+        p.fillRect(QRectF(0, 0, 96, 96), Qt::black);
+        PaintPizzaClock(p, 96, true);
+    });
+    // Sixteen colours chosen for this picture; black first.
+    const QList<QRgb> colours = {
+        qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(64, 32, 20),    qRgb(120, 60, 30),
+        qRgb(150, 84, 34),   qRgb(196, 124, 52),  qRgb(226, 164, 84),  qRgb(196, 48, 28),
+        qRgb(150, 26, 18),   qRgb(222, 72, 48),   qRgb(246, 200, 90),  qRgb(252, 226, 140),
+        qRgb(255, 244, 196), qRgb(52, 136, 44),   qRgb(200, 36, 24),   qRgb(92, 52, 28)};
+    return ToIndexed(art, colours);
+}
+
+QImage RenderAlarmIndicator()
+{
+    // A source on the left and three waves spreading to the right.
+    static const char* const kRows[16] = {
+        "................",
+        "..........Ws....",
+        "......Ws...W....",
+        ".......W....W...",
+        "...Ws...W...Ws..",
+        "....W...W....W..",
+        "....W....W...W..",
+        "WW..W....W...W..",
+        "WW..W....W...W..",
+        "....W....W...W..",
+        "....W...W....W..",
+        "...Ws...W...Ws..",
+        ".......W....W...",
+        "......Ws...W....",
+        "..........Ws....",
+        "................",
+    };
+    return PixelIcon(kRows);
+}
+
+QImage RenderChimeIndicator()
+{
+    // A bell with its clapper showing under the rim.
+    static const char* const kRows[16] = {
+        "................",
+        ".......WW.......",
+        ".....sWWWWs.....",
+        ".....WWWWWW.....",
+        "....sWWWWWWs....",
+        "....WWWWWWWW....",
+        "....WWWWWWWW....",
+        "....WWWWWWWW....",
+        "...sWWWWWWWWs...",
+        "...WWWWWWWWWW...",
+        "..sWWWWWWWWWWs..",
+        ".sWWWWWWWWWWWWs.",
+        ".WWWWWWWWWWWWWW.",
+        "................",
+        "......sWWs......",
+        ".......WW.......",
+    };
+    return PixelIcon(kRows);
+}
+
+QImage RenderIndicatorOff()
+{
+    QImage out(16, 16, QImage::Format_Indexed8);
+    out.setColorTable(VgaColours());
+    out.fill(0);
+    return out;
+}
+
+QImage RenderAppIcon(int nSize)
+{
+    QImage art = PaintSupersampled(nSize, nSize, [nSize](QPainter& p) { PaintPizzaClock(p, nSize, nSize >= 32); });
+    return art.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace artgen

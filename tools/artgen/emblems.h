@@ -1,0 +1,19 @@
+// emblems.h - the small pictures: the About logo, the indicator icons and the application icon.
+#pragma once
+
+#include <QImage>
+
+namespace artgen {
+
+// 96 x 96 logo with a 16-colour table.
+QImage RenderLogo();
+
+// 16 x 16 indicator icons with the 16-colour VGA table: sound waves, bell, all black.
+QImage RenderAlarmIndicator();
+QImage RenderChimeIndicator();
+QImage RenderIndicatorOff();
+
+// Application icon, a pizza with clock hands on a transparent background.
+QImage RenderAppIcon(int nSize);
+
+} // namespace artgen
