@@ -9,13 +9,17 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QMargins>
 #include <QPixmap>
+#include <QPoint>
 #include <QRgb>
 
 class ClientArea;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QMouseEvent;
+class QMoveEvent;
 
 class CClockDlg : public DialogBase
 {
@@ -41,6 +45,15 @@ public:
     void ApplyWindowOptions(int nMode);
     void UpdateCaption();
     void OnCommand(int nId) override;
+    // The restored window's top-left on screen, frame included: what
+    // POSITION/Left and POSITION/Top store (also while minimised).
+    QPoint RestoredTopLeft() const;
+    // Menu 201 and a fresh copy of popup menu 202 ("PopUp"); every action
+    // carries its command id as data.
+    QMenuBar* MenuBar();
+    QMenu* CreatePopupMenu(QWidget* pParent);
+    // Opens the help file at its contents page (Help commands and F1).
+    void ShowHelp();
 
     // --- settings (ui/clocksettings.cpp)
     void LoadSettings();
@@ -105,10 +118,17 @@ protected:
     void OnLButtonUp(QMouseEvent* pEvent);
     void OnMouseMove(QMouseEvent* pEvent);
     void OnRButtonDown(QMouseEvent* pEvent);
+    void moveEvent(QMoveEvent* pEvent) override;
 
 private:
     void CreateMenuBar();
     void RunTick();
+    // Window behaviours (ui/clockwindow.cpp).
+    void ApplyShape(int bRound, int bTop);
+    void PlaceWindow(QPoint topLeft);
+    void UpdateWindowSize();
+    QMargins FrameMargins() const;
+    QPoint ClampedPosition(QPoint start) const;
 
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
@@ -117,6 +137,12 @@ private:
     bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
     TickCounters m_counters;
+    // The window system's frame round the rectangular window, as last seen;
+    // unknown (zero) until the window manager has framed the window.
+    QMargins m_frameMargins;
+    // A clamped placement made before the frame was known, redone once it is.
+    bool m_bPlacementPending = false;
+    QPoint m_ptRequested;
 };
 
 // The program's main window while it exists (the owner of notification windows).

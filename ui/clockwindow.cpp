@@ -1,27 +1,232 @@
-// clockwindow.cpp - the main window's shapes, position and caption.
+// clockwindow.cpp - the main window's shapes, placement and caption, and the
+// mouse side of dragging the round window.
 #include "ui/clockdlg.h"
 
 #include "app/core/appstate.h"
+#include "app/core/clocksource.h"
+#include "app/core/snapshot.h"
+#include "app/core/windowrules.h"
 #include "platform/clientarea.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+// The rectangular window has the usual frame, caption, system menu and
+// minimise box; the round one has no frame at all. Both keep their task-bar
+// button.
+Qt::WindowFlags ShapeFlags(int bRound, int bTop)
+{
+    Qt::WindowFlags flags = Qt::Window;
+    if (bRound)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (bTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    return flags;
+}
+
+// The work area (screen without panels) of the screen that holds the point,
+// else of the primary screen; right and bottom exclusive.
+std::optional<Rect> WorkAreaAt(std::int64_t x, std::int64_t y)
+{
+    QScreen* pScreen = nullptr;
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min();
+    constexpr std::int64_t kMax = std::numeric_limits<int>::max();
+    if (x >= kMin && x <= kMax && y >= kMin && y <= kMax)
+        pScreen = QGuiApplication::screenAt(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    if (!pScreen)
+        pScreen = QGuiApplication::primaryScreen();
+    if (!pScreen)
+        return std::nullopt;
+    const QRect area = pScreen->availableGeometry();
+    return Rect {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+} // namespace
+
+QMargins CClockDlg::FrameMargins() const
+{
+    return (windowFlags() & Qt::FramelessWindowHint) ? QMargins() : m_frameMargins;
+}
+
+void CClockDlg::UpdateWindowSize()
+{
+    // The outer size without the band: the client area is the face width wide
+    // and the face height + 8 high, under the menu bar and inside the frame.
+    const QMargins frame = FrameMargins();
+    const bool bRound = windowFlags() & Qt::FramelessWindowHint;
+    const int nMenu = bRound ? 0 : MenuBar()->sizeHint().height();
+    m_nWindowWidth = frame.left() + m_nFaceWidth + frame.right();
+    m_nWindowHeight = frame.top() + nMenu + m_nFaceHeight + 8 + frame.bottom();
+}
+
+void CClockDlg::ApplyShape(int bRound, int bTop)
+{
+    const Qt::WindowFlags flags = ShapeFlags(bRound, bTop);
+    if (windowFlags() != flags) {
+        if (QWindow* pWindow = windowHandle(); pWindow && testAttribute(Qt::WA_WState_Created)) {
+            // Through the widget, new flags would hide the window, and hiding
+            // a dialog ends its modal loop; the native window takes them as it is.
+            overrideWindowFlags(flags);
+            pWindow->setFlags(flags);
+        } else {
+            setWindowFlags(flags);
+        }
+    }
+
+    QMenuBar* pMenuBar = MenuBar();
+    pMenuBar->setVisible(!bRound);
+    if (bRound) {
+        // A disc of 245 pixels centred on the dial; everything outside it is
+        // cut away, and clicks there reach whatever lies below.
+        const int c = m_nFaceWidth / 2;
+        setMask(QRegion(c - kDiscBefore, c - kDiscBefore, kDiscBefore + kDiscAfter, kDiscBefore + kDiscAfter, QRegion::Ellipse));
+    } else {
+        clearMask();
+    }
+}
+
+QPoint CClockDlg::ClampedPosition(QPoint start) const
+{
+    const bool bRound = windowFlags() & Qt::FramelessWindowHint;
+    const std::int64_t x = start.x();
+    const std::int64_t y = start.y();
+    // The screen that holds the window's middle at that position.
+    const std::optional<Rect> area = WorkAreaAt(x + m_nWindowWidth / 2, y + m_nWindowHeight / 2);
+    if (!area)
+        return start;
+    WindowShape shape;
+    shape.bRound = bRound ? 1 : 0;
+    shape.nBand = IsBandShown();
+    shape.nWindowWidth = m_nWindowWidth;
+    shape.nWindowHeight = m_nWindowHeight;
+    shape.nMenuCaption = (bRound || !m_pMenuBar) ? 0 : m_frameMargins.top() + m_pMenuBar->sizeHint().height();
+    const Point p = ClampWindowPosition(x, y, shape, *area);
+    return QPoint(p.x, p.y);
+}
+
+void CClockDlg::PlaceWindow(QPoint topLeft)
+{
+    const bool bRound = windowFlags() & Qt::FramelessWindowHint;
+    const int nMenu = bRound ? 0 : MenuBar()->sizeHint().height();
+    const int nClientHeight = m_nFaceHeight + 8 + kBandExtension * IsBandShown();
+    const QSize size(m_nFaceWidth, nMenu + nClientHeight);
+
+    MenuBar()->setGeometry(0, 0, m_nFaceWidth, nMenu);
+    Client()->setGeometry(0, nMenu, m_nFaceWidth, nClientHeight);
+    Client()->update();
+    setFixedSize(size);
+
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // Before the window exists a position is the frame's top-left, and the
+        // window manager puts the frame there.
+        move(topLeft);
+        return;
+    }
+    const QMargins frame = FrameMargins();
+    setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size));
+}
+
+QPoint CClockDlg::RestoredTopLeft() const
+{
+    if (!testAttribute(Qt::WA_WState_Created))
+        return pos();
+    // The client area keeps its place while the window is minimised; the frame
+    // round it is the one last seen.
+    const QMargins frame = FrameMargins();
+    return geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
 
 void CClockDlg::ApplyWindowOptions(int nMode)
 {
+    const int bRound = g_bRound != 0 ? 1 : 0;
     const int nBand = IsBandShown();
-    Client()->setGeometry(0, 0, m_nWindowWidth, m_nWindowHeight + 25 * nBand);
-    setFixedSize(m_nWindowWidth, m_nWindowHeight + 25 * nBand);
-    if (nMode == 0)
-        move(m_nSavedLeft, m_nSavedTop);
+
+    // 3. the start position, taken before the shape changes the frame
+    const QPoint start = nMode == 0 ? QPoint(m_nSavedLeft, m_nSavedTop) : RestoredTopLeft();
+
+    // 1.-2. shape and z-order
+    ApplyShape(bRound, g_bTop != 0 ? 1 : 0);
+    UpdateWindowSize();
+
+    // 4. clamping into the work area
+    const bool bClamp = NeedsClamping(nMode, bRound, g_bAppliedRound, nBand, g_bAppliedBand);
+    const QPoint pos = bClamp ? ClampedPosition(start) : start;
+
+    // 5. position and size in one step
+    PlaceWindow(pos);
+    // The window manager's frame is only known once it has framed the window;
+    // a clamped placement made without it is redone then (see moveEvent).
+    m_bPlacementPending = bClamp && !bRound && m_frameMargins.isNull();
+    m_ptRequested = start;
+
+    // 6.-7.
+    g_bAppliedRound = bRound;
+    g_bAppliedBand = nBand;
     UpdateCaption();
+}
+
+void CClockDlg::moveEvent(QMoveEvent* pEvent)
+{
+    DialogBase::moveEvent(pEvent);
+    if ((windowFlags() & Qt::FramelessWindowHint) || !isVisible() || isMinimized() || !windowHandle())
+        return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame == m_frameMargins)
+        return;
+    m_frameMargins = frame;
+    UpdateWindowSize();
+    if (m_bPlacementPending) {
+        m_bPlacementPending = false;
+        PlaceWindow(ClampedPosition(m_ptRequested));
+    }
 }
 
 void CClockDlg::UpdateCaption()
 {
-    const QString text = QStringLiteral("TONDORA");
+    const bool bMinimised = isMinimized();
+    // The date is read from the clock itself, not from the snapshot.
+    const LocalTime now = (!bMinimised && g_bDate) ? ReadLocalClock() : LocalTime {};
+    const QString text = QString::fromStdString(CaptionText(bMinimised, g_bDate, now, g_nHour, g_nMinute, g_nSecond));
     if (windowTitle() != text)
         setWindowTitle(text);
 }
 
-void CClockDlg::OnLButtonDown(QMouseEvent*) {}
-void CClockDlg::OnLButtonUp(QMouseEvent*) {}
+void CClockDlg::OnLButtonDown(QMouseEvent*)
+{
+    // The round window has no caption bar: a press anywhere on the disc starts
+    // a drag, and the timer tick moves the window after the cursor.
+    if (g_bRound) {
+        Client()->grabMouse();
+        m_bDragging = 1;
+    }
+}
+
 void CClockDlg::OnMouseMove(QMouseEvent*) {}
-void CClockDlg::OnRButtonDown(QMouseEvent*) {}
+
+void CClockDlg::OnLButtonUp(QMouseEvent*)
+{
+    if (QWidget::mouseGrabber() == Client())
+        Client()->releaseMouse();
+    m_bDragging = 0;
+}
+
+void CClockDlg::OnRButtonDown(QMouseEvent*)
+{
+    // The chosen command reaches the window after the menu has closed.
+    QMenu* pMenu = CreatePopupMenu(this);
+    pMenu->exec(QCursor::pos());
+    delete pMenu;
+}

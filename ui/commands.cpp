@@ -1,16 +1,237 @@
-// commands.cpp - the main window's menu commands.
+// commands.cpp - the main window's menus (menu bar 201, popup menu 202) and
+// what each of their commands does.
 #include "ui/clockdlg.h"
+
+#include "app/core/appstate.h"
+#include "platform/helpviewer.h"
+#include "platform/messagebox.h"
+
+#if __has_include("menu/menudlg.h")
+#include "menu/menudlg.h"
+#endif
+#if __has_include("menu/orderdlg.h")
+#include "menu/orderdlg.h"
+#endif
+#if __has_include("alarm/alarmdlg.h")
+#include "alarm/alarmdlg.h"
+#endif
+#if __has_include("alarm/chimedlg.h")
+#include "alarm/chimedlg.h"
+#endif
+#if __has_include("ui/optiondlg.h")
+#include "ui/optiondlg.h"
+#endif
+#if __has_include("ui/aboutdlg.h")
+#include "ui/aboutdlg.h"
+#endif
+
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include <span>
+
+namespace {
+
+// A menu item: a command (id and text), a separator (no text) or a popup (children).
+struct MenuNode
+{
+    int nId;
+    const char* pszText;
+    std::span<const MenuNode> children = {};
+};
+
+constexpr MenuNode kSeparator {0, nullptr};
+
+// Menu 201, the menu bar.
+constexpr MenuNode kBarOrder[] = {{32771, "&Menu"}, {32772, "Made by &Order"}, kSeparator, {32773, "E&xit"}};
+constexpr MenuNode kBarSettings[] = {{32776, "&Alarm"}, {32777, "&Chime"}, kSeparator, {32775, "&Option"}};
+constexpr MenuNode kBarHelp[] = {{32786, "&Contents"}, kSeparator, {32774, "&About..."}};
+constexpr MenuNode kMenu201[] = {{0, "&Order", kBarOrder}, {0, "&Settings", kBarSettings}, {0, "&Help", kBarHelp}};
+
+// Menu 202, the right-click menu: the items of its one popup "PopUp".
+constexpr MenuNode kPopOrder[] = {{32789, "&Menu"}, {32792, "Made by &Order"}};
+constexpr MenuNode kPopSettings[] = {{32788, "&Alarm"}, {32785, "&Chime"}, kSeparator, {32783, "&Option"}};
+constexpr MenuNode kPopHelp[] = {{32791, "&Content"}, kSeparator, {32790, "&About..."}};
+constexpr MenuNode kPopUp[] = {
+    {0, "&Order", kPopOrder}, {0, "&Settings", kPopSettings}, {0, "&Help", kPopHelp}, kSeparator, {32784, "E&xit"}};
+
+// Fills a menu or the menu bar from a table; fnConnect wires each command.
+template <class Menu, class Connect>
+void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const Connect& fnConnect)
+{
+    for (const MenuNode& node : nodes) {
+        if (!node.pszText) {
+            pMenu->addSeparator();
+        } else if (!node.children.empty()) {
+            QMenu* pPopup = pMenu->addMenu(QString::fromUtf8(node.pszText));
+            AddItems(pPopup, node.children, fnConnect);
+        } else {
+            QAction* pAction = pMenu->addAction(QString::fromUtf8(node.pszText));
+            pAction->setData(node.nId);
+            fnConnect(pAction, node.nId);
+        }
+    }
+}
+
+// The dialogs the commands open. Each is modal and lives on this stack.
+
+bool RunMenuDialog()
+{
+#if __has_include("menu/menudlg.h")
+    CMenuDlg dlg;
+    dlg.DoModal();
+    return dlg.m_bOrdered;
+#else
+    return false;
+#endif
+}
+
+bool RunOrderDialog()
+{
+#if __has_include("menu/orderdlg.h")
+    COrderDlg dlg;
+    dlg.DoModal();
+    return dlg.m_bOrdered;
+#else
+    return false;
+#endif
+}
+
+void RunAlarmDialog()
+{
+#if __has_include("alarm/alarmdlg.h")
+    CAlarmDlg dlg;
+    dlg.DoModal();
+#endif
+}
+
+void RunChimeDialog()
+{
+#if __has_include("alarm/chimedlg.h")
+    CChimeDlg dlg;
+    dlg.DoModal();
+#endif
+}
+
+// Whatever closed the dialog, its seven values are copied back; after Cancel
+// they still hold what they started with.
+void RunOptionDialog()
+{
+#if __has_include("ui/optiondlg.h")
+    COptionDlg dlg;
+    dlg.DoModal();
+    g_bDate = dlg.m_bDate;
+    g_bDigital = dlg.m_bDigital;
+    g_bPrice = dlg.m_bPrice;
+    g_bShadow = dlg.m_bShadow;
+    g_bTop = dlg.m_bTop;
+    g_bRound = dlg.m_bRound;
+    g_bJapanese = dlg.m_bJapanese;
+#endif
+}
+
+void RunAboutDialog()
+{
+#if __has_include("ui/aboutdlg.h")
+    CAboutDlg dlg;
+    dlg.DoModal();
+#endif
+}
+
+} // namespace
+
+void CClockDlg::CreateMenuBar()
+{
+    m_pMenuBar = new QMenuBar(this);
+    // The menu bar belongs inside the window: its height is part of the
+    // window's fixed layout.
+    m_pMenuBar->setNativeMenuBar(false);
+    AddItems(m_pMenuBar, kMenu201, [this](QAction* pAction, int nId) {
+        connect(pAction, &QAction::triggered, this, [this, nId] { OnCommand(nId); });
+    });
+
+    // F1 opens the help from every window of the program that takes input.
+    auto* pHelpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    pHelpKey->setContext(Qt::ApplicationShortcut);
+    connect(pHelpKey, &QShortcut::activated, this, &CClockDlg::ShowHelp);
+}
+
+QMenuBar* CClockDlg::MenuBar()
+{
+    if (!m_pMenuBar)
+        CreateMenuBar();
+    return m_pMenuBar;
+}
+
+QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
+{
+    auto* pPopup = new QMenu(QStringLiteral("PopUp"), pParent);
+    // Like a posted command message: the command runs once the menu has
+    // closed and been released, not inside the menu's own loop.
+    AddItems(pPopup, kPopUp, [this](QAction* pAction, int nId) {
+        connect(pAction, &QAction::triggered, this, [this, nId] {
+            QMetaObject::invokeMethod(this, [this, nId] { OnCommand(nId); }, Qt::QueuedConnection);
+        });
+    });
+    return pPopup;
+}
+
+void CClockDlg::ShowHelp()
+{
+    // The help file is the executable's path with ".HLP" appended.
+    const QString path = QCoreApplication::applicationFilePath() + QStringLiteral(".HLP");
+    if (!ShowHelpContents(path, this))
+        ShowWarning(this, "Failed to launch help.");
+}
 
 void CClockDlg::OnCommand(int nId)
 {
     switch (nId) {
+    case 32771: // Order > Menu
+    case 32789:
+        if (RunMenuDialog()) {
+            ApplyPizzaChoice();
+            DrawClockFace(1);
+        }
+        break;
+    case 32772: // Order > Made by Order
+    case 32792:
+        if (RunOrderDialog()) {
+            ApplyPizzaChoice();
+            DrawClockFace(1);
+        }
+        break;
     case 32773: // Exit
     case 32784:
         OnCancel();
+        break;
+    case 32776: // Settings > Alarm
+    case 32788:
+        RunAlarmDialog();
+        UpdateAlarmIndicator();
+        break;
+    case 32777: // Settings > Chime
+    case 32785:
+        RunChimeDialog();
+        UpdateAlarmIndicator();
+        break;
+    case 32775: // Settings > Option
+    case 32783:
+        RunOptionDialog();
+        ApplyWindowOptions(1);
+        break;
+    case 32786: // Help > Contents
+    case 32791:
+        ShowHelp();
+        break;
+    case 32774: // Help > About
+    case 32790:
+        RunAboutDialog();
         break;
     default:
         break;
     }
 }
-
-void CClockDlg::CreateMenuBar() {}

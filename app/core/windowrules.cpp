@@ -1,0 +1,73 @@
+// windowrules.cpp - the main window's placement and caption rules.
+#include "app/core/windowrules.h"
+
+#include "app/core/appstate.h"
+#include "res/core/strings.h"
+
+#include <algorithm>
+#include <limits>
+
+int g_bAppliedRound = 0;
+int g_bAppliedBand = 0;
+
+bool NeedsClamping(int nMode, int bRound, int bAppliedRound, int nBand, int nAppliedBand)
+{
+    return nMode == 0 || bRound != bAppliedRound || nBand != nAppliedBand;
+}
+
+namespace {
+
+int ToInt(std::int64_t n)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& shape, const Rect& workArea)
+{
+    const std::int64_t w = shape.nWindowWidth;
+    const std::int64_t h = shape.nWindowHeight;
+    const std::int64_t left = workArea.left;
+    const std::int64_t top = workArea.top;
+    const std::int64_t right = workArea.right;
+    const std::int64_t bottom = workArea.bottom;
+
+    if (shape.bRound) {
+        // m: from the window's left edge to the disc's; the disc may leave the
+        // window's invisible corners beyond the work area's left and top edges.
+        const std::int64_t m = (w - 244) / 2;
+        if (x < left - m)
+            x = left - m;
+        if (x - m + w > right)
+            x = right + m - w;
+        const std::int64_t t = m + shape.nMenuCaption;
+        if (y < top - t)
+            y = top - t;
+        if (y - m + h > bottom)
+            y = bottom + m - h;
+    } else {
+        const std::int64_t band = kBandExtension * static_cast<std::int64_t>(shape.nBand);
+        if (x < left)
+            x = left;
+        if (y < top)
+            y = top;
+        if (x + w > right)
+            x = right - w;
+        if (y + band + h > bottom)
+            y = bottom - band - h;
+    }
+    return Point {ToInt(x), ToInt(y)};
+}
+
+std::string CaptionText(bool bMinimised, int bDate, const LocalTime& now, int nHour, int nMinute, int nSecond)
+{
+    if (bMinimised)
+        return FormatText("%.2d:%.2d:%.2d", nHour, nMinute, nSecond);
+    if (bDate) {
+        const int nDay = now.nDayOfWeek;
+        const std::string_view dayName = (nDay >= 1 && nDay <= 7) ? g_aDayName[static_cast<std::size_t>(nDay - 1)] : std::string_view {};
+        return FormatText("%.*s %.2d/%.2d/%d", static_cast<int>(dayName.size()), dayName.data(), now.nMonth, now.nDay, now.nYear);
+    }
+    return "TONDORA";
+}

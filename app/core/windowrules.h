@@ -1,0 +1,46 @@
+// windowrules.h - the main window's placement and caption rules: where a
+// window of a given shape may stand inside the work area, and what the caption says.
+#pragma once
+
+#include "app/core/clocksource.h"
+#include "app/core/geometry.h"
+
+#include <cstdint>
+#include <string>
+
+// The shape and band at the last application of the window options; 0 before it.
+extern int g_bAppliedRound;
+extern int g_bAppliedBand;
+
+// Extra window height while the band under the pizza is shown.
+constexpr int kBandExtension = 25;
+
+// Diameter of the round window's disc, centred on the dial (170, 170); its
+// bounding box runs from centre - 122 to centre + 123 (exclusive).
+constexpr int kDiscBefore = 122;
+constexpr int kDiscAfter = 123;
+
+// Outer size of the window and what lies above its client area.
+struct WindowShape
+{
+    int bRound = 0;
+    int nBand = 0;           // 0 or 1: the band is shown
+    int nWindowWidth = 0;    // outer width
+    int nWindowHeight = 0;   // outer height without the band extension
+    int nMenuCaption = 0;    // menu-bar height + caption height (0 for the round window)
+};
+
+// Whether the position has to be clamped: always at start (nMode 0), otherwise
+// only when the shape or the band changed since the last application.
+bool NeedsClamping(int nMode, int bRound, int bAppliedRound, int nBand, int nAppliedBand);
+
+// Clamps a window position (the outer top-left, frame included) so that the
+// window, or the round window's visible disc, lies within the work area: left
+// and top edges not before the work area's, right and bottom edges not beyond
+// them (those win). The arithmetic is 64-bit, so stored positions near the
+// 32-bit limits cannot overflow; the result always fits 32 bits.
+Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& shape, const Rect& workArea);
+
+// The caption: the running time while minimised, else the date (day name,
+// month, day, four-digit year, read afresh from the clock) or "TONDORA".
+std::string CaptionText(bool bMinimised, int bDate, const LocalTime& now, int nHour, int nMinute, int nSecond);

@@ -1,0 +1,49 @@
+// helpviewer.cpp - the help window.
+#include "platform/helpviewer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QString>
+#include <QTextBrowser>
+#include <QUrl>
+
+namespace {
+
+QPointer<QTextBrowser> s_pHelp;
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 480;
+
+} // namespace
+
+QTextBrowser* HelpWindow() { return s_pHelp.data(); }
+
+bool ShowHelpContents(const QString& path, QWidget* pOwner)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+
+    if (!s_pHelp) {
+        s_pHelp = new QTextBrowser(pOwner);
+        s_pHelp->setWindowFlags(Qt::Window);
+        s_pHelp->setAttribute(Qt::WA_DeleteOnClose);
+        s_pHelp->setOpenExternalLinks(true);
+        s_pHelp->resize(kWidth, kHeight);
+    }
+    // Pictures and pages the file refers to are looked up beside it.
+    s_pHelp->setSearchPaths({QFileInfo(path).absolutePath()});
+    s_pHelp->setHtml(QString::fromUtf8(content));
+    const QString title = s_pHelp->documentTitle();
+    s_pHelp->setWindowTitle(title.isEmpty() ? QStringLiteral("TONDORA Help") : title);
+    s_pHelp->moveCursor(QTextCursor::Start);
+    s_pHelp->ensureCursorVisible();
+    s_pHelp->show();
+    s_pHelp->raise();
+    s_pHelp->activateWindow();
+    return true;
+}
