@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include <algorithm>
+
 UpDownControl::UpDownControl(QWidget* pParent)
     : QWidget(pParent)
 {
@@ -48,6 +50,17 @@ void UpDownControl::Step(int nDelta)
     else if (nValue < m_nLower)
         nValue = m_nUpper;
     m_pBuddy->setText(QString::number(nValue));
+}
+
+void UpDownControl::AlignToBuddyRight()
+{
+    if (!m_pBuddy)
+        return;
+    const QRect edit = m_pBuddy->geometry();
+    const int w = std::min(width(), edit.width() / 2);
+    m_pBuddy->setGeometry(edit.x(), edit.y(), edit.width() - w, edit.height());
+    setGeometry(edit.x() + edit.width() - w, edit.y(), w, edit.height());
+    raise();
 }
 
 void UpDownControl::paintEvent(QPaintEvent*)

@@ -22,6 +22,10 @@ public:
     // One step up (+1) or down (-1), as the arrow buttons and keys do.
     void Step(int nDelta);
 
+    // Takes the right end of the buddy's rectangle and narrows the buddy by
+    // the control's width, so the two sit side by side without overlapping.
+    void AlignToBuddyRight();
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;

@@ -1,0 +1,306 @@
+// alarmdlg.cpp - the alarm setup dialog (dialog 403).
+#include "alarm/alarmdlg.h"
+
+#include "alarm/alarmstore.h"
+#include "alarm/core/calendar.h"
+#include "app/core/clocksource.h"
+#include "app/core/settingsrules.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+#include "platform/updown.h"
+#include "res/core/strings.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+
+namespace {
+
+enum : int
+{
+    IDC_TITLE_FRAME = 1100,
+    IDC_TITLE = 1101,
+    IDC_ALARM_LIST = 1500,
+    IDC_FREQUENCY = 1037,
+    IDC_HOUR = 1013,
+    IDC_HOUR_SPIN = 1600,
+    IDC_MINUTE = 1016,
+    IDC_MINUTE_SPIN = 1601,
+    IDC_MONTH = 1033,
+    IDC_MONTH_SPIN = 1602,
+    IDC_DAY = 1035,
+    IDC_DAY_SPIN = 1603,
+    IDC_YEAR = 1050,
+    IDC_YEAR_SPIN = 1604,
+    IDC_REMINDER = 1039,
+    IDC_CURRENT_TIME = 1045,
+    IDC_ENABLE = 1046,
+    IDC_DISABLE = 1047,
+    IDC_ENABLED_STATE = 1007,
+    IDC_SAVE = 1002,
+};
+
+constexpr int kMsgInvalidTime = 10020;
+constexpr int kMsgFirstFrequencyName = 10003; // + frequency code 0..9
+constexpr int kFrequencyCount = 10;
+
+constexpr ControlSpec kControls[] = {
+    {IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
+    {IDC_TITLE, ControlKind::StaticCenter, 10, 8, 230, 10, "Alarms Setup"},
+    {IDC_ALARM_LIST, ControlKind::ListBox, 5, 30, 240, 65, ""},
+    {IDC_FREQUENCY, ControlKind::ComboList, 5, 105, 60, 60, ""},
+    {IDC_HOUR, ControlKind::Edit, 75, 105, 25, 12, ""},
+    {IDC_HOUR_SPIN, ControlKind::Spin, 85, 100, 9, 20, ""},
+    {-1, ControlKind::StaticCenter, 100, 105, 8, 15, ":"},
+    {IDC_MINUTE, ControlKind::Edit, 111, 105, 25, 12, ""},
+    {IDC_MINUTE_SPIN, ControlKind::Spin, 120, 100, 9, 20, ""},
+    {IDC_MONTH, ControlKind::Edit, 145, 105, 25, 12, ""},
+    {IDC_MONTH_SPIN, ControlKind::Spin, 156, 100, 9, 20, ""},
+    {1051, ControlKind::StaticCenter, 171, 105, 8, 15, "/"},
+    {IDC_DAY, ControlKind::Edit, 181, 105, 25, 12, ""},
+    {IDC_DAY_SPIN, ControlKind::Spin, 191, 100, 9, 20, ""},
+    {1052, ControlKind::StaticCenter, 205, 105, 8, 15, "/"},
+    {IDC_YEAR, ControlKind::Edit, 215, 105, 30, 12, ""},
+    {IDC_YEAR_SPIN, ControlKind::Spin, 220, 100, 9, 20, ""},
+    {-1, ControlKind::Static, 5, 126, 35, 15, "Reminder:"},
+    {IDC_REMINDER, ControlKind::Edit, 45, 126, 135, 12, ""},
+    {IDC_CURRENT_TIME, ControlKind::PushButton, 190, 126, 55, 14, "Current Time"},
+    {IDC_ENABLE, ControlKind::PushButton, 5, 145, 115, 15, "Enable This Alarm"},
+    {IDC_DISABLE, ControlKind::PushButton, 130, 145, 115, 15, "Disable This Alarm"},
+    {IDC_ENABLED_STATE, ControlKind::CheckBox, 115, 145, 10, 10, "", kHidden},
+    {IDOK, ControlKind::DefPushButton, 115, 150, 50, 15, "motoOK", kHidden},
+    {IDC_SAVE, ControlKind::PushButton, 140, 170, 50, 15, "OK"},
+    {IDCANCEL, ControlKind::PushButton, 195, 170, 50, 15, "CANCEL"},
+};
+
+constexpr DialogTemplate kTemplate {"Alarm", 249, 189, kControls};
+
+struct SpinRange
+{
+    int nSpinId;
+    int nLower;
+    int nUpper;
+};
+constexpr SpinRange kSpinRanges[] = {
+    {IDC_HOUR_SPIN, 0, 23},
+    {IDC_MINUTE_SPIN, 0, 59},
+    {IDC_MONTH_SPIN, 1, 12},
+    {IDC_DAY_SPIN, 1, 31},
+    {IDC_YEAR_SPIN, 0, 9999},
+};
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QString LineOf(const CAlarm& alarm)
+{
+    std::string line;
+    alarm.FormatLine(line);
+    return QString::fromStdString(line);
+}
+
+bool IsValidAlarmTime(const AlarmSettings& s)
+{
+    return IsValidDateTime(DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0});
+}
+
+} // namespace
+
+CAlarmDlg::CAlarmDlg(QWidget* pParent)
+    : DialogBase(kTemplate, pParent)
+{
+    // Each spin control takes the right end of its field, as an up-down control
+    // aligned to its buddy does, so the digits are never hidden under it.
+    for (const SpinRange& range : kSpinRanges) {
+        if (auto* pSpin = DlgItem<UpDownControl>(range.nSpinId))
+            pSpin->AlignToBuddyRight();
+    }
+}
+
+CAlarmDlg::~CAlarmDlg() = default;
+
+bool CAlarmDlg::OnInitDialog()
+{
+    // The title in a bold copy of its own font.
+    if (QWidget* pTitle = GetDlgItem(IDC_TITLE)) {
+        m_fontTitle = pTitle->font();
+        m_fontTitle.setWeight(QFont::Bold);
+        pTitle->setFont(m_fontTitle);
+        pTitle->update();
+    }
+
+    // Combo index = frequency code.
+    auto* pCombo = DlgItem<QComboBox>(IDC_FREQUENCY);
+    for (int nCode = 0; nCode < kFrequencyCount; ++nCode)
+        pCombo->addItem(FromUtf8(LoadMessage(kMsgFirstFrequencyName + nCode)));
+
+    auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
+    for (std::size_t i = 0; i < m_aWork.size(); ++i) {
+        m_aWork[i] = g_aAlarm[i];
+        pList->addItem(LineOf(m_aWork[i]));
+    }
+
+    for (const SpinRange& range : kSpinRanges)
+        DlgItem<UpDownControl>(range.nSpinId)->SetRange(range.nLower, range.nUpper);
+
+    int nDays = 0;
+    const int nNext = FindNextAlarm(nDays);
+    pList->setCurrentRow(nNext >= 0 ? nNext : 0);
+
+    OnSelchangeAlarmList();
+    return true;
+}
+
+void CAlarmDlg::OnCommand(int nId)
+{
+    switch (nId) {
+    case IDC_CURRENT_TIME:
+        OnCurrentTime();
+        break;
+    case IDC_ENABLE:
+        OnEnableAlarm();
+        break;
+    case IDC_DISABLE:
+        OnDisableAlarm();
+        break;
+    case IDC_SAVE:
+        OnSave();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAlarmDlg::OnSelChange(int nId)
+{
+    if (nId == IDC_ALARM_LIST)
+        OnSelchangeAlarmList();
+    else if (nId == IDC_FREQUENCY)
+        OnSelchangeFrequency();
+}
+
+int CAlarmDlg::SelectedLine() const
+{
+    const auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
+    const int nLine = pList ? pList->currentRow() : -1;
+    return nLine >= 0 && nLine < static_cast<int>(m_aWork.size()) ? nLine : -1;
+}
+
+void CAlarmDlg::OnSelchangeAlarmList()
+{
+    const int nLine = SelectedLine();
+    if (nLine < 0)
+        return;
+    const CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
+    CheckDlgButton(IDC_ENABLED_STATE, alarm.Enabled);
+
+    const AlarmSettings s = alarm.GetSettings();
+    // A code without a line in the combo box (never one of the user's alarms)
+    // leaves it without a selection; it then reads as "One-Time".
+    DlgItem<QComboBox>(IDC_FREQUENCY)->setCurrentIndex(s.Frequency >= 0 && s.Frequency < kFrequencyCount ? s.Frequency : -1);
+    SetDlgItemText(IDC_HOUR, QString::number(s.Hour));
+    SetDlgItemText(IDC_MINUTE, QString::number(s.Minute));
+    SetDlgItemText(IDC_MONTH, QString::number(s.Month));
+    SetDlgItemText(IDC_DAY, QString::number(s.Day));
+    SetDlgItemText(IDC_YEAR, QString::number(s.Year));
+    SetDlgItemText(IDC_REMINDER, QString::fromStdString(s.Reminder));
+    OnSelchangeFrequency();
+}
+
+void CAlarmDlg::OnSelchangeFrequency()
+{
+    // Only a one-time alarm reads its date; the spin controls stay enabled.
+    const bool bOneTime = DlgItem<QComboBox>(IDC_FREQUENCY)->currentIndex() == kFreqOneTime;
+    for (const int nId : {IDC_MONTH, IDC_DAY, IDC_YEAR})
+        EnableDlgItem(nId, bOneTime);
+}
+
+void CAlarmDlg::OnCurrentTime()
+{
+    // The clock itself, not the snapshot of the last tick.
+    const LocalTime now = ReadLocalClock();
+    SetDlgItemText(IDC_HOUR, QString::number(now.nHour));
+    SetDlgItemText(IDC_MINUTE, QString::number(now.nMinute));
+    SetDlgItemText(IDC_MONTH, QString::number(now.nMonth));
+    SetDlgItemText(IDC_DAY, QString::number(now.nDay));
+    SetDlgItemText(IDC_YEAR, QString::number(now.nYear));
+}
+
+AlarmSettings CAlarmDlg::ReadControls() const
+{
+    auto field = [this](int nId) {
+        return static_cast<std::uint16_t>(LeadingInteger16(GetDlgItemText(nId).toStdString()));
+    };
+    AlarmSettings s;
+    s.Frequency = std::max(DlgItem<QComboBox>(IDC_FREQUENCY)->currentIndex(), 0);
+    s.Hour = field(IDC_HOUR);
+    s.Minute = field(IDC_MINUTE);
+    s.Month = field(IDC_MONTH);
+    s.Day = field(IDC_DAY);
+    s.Year = field(IDC_YEAR);
+    s.Reminder = CutToChars(GetDlgItemText(IDC_REMINDER).toStdString(), kReminderChars);
+    return s; // SoundFile stays empty
+}
+
+void CAlarmDlg::ApplyToSelected(int bEnabled)
+{
+    const int nLine = SelectedLine();
+    if (nLine < 0)
+        return;
+    AlarmSettings s = ReadControls();
+    if (!IsValidAlarmTime(s)) {
+        if (s.Frequency == kFreqOneTime) {
+            ShowWarning(this, LoadMessage(kMsgInvalidTime));
+            return;
+        }
+        // A repeating alarm reads no date: an unusable one becomes 1900-01-01.
+        s.Year = 1900;
+        s.Month = 1;
+        s.Day = 1;
+        if (!IsValidAlarmTime(s)) {
+            ShowWarning(this, LoadMessage(kMsgInvalidTime));
+            return;
+        }
+    }
+    CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
+    alarm.Enabled = bEnabled;
+    CheckDlgButton(IDC_ENABLED_STATE, bEnabled);
+    alarm.SetSettings(s);
+    m_aApplied[static_cast<std::size_t>(nLine)] = true;
+    RefreshSelectedLine();
+}
+
+void CAlarmDlg::RefreshSelectedLine()
+{
+    const int nLine = SelectedLine();
+    if (nLine < 0)
+        return;
+    CAlarm fresh;
+    fresh.SetSettings(ReadControls());
+    fresh.Enabled = IsDlgButtonChecked(IDC_ENABLED_STATE);
+    // The line's text is replaced in place: removing and re-inserting it would
+    // move the selection and reload the controls on the way.
+    auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
+    pList->item(nLine)->setText(LineOf(fresh));
+    pList->setCurrentRow(nLine);
+}
+
+void CAlarmDlg::OnSave()
+{
+    // Only the entries changed here go back. The others keep their live state:
+    // an alarm may have fired (and a one-time alarm switched itself off) while
+    // the dialog was open, and its old working copy must not undo that.
+    for (std::size_t i = 0; i < m_aWork.size(); ++i) {
+        if (m_aApplied[i])
+            g_aAlarm[i] = m_aWork[i];
+    }
+    SettingsStore& store = SettingsStore::Profile();
+    SaveAlarmSections(store);
+    store.Flush();
+    EndDialog(IDOK);
+}
+
+void CAlarmDlg::OnPaint(QPainter& painter)
+{
+    DrawTitleFrame(painter, IDC_TITLE_FRAME);
+}
