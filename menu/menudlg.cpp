@@ -1,0 +1,186 @@
+// menudlg.cpp - the menu dialog: 25 named pizzas as radio buttons in seven
+// coloured sections, with the special of the moment and the weekday lunch sets.
+#include "menu/menudlg.h"
+
+#include "menu/core/catalogue.h"
+#include "res/core/strings.h"
+#include "ui/clockdlg.h"
+
+#include <QPainter>
+
+#include <array>
+
+namespace {
+
+constexpr int kFirstRadio = 2100;
+constexpr int kSpecialRadio = 2118;
+constexpr int kFirstLunchRadio = 2119;
+constexpr int kLastRadio = 2121;
+constexpr int kSpecialHeading = 1095;
+
+// Radios are 110 x 8 dialog units; none starts a group, so all 22 are one group.
+#define MENU_RADIO(id, x, y, text) {id, ControlKind::Radio, x, y, 110, 8, text}
+
+constexpr ControlSpec kControls[] = {
+    {IDOK, ControlKind::DefPushButton, 130, 175, 55, 14, "OK"},
+    {IDCANCEL, ControlKind::PushButton, 190, 175, 55, 14, "CANCEL"},
+    {1096, ControlKind::StaticCenter, 10, 8, 230, 10, "Menu"},
+    {1070, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
+    {1090, ControlKind::BlackFrame, 15, 25, 110, 10, "", kHidden},
+    {1091, ControlKind::BlackFrame, 15, 95, 110, 10, "", kHidden},
+    {1092, ControlKind::BlackFrame, 15, 145, 110, 10, "", kHidden},
+    {1093, ControlKind::BlackFrame, 135, 25, 110, 10, "", kHidden},
+    {1094, ControlKind::BlackFrame, 135, 65, 110, 10, "", kHidden},
+    {1095, ControlKind::BlackFrame, 135, 145, 110, 10, "", kHidden},
+    {1097, ControlKind::BlackFrame, 135, 100, 110, 10, "", kHidden},
+    MENU_RADIO(2110, 10, 35, "Radio1"),
+    MENU_RADIO(2104, 10, 45, "Radio1"),
+    MENU_RADIO(2116, 10, 55, "Radio1"),
+    MENU_RADIO(2100, 10, 65, "123456789012345678901234"),
+    MENU_RADIO(2106, 10, 75, "Radio1"),
+    MENU_RADIO(2102, 10, 85, "Radio1"),
+    MENU_RADIO(2112, 10, 105, "Radio1"),
+    MENU_RADIO(2107, 10, 115, "Radio1"),
+    MENU_RADIO(2105, 10, 125, "Radio1"),
+    MENU_RADIO(2103, 10, 135, "Radio1"),
+    MENU_RADIO(2101, 10, 155, "Radio1"),
+    MENU_RADIO(2108, 10, 165, "Radio1"),
+    MENU_RADIO(2117, 10, 175, "Radio1"),
+    MENU_RADIO(2111, 130, 35, "Radio1"),
+    MENU_RADIO(2114, 130, 45, "Radio1"),
+    MENU_RADIO(2109, 130, 55, "Radio1"),
+    MENU_RADIO(2113, 130, 75, "Radio1"),
+    MENU_RADIO(2115, 130, 85, "Radio1"),
+    MENU_RADIO(2119, 130, 110, "Radio1"),
+    MENU_RADIO(2120, 130, 120, "Radio1"),
+    MENU_RADIO(2121, 130, 130, "Radio1"),
+    MENU_RADIO(2118, 130, 155, "???"),
+};
+
+#undef MENU_RADIO
+
+constexpr DialogTemplate kTemplate {"Menu", 250, 194, kControls};
+
+struct Heading
+{
+    int nId;
+    const char* pszLabel;
+    QRgb colour;
+};
+
+// Painted in this order; the special's label is decided on every paint.
+constexpr std::array<Heading, 7> kHeadings {{
+    {1090, "Standard", qRgb(0, 255, 0)},
+    {1091, "Light", qRgb(255, 255, 0)},
+    {1092, "Spicy", qRgb(255, 0, 0)},
+    {1093, "Seafood", qRgb(0, 255, 255)},
+    {1094, "Japanese", qRgb(255, 0, 255)},
+    {1095, "Special Menu", qRgb(0, 0, 255)},
+    {1097, "Lunch(Weekday 11:00-16:00)", qRgb(255, 255, 0)},
+}};
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "%-18s%s" of name and price, padded by characters so that names in any
+// language keep the prices in one column of the fixed-pitch font.
+QString MenuCaption(int nPizza)
+{
+    const std::string price = FormatText("%c%.2f", kCurrencyChar, GetMenuPrice(nPizza));
+    return FromUtf8(PizzaName(nPizza)).leftJustified(18, QLatin1Char(' ')) + FromUtf8(price);
+}
+
+} // namespace
+
+CMenuDlg::CMenuDlg(QWidget* pParent)
+    : DialogBase(kTemplate, pParent ? pParent : MainWindow())
+{
+}
+
+bool CMenuDlg::OnInitDialog()
+{
+    m_fontTitle = GetDlgItem(1096)->font();
+    m_fontTitle.setWeight(QFont::Bold);
+    GetDlgItem(1096)->setFont(m_fontTitle);
+    GetDlgItem(1096)->update();
+
+    const int nSpecial = GetSpecialMenu();
+    int k = 0;
+    for (int nPizza = 0; nPizza < kMenuCount; ++nPizza) {
+        if (nPizza >= 18 && nPizza <= 25)
+            continue;
+        if (nPizza >= 26 && nPizza <= 29 && nPizza != nSpecial)
+            continue;
+        if (nPizza == 30)
+            k = kFirstLunchRadio - kFirstRadio; // the lunch sets always sit on 2119..2121
+        SetDlgItemText(kFirstRadio + k, MenuCaption(nPizza));
+        ++k;
+    }
+
+    if (nSpecial == -1)
+        ShowDlgItem(kSpecialRadio, false);
+    const bool bLunch = IsLunchTime();
+    if (!bLunch) {
+        for (int nId = kFirstLunchRadio; nId <= kLastRadio; ++nId)
+            EnableDlgItem(nId, false);
+    }
+
+    // Made by order, a special or lunch set no longer offered, and any value
+    // outside the menu all start on the first pizza.
+    int nCheck = kFirstRadio;
+    if (g_nMenu >= 0 && g_nMenu <= 17)
+        nCheck = kFirstRadio + g_nMenu;
+    else if (g_nMenu >= 26 && g_nMenu <= 29 && g_nMenu == nSpecial)
+        nCheck = kSpecialRadio;
+    else if (g_nMenu >= 30 && g_nMenu <= 32 && bLunch)
+        nCheck = kFirstLunchRadio - 30 + g_nMenu;
+    CheckDlgButton(nCheck, 1);
+    return true;
+}
+
+void CMenuDlg::OnOK()
+{
+    for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
+        if (!IsDlgButtonChecked(nId))
+            continue;
+        if (nId < kSpecialRadio) {
+            g_nMenu = nId - kFirstRadio;
+        } else if (nId == kSpecialRadio) {
+            // The special may have ended while the dialog was open.
+            const int nSpecial = GetSpecialMenu();
+            g_nMenu = nSpecial != -1 ? nSpecial : 1;
+        } else {
+            g_nMenu = nId - kFirstLunchRadio + 30;
+        }
+        break;
+    }
+    m_bOrdered = true;
+    EndDialog(IDOK);
+}
+
+void CMenuDlg::OnCancel()
+{
+    m_bOrdered = false;
+    EndDialog(IDCANCEL);
+}
+
+void CMenuDlg::OnPaint(QPainter& painter)
+{
+    DrawTitleFrame(painter, 1070);
+
+    painter.save();
+    painter.setFont(m_fontTitle);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const bool bSpecial = GetSpecialMenu() != -1;
+    for (const Heading& heading : kHeadings) {
+        // Twelve spaces keep the heading's place when no special is offered.
+        const QString label = heading.nId == kSpecialHeading && !bSpecial
+            ? QString(12, QLatin1Char(' '))
+            : QString::fromLatin1(heading.pszLabel);
+        painter.setPen(QColor(heading.colour));
+        painter.drawText(DlgItemRect(heading.nId), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+    }
+    painter.restore();
+}

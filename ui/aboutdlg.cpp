@@ -1,0 +1,94 @@
+// aboutdlg.cpp - the About box.
+#include "ui/aboutdlg.h"
+
+#include "app/core/contact.h"
+#include "platform/desktopservices.h"
+#include "ui/clockdlg.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+constexpr int kLogoFrame = 1006;
+constexpr int kTitleFrame = 1055;
+constexpr int kContactLine = 1058;
+constexpr int kProductLine = 1005;
+
+constexpr ControlSpec kControls[] = {
+    {IDOK, ControlKind::DefPushButton, 5, 80, 215, 15, "OK"},
+    {1007, ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
+    {kProductLine, ControlKind::Static, 10, 43, 145, 12, "TONDORA"},
+    {kLogoFrame, ControlKind::BlackFrame, 164, 6, 55, 51, "", kHidden},
+    {kTitleFrame, ControlKind::BlackFrame, 5, 5, 215, 55, "", kHidden},
+    {kContactLine, ControlKind::BlackFrame, 5, 65, 215, 11, "", kNotify},
+};
+
+constexpr DialogTemplate kTemplate {"About TONDORA", 223, 99, kControls};
+
+QString ContactAddress()
+{
+    return QString::fromUtf8(kContactAddress.data(), static_cast<qsizetype>(kContactAddress.size()));
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* pParent)
+    : DialogBase(kTemplate, pParent ? pParent : MainWindow())
+{
+}
+
+bool CAboutDlg::OnInitDialog()
+{
+    const QFont base = GetDlgItem(kProductLine)->font();
+
+    m_fontProduct = base;
+    if (base.pixelSize() > 0)
+        m_fontProduct.setPixelSize(base.pixelSize() * 2);
+    else
+        m_fontProduct.setPointSizeF(base.pointSizeF() * 2);
+    m_fontProduct.setWeight(QFont::Bold);
+    GetDlgItem(kProductLine)->setFont(m_fontProduct);
+    GetDlgItem(kProductLine)->update();
+
+    m_fontLink = base;
+    m_fontLink.setWeight(QFont::Bold);
+    m_fontLink.setUnderline(true);
+    return true;
+}
+
+QRect CAboutDlg::LogoRect() const
+{
+    const QRect frame = DlgItemRect(kLogoFrame);
+    return QRect(frame.topLeft(), QSize(frame.height(), frame.height()));
+}
+
+void CAboutDlg::OnPaint(QPainter& painter)
+{
+    DrawTitleFrame(painter, kTitleFrame);
+
+    painter.save();
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setPen(QColor(255, 0, 255));
+    painter.setFont(m_fontLink);
+    painter.drawText(DlgItemRect(kContactLine), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                     QStringLiteral("E-mail:") + ContactAddress());
+
+    // The whole 96 x 96 picture, stretched pixel for pixel without smoothing.
+    const QImage logo(QStringLiteral(":/bitmap/300.bmp"));
+    if (!logo.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(LogoRect(), logo);
+    }
+    painter.restore();
+}
+
+void CAboutDlg::OnCommand(int nId)
+{
+    if (nId == kContactLine) {
+        // No mail handler, or one that refuses the link, is not the user's
+        // problem here: the box simply stays open.
+        (void)OpenDesktopUrl(QStringLiteral("mailto:") + ContactAddress());
+    }
+    DialogBase::OnCommand(nId);
+}
