@@ -222,8 +222,13 @@ TEST_P(ToppingArt, PictureIsBlackExactlyWhereMaskIsWhite)
     }
     EXPECT_EQ(nMismatch, 0);
     EXPECT_GE(nOpaque, c.nSize) << "topping too faint";
-    EXPECT_LT(nOpaque, c.nSize * c.nSize) << "topping fills its whole square";
-    EXPECT_EQ(mask.pixel(0, 0), kWhite) << "corner should show the pizza";
+    // A topping touching the edge of its square would look cut off.
+    int nOnEdge = 0;
+    for (int i = 0; i < c.nSize; ++i) {
+        for (const QPoint& pt : {QPoint(i, 0), QPoint(i, c.nSize - 1), QPoint(0, i), QPoint(c.nSize - 1, i)})
+            nOnEdge += mask.pixel(pt) == kWhite ? 0 : 1;
+    }
+    EXPECT_EQ(nOnEdge, 0) << "topping runs off its square";
 }
 
 INSTANTIATE_TEST_SUITE_P(

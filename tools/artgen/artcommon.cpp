@@ -321,6 +321,7 @@ QImage Quantise(const QImage& rgb, const Palette& palette, const std::vector<int
     const int nHeight = rgb.height();
     QImage out(nWidth, nHeight, QImage::Format_Indexed8);
     out.setColorTable(palette.Colours());
+    out.fill(0); // also clears the row padding, which the file would otherwise carry at random
     const QImage src = rgb.convertToFormat(QImage::Format_RGB32);
 
     // Error rows: current and next, three channels, one pixel of padding either side.

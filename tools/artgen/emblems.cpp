@@ -99,6 +99,7 @@ QImage PixelIcon(const char* const* ppszRows)
 {
     QImage out(16, 16, QImage::Format_Indexed8);
     out.setColorTable(VgaColours());
+    out.fill(0);
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             const char ch = ppszRows[y][x];

@@ -55,6 +55,7 @@ QImage MakeMask(const ToppingRender& t)
     QImage mask(n, n, QImage::Format_Mono);
     // Bit 0 is black (the topping covers the face), bit 1 white (the face shows).
     mask.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mask.fill(1u); // also clears the row padding, so every run writes the same bytes
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x)
             mask.setPixel(x, y, t.opaque[size_t(y * n + x)] ? 0u : 1u);
@@ -96,6 +97,60 @@ bool SaveBytes(const QByteArray& bytes, const QString& path)
         return false;
     }
     return true;
+}
+
+// Windows bitmap with a colour table: 1 bit for masks, 4 bits for 16-colour
+// pictures, 8 bits otherwise. Written here rather than by QImage::save,
+// which leaves the row padding uninitialised and so differs from run to run.
+bool SaveBmp(const QImage& image, const QString& path)
+{
+    const int nColours = image.colorCount();
+    const int nBits = image.format() == QImage::Format_Mono ? 1 : (nColours <= 16 ? 4 : 8);
+    const int nWidth = image.width(), nHeight = image.height();
+    const int nRowBytes = ((nWidth * nBits + 31) / 32) * 4;
+    const uint32_t nOffset = 14 + 40 + 4 * uint32_t(nColours);
+    const uint32_t nImageBytes = uint32_t(nRowBytes * nHeight);
+    QByteArray out;
+    auto put32 = [&out](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [&out](uint16_t v) {
+        out.append(char(v & 0xFF));
+        out.append(char(v >> 8));
+    };
+    out.append("BM", 2);
+    put32(nOffset + nImageBytes);
+    put32(0);
+    put32(nOffset);
+    put32(40);
+    put32(uint32_t(nWidth));
+    put32(uint32_t(nHeight)); // positive: rows stored bottom-up
+    put16(1);
+    put16(uint16_t(nBits));
+    put32(0);                  // no compression
+    put32(nImageBytes);
+    put32(3780);               // 96 dots per inch
+    put32(3780);
+    put32(uint32_t(nColours));
+    put32(0);
+    for (int i = 0; i < nColours; ++i) {
+        const QRgb c = image.color(i);
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append('\0');
+    }
+    for (int y = nHeight - 1; y >= 0; --y) {
+        QByteArray row(nRowBytes, '\0');
+        for (int x = 0; x < nWidth; ++x) {
+            const int nIndex = image.pixelIndex(x, y);
+            const int nBit = x * nBits;
+            row[nBit / 8] = char(uchar(row[nBit / 8]) | (nIndex << (8 - nBits - nBit % 8)));
+        }
+        out.append(row);
+    }
+    return SaveBytes(out, path);
 }
 
 // Lays a topping the way the face does: dest = (dest AND mask) XOR picture.
@@ -229,7 +284,7 @@ int main(int argc, char** argv)
 
     bool bOk = true;
     const QImage pizzaIndexed = Quantise(pizza.rgb, palette, pizza.pinned, 0, 0.5);
-    bOk = Save(pizzaIndexed, outDir + "/bitmap/16.bmp", "BMP") && bOk;
+    bOk = SaveBmp(pizzaIndexed, outDir + "/bitmap/16.bmp") && bOk;
 
     std::vector<QImage> pictures, masks;
     for (const ToppingRender& t : toppings) {
@@ -242,8 +297,8 @@ int main(int argc, char** argv)
         if (!CheckCutOut(picture, mask, t.pArt->pszName))
             return 1;
         const QString stem = outDir + "/bitmap/";
-        bOk = Save(picture, stem + QString::number(32 + t.pArt->nIndex) + ".bmp", "BMP") && bOk;
-        bOk = Save(mask, stem + QString::number(128 + t.pArt->nIndex) + ".bmp", "BMP") && bOk;
+        bOk = SaveBmp(picture, stem + QString::number(32 + t.pArt->nIndex) + ".bmp") && bOk;
+        bOk = SaveBmp(mask, stem + QString::number(128 + t.pArt->nIndex) + ".bmp") && bOk;
         pictures.push_back(picture);
         masks.push_back(mask);
     }
@@ -252,10 +307,10 @@ int main(int argc, char** argv)
     const QImage alarmOn = RenderAlarmIndicator();
     const QImage chimeOn = RenderChimeIndicator();
     const QImage indicatorOff = RenderIndicatorOff();
-    bOk = Save(logo, outDir + "/bitmap/300.bmp", "BMP") && bOk;
-    bOk = Save(alarmOn, outDir + "/bitmap/301.bmp", "BMP") && bOk;
-    bOk = Save(chimeOn, outDir + "/bitmap/302.bmp", "BMP") && bOk;
-    bOk = Save(indicatorOff, outDir + "/bitmap/303.bmp", "BMP") && bOk;
+    bOk = SaveBmp(logo, outDir + "/bitmap/300.bmp") && bOk;
+    bOk = SaveBmp(alarmOn, outDir + "/bitmap/301.bmp") && bOk;
+    bOk = SaveBmp(chimeOn, outDir + "/bitmap/302.bmp") && bOk;
+    bOk = SaveBmp(indicatorOff, outDir + "/bitmap/303.bmp") && bOk;
 
     std::vector<QImage> extras = {logo, alarmOn, chimeOn, indicatorOff};
     bOk = Save(RenderAppIcon(32), outDir + "/icon/200-32.png", "PNG") && bOk;
@@ -273,9 +328,6 @@ int main(int argc, char** argv)
     bOk = SaveBytes(EncodeWave(SynthesiseChime(kChimeSamples)), outDir + "/wave/9998.wav") && bOk;
 
     if (argc == 4)
-    {
         bOk = WritePreviews(QString::fromLocal8Bit(argv[3]), pizzaIndexed, pictures, masks, extras) && bOk;
-        bOk = Save(pizza.rgb, QString::fromLocal8Bit(argv[3]) + "/pizza-truecolour.png", "PNG") && bOk;
-    }
     return bOk ? 0 : 1;
 }
