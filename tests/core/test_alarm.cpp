@@ -1,0 +1,673 @@
+// test_alarm.cpp - alarm entries: settings and clamping, the due test with its
+// latch for every frequency code, the check pass with chimes, the next-alarm
+// search against an independent day walk, and the list lines.
+#include "alarm/core/alarm.h"
+#include "app/core/appstate.h"
+#include "app/core/snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Records every firing, with the entry's state as Fire hands it over.
+struct RecordingFirer : AlarmFirer
+{
+    struct Shot
+    {
+        const CAlarm* pAlarm;
+        int nFrequency;
+        int nEnabled;
+    };
+    std::vector<Shot> shots;
+    void Fire(CAlarm& alarm) override { shots.push_back({&alarm, alarm.Frequency, alarm.Enabled}); }
+};
+
+enum { Sun = 1, Mon, Tue, Wed, Thu, Fri, Sat };
+
+// The test's own calendar: month lengths, the leap rule, Sakamoto's weekday.
+bool OracleLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+int OracleMonthLength(int y, int m)
+{
+    static const int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && OracleLeap(y) ? 29 : kLengths[m - 1];
+}
+int OracleDayOfWeek(int y, int m, int d)
+{
+    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    if (m < 3)
+        y -= 1;
+    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7 + 1;
+}
+bool OracleValid(int y, int m, int d) { return y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= OracleMonthLength(y, m); }
+struct Date
+{
+    int y, m, d;
+};
+Date OracleNextDay(Date t)
+{
+    if (++t.d > OracleMonthLength(t.y, t.m)) {
+        t.d = 1;
+        if (++t.m > 12) {
+            t.m = 1;
+            ++t.y;
+        }
+    }
+    return t;
+}
+// Whole days between two dates: day numbers counted from 1 March of year 0,
+// so that the leap day comes last in its year.
+long long OracleDayNumber(Date t)
+{
+    long long y = t.y;
+    int m = t.m;
+    if (m < 3) {
+        y -= 1;
+        m += 12;
+    }
+    static const int kBefore[] = {0, 31, 61, 92, 122, 153, 184, 214, 245, 275, 306, 337}; // March..February
+    return 365 * y + y / 4 - y / 100 + y / 400 + kBefore[m - 3] + t.d - 1;
+}
+int OracleDaysBetween(Date from, Date to) { return static_cast<int>(OracleDayNumber(to) - OracleDayNumber(from)); }
+
+class AlarmTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (CAlarm& alarm : g_aAlarm)
+            alarm = CAlarm();
+        for (int k = 0; k < 3; ++k) {
+            AlarmSettings settings;
+            settings.Frequency = -1 - k;
+            g_aChime[static_cast<std::size_t>(k)] = CAlarm();
+            g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
+        }
+        g_nChime = 0;
+        EnableChimes();
+        SetAlarmFirer(&m_firer);
+    }
+
+    void TearDown() override
+    {
+        SetAlarmFirer(nullptr);
+        for (CAlarm& alarm : g_aAlarm)
+            alarm = CAlarm();
+        for (CAlarm& chime : g_aChime)
+            chime = CAlarm();
+        g_nChime = m_nChime;
+        g_nLanguage = m_nLanguage;
+        g_nYear = m_snapshot[0]; g_nMonth = m_snapshot[1]; g_nDay = m_snapshot[2];
+        g_nHour = m_snapshot[3]; g_nMinute = m_snapshot[4]; g_nSecond = m_snapshot[5];
+    }
+
+    static void SetNow(int y, int mo, int d, int h, int mi, int s)
+    {
+        g_nYear = y; g_nMonth = mo; g_nDay = d; g_nHour = h; g_nMinute = mi; g_nSecond = s;
+    }
+
+    static CAlarm& Alarm(int i, int nFreq, int nHour, int nMinute, int nEnabled = 1)
+    {
+        AlarmSettings settings;
+        settings.Frequency = nFreq;
+        settings.Hour = static_cast<std::uint16_t>(nHour);
+        settings.Minute = static_cast<std::uint16_t>(nMinute);
+        CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+        alarm.SetSettings(settings);
+        alarm.Enabled = nEnabled;
+        return alarm;
+    }
+
+    static CAlarm& OneTime(int i, int y, int mo, int d, int h, int mi)
+    {
+        CAlarm& alarm = Alarm(i, kFreqOneTime, h, mi);
+        AlarmSettings settings = alarm.GetSettings();
+        settings.Year = static_cast<std::uint16_t>(y);
+        settings.Month = static_cast<std::uint16_t>(mo);
+        settings.Day = static_cast<std::uint16_t>(d);
+        alarm.SetSettings(settings);
+        return alarm;
+    }
+
+    RecordingFirer m_firer;
+
+private:
+    int m_nChime = g_nChime;
+    int m_nLanguage = g_nLanguage;
+    int m_snapshot[6] = {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond};
+};
+
+} // namespace
+
+// --- fields
+
+TEST(AlarmFields, ClampAlarmField)
+{
+    const struct { int nValue, nKind, nResult; } cases[] = {
+        {0, kFieldHour, 0}, {23, kFieldHour, 23}, {24, kFieldHour, 0}, {-1, kFieldHour, 0}, {65535, kFieldHour, 0},
+        {0, kFieldMinute, 0}, {59, kFieldMinute, 59}, {60, kFieldMinute, 0}, {-5, kFieldMinute, 0},
+        {1, kFieldMonth, 1}, {12, kFieldMonth, 12}, {0, kFieldMonth, 1}, {13, kFieldMonth, 1},
+        {1, kFieldDay, 1}, {31, kFieldDay, 31}, {0, kFieldDay, 1}, {32, kFieldDay, 1},
+        {0, kFieldYear, 0}, {65535, kFieldYear, 65535}, {-1, kFieldYear, 0}, {INT_MIN, kFieldYear, 0},
+        {-7, 5, -7}, {INT_MAX, -1, INT_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampAlarmField(c.nValue, c.nKind), c.nResult) << c.nValue << " kind " << c.nKind;
+}
+
+TEST(AlarmFields, NewEntryHasTheInitialValues)
+{
+    const CAlarm alarm;
+    EXPECT_EQ((std::array {alarm.Enabled, alarm.Fired, alarm.Frequency, int {alarm.Year}, int {alarm.Month},
+                           int {alarm.Day}, int {alarm.Hour}, int {alarm.Minute}}),
+              (std::array {0, 0, 0, 1900, 1, 1, 0, 0}));
+    EXPECT_EQ(alarm.Popup, nullptr);
+    EXPECT_TRUE(alarm.Reminder.empty());
+    EXPECT_TRUE(alarm.SoundFile.empty());
+}
+
+TEST(AlarmFields, SetSettingsClampsCutsAndClearsTheLatch)
+{
+    CAlarm alarm;
+    alarm.Enabled = 1;
+    alarm.Fired = 1;
+    auto* const pPopup = reinterpret_cast<CAlarmPopupDlg*>(&alarm); // any non-null marker
+    alarm.Popup = pPopup;
+    AlarmSettings settings;
+    settings.Frequency = 7;
+    settings.Hour = 24;
+    settings.Minute = 60;
+    settings.Month = 0;
+    settings.Day = 32;
+    settings.Year = 65535;
+    settings.Reminder = std::string(40, 'r');
+    settings.SoundFile = std::string(300, 'w');
+    alarm.SetSettings(settings);
+    EXPECT_EQ((std::array {alarm.Frequency, int {alarm.Hour}, int {alarm.Minute}, int {alarm.Month}, int {alarm.Day},
+                           int {alarm.Year}}),
+              (std::array {7, 0, 0, 1, 1, 65535}));
+    EXPECT_EQ(alarm.Reminder, std::string(32, 'r'));
+    EXPECT_EQ(alarm.SoundFile, std::string(260, 'w'));
+    EXPECT_EQ(alarm.Fired, 0);
+    EXPECT_EQ(alarm.Enabled, 1);
+    EXPECT_EQ(alarm.Popup, pPopup);
+    alarm.ClearPopup();
+    EXPECT_EQ(alarm.Popup, nullptr);
+}
+
+TEST(AlarmFields, GetSettingsClampsFieldsSetDirectly)
+{
+    CAlarm alarm;
+    alarm.Hour = 99;
+    alarm.Month = 13;
+    alarm.Reminder = "Tea";
+    const AlarmSettings settings = alarm.GetSettings();
+    EXPECT_EQ(settings.Hour, 0);
+    EXPECT_EQ(settings.Month, 1);
+    EXPECT_EQ(settings.Reminder, "Tea");
+}
+
+TEST(AlarmFields, AssignmentCopiesAllButThePopup)
+{
+    CAlarm source;
+    source.Enabled = 1;
+    source.Fired = 1;
+    source.Popup = reinterpret_cast<CAlarmPopupDlg*>(&source);
+    AlarmSettings settings;
+    settings.Frequency = 2;
+    settings.Hour = 7;
+    settings.Reminder = "Tea";
+    source.SetSettings(settings);
+    source.Fired = 1;
+
+    CAlarm copy;
+    auto* const pOwn = reinterpret_cast<CAlarmPopupDlg*>(&copy);
+    copy.Popup = pOwn;
+    copy = source;
+    EXPECT_EQ((std::array {copy.Enabled, copy.Fired, copy.Frequency, int {copy.Hour}}), (std::array {1, 1, 2, 7}));
+    EXPECT_EQ(copy.Reminder, "Tea");
+    EXPECT_EQ(copy.Popup, pOwn);
+
+    CAlarm& self = copy;
+    copy = self;
+    EXPECT_EQ(copy.Reminder, "Tea");
+    EXPECT_EQ(copy.Popup, pOwn);
+}
+
+// --- due test
+
+// Every code, over the matching minute second by second and into the next
+// minute: fires once at the first check, latch cleared by the next minute,
+// fires again at the next occurrence.
+TEST_F(AlarmTest, EveryCodeFiresOnceAMinuteAndRearms)
+{
+    // 2026-12-16 is a Wednesday; codes 3..9 are Sunday..Saturday.
+    const struct { int nCode, nHour, nMinute; Date first, again; } cases[] = {
+        {kFreqHourlyChime, 9, 9, {2026, 12, 16}, {2026, 12, 16}}, // minute 0 of every hour
+        {kFreqHalfChime, 0, 0, {2026, 12, 16}, {2026, 12, 16}},
+        {kFreqQuarterChime, 0, 0, {2026, 12, 16}, {2026, 12, 16}},
+        {kFreqDaily, 7, 30, {2026, 12, 16}, {2026, 12, 17}},
+        {kFreqWeekdays, 7, 30, {2026, 12, 18}, {2026, 12, 21}}, // Friday, then Monday
+        {3, 7, 30, {2026, 12, 13}, {2026, 12, 20}},
+        {4, 7, 30, {2026, 12, 14}, {2026, 12, 21}},
+        {5, 7, 30, {2026, 12, 15}, {2026, 12, 22}},
+        {6, 7, 30, {2026, 12, 16}, {2026, 12, 23}},
+        {7, 7, 30, {2026, 12, 17}, {2026, 12, 24}},
+        {8, 7, 30, {2026, 12, 18}, {2026, 12, 25}},
+        {9, 23, 59, {2026, 12, 19}, {2026, 12, 26}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCode);
+        CAlarm& alarm = Alarm(0, c.nCode, c.nHour, c.nMinute);
+        // The chimes' own minutes.
+        const int nMinute = c.nCode == kFreqHourlyChime ? 0 : c.nCode == kFreqHalfChime ? 30
+                          : c.nCode == kFreqQuarterChime ? 45 : c.nMinute;
+        const int nHour = c.nCode < 0 ? 10 : c.nHour;
+        m_firer.shots.clear();
+        for (int s = 0; s < 60; ++s) {
+            SetNow(c.first.y, c.first.m, c.first.d, nHour, nMinute, s);
+            EXPECT_EQ(alarm.CheckDue(), s == 0 ? 1 : 0) << "second " << s;
+            EXPECT_EQ(alarm.Fired, 1);
+        }
+        ASSERT_EQ(m_firer.shots.size(), 1u);
+        EXPECT_EQ(m_firer.shots[0].pAlarm, &alarm);
+        // The next minute clears the latch.
+        const Date next = nMinute == 59 ? OracleNextDay(c.first) : c.first;
+        SetNow(next.y, next.m, next.d, nMinute == 59 ? 0 : nHour, (nMinute + 1) % 60, 0);
+        EXPECT_EQ(alarm.CheckDue(), 0);
+        EXPECT_EQ(alarm.Fired, 0);
+        // The next occurrence fires again.
+        SetNow(c.again.y, c.again.m, c.again.d, c.nCode < 0 ? 11 : nHour, nMinute, 0);
+        EXPECT_EQ(alarm.CheckDue(), 1);
+        EXPECT_EQ(m_firer.shots.size(), 2u);
+        EXPECT_EQ(alarm.Enabled, 1) << "only a one-time alarm switches itself off";
+    }
+}
+
+TEST_F(AlarmTest, WeekdayRulesOnEachDayOfTheWeek)
+{
+    // Days 13 (Sunday) to 19 (Saturday) of December 2026; a 1 fires on that day.
+    const struct { int nCode; const char* pszDays; } cases[] = {
+        {kFreqDaily, "1111111"}, {kFreqWeekdays, "0111110"},
+        {3, "1000000"}, {4, "0100000"}, {5, "0010000"}, {6, "0001000"},
+        {7, "0000100"}, {8, "0000010"}, {9, "0000001"},
+        {10, "0000000"}, {-4, "0000000"}, {INT_MAX, "0000000"}, {INT_MIN, "0000000"},
+    };
+    for (const auto& c : cases) {
+        for (int nDay = 13; nDay <= 19; ++nDay) {
+            CAlarm& alarm = Alarm(0, c.nCode, 8, 0);
+            ASSERT_EQ(OracleDayOfWeek(2026, 12, nDay), nDay - 12);
+            SetNow(2026, 12, nDay, 8, 0, 0);
+            EXPECT_EQ(alarm.CheckDue(), c.pszDays[nDay - 13] - '0') << "code " << c.nCode << " day " << nDay;
+            SetNow(2026, 12, nDay, 8, 1, 0); // a different minute never fires
+            EXPECT_EQ(alarm.CheckDue(), 0);
+            SetNow(2026, 12, nDay, 9, 0, 0); // nor a different hour
+            EXPECT_EQ(alarm.CheckDue(), 0);
+        }
+    }
+}
+
+TEST_F(AlarmTest, OneTimeAlarms)
+{
+    const struct { const char* pszName; int y, mo, d, h, mi; bool bDue; } cases[] = {
+        {"long past", 1999, 12, 24, 18, 0, true},
+        {"earlier today", 2026, 12, 16, 9, 59, true},
+        {"this minute", 2026, 12, 16, 10, 0, true},
+        {"next minute", 2026, 12, 16, 10, 1, false},
+        {"next year", 2027, 1, 1, 0, 0, false},
+        {"31 February", 2027, 2, 31, 7, 30, true},   // no real date: due at once
+        {"30 February", 2026, 2, 30, 7, 30, true},
+        {"year 10000", 10000, 1, 1, 0, 0, true},
+        {"year 65535", 65535, 12, 31, 0, 0, true},
+        {"year 9999", 9999, 12, 31, 23, 59, false},
+        {"year 1900", 1900, 1, 1, 0, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CAlarm& alarm = OneTime(3, c.y, c.mo, c.d, c.h, c.mi);
+        SetNow(2026, 12, 16, 10, 0, 30);
+        m_firer.shots.clear();
+        EXPECT_EQ(alarm.CheckDue(), c.bDue ? 1 : 0);
+        if (c.bDue) {
+            ASSERT_EQ(m_firer.shots.size(), 1u);
+            EXPECT_EQ(m_firer.shots[0].nEnabled, 0) << "switched off before it sounds";
+            EXPECT_EQ(alarm.Enabled, 0);
+            SetNow(2026, 12, 16, 10, 1, 0);
+            EXPECT_EQ(alarm.CheckDue(), 0);
+            EXPECT_EQ(alarm.Fired, 1) << "a disabled entry keeps its latch";
+        } else {
+            EXPECT_TRUE(m_firer.shots.empty());
+            EXPECT_EQ(alarm.Enabled, 1);
+        }
+    }
+}
+
+TEST_F(AlarmTest, DisabledEntriesNeverFireAndKeepTheirLatch)
+{
+    for (const int nCode : {-3, -2, -1, 0, 1, 2, 5}) {
+        CAlarm& alarm = Alarm(0, nCode, 10, 0, 0);
+        SetNow(2026, 12, 16, 10, 0, 0);
+        alarm.Fired = 1;
+        EXPECT_EQ(alarm.CheckDue(), 0);
+        EXPECT_EQ(alarm.Fired, 1);
+        SetNow(2026, 12, 16, 10, 7, 0);
+        EXPECT_EQ(alarm.CheckDue(), 0);
+        EXPECT_EQ(alarm.Fired, 1);
+    }
+    EXPECT_TRUE(m_firer.shots.empty());
+}
+
+TEST_F(AlarmTest, AnyNonZeroEnabledCountsAsOn)
+{
+    CAlarm& alarm = Alarm(0, kFreqDaily, 10, 0, 2);
+    SetNow(2026, 12, 16, 10, 0, 0);
+    EXPECT_EQ(alarm.CheckDue(), 1);
+}
+
+TEST_F(AlarmTest, FiringWithoutAFirerStillLatches)
+{
+    SetAlarmFirer(nullptr);
+    CAlarm& alarm = OneTime(0, 2000, 1, 1, 0, 0);
+    SetNow(2026, 12, 16, 10, 0, 0);
+    EXPECT_EQ(alarm.CheckDue(), 1);
+    EXPECT_EQ(alarm.Enabled, 0);
+    EXPECT_EQ(alarm.Fired, 1);
+}
+
+// --- check pass
+
+TEST_F(AlarmTest, ChimeModesOverAWholeHour)
+{
+    const struct { int nMode; std::vector<int> minutes; } cases[] = {
+        {0, {}}, {1, {0}}, {2, {0, 30}}, {3, {0, 15, 30, 45}},
+    };
+    for (const auto& c : cases) {
+        g_nChime = c.nMode;
+        EnableChimes();
+        std::vector<int> fired;
+        std::vector<int> codes;
+        for (int m = 0; m < 60; ++m) {
+            for (int s = 0; s < 60; ++s) {
+                SetNow(2026, 12, 16, 14, m, s);
+                m_firer.shots.clear();
+                const CheckPassResult result = RunCheckPass();
+                EXPECT_FALSE(result.bAlarmFired);
+                if (result.bChimeFired) {
+                    fired.push_back(m);
+                    ASSERT_EQ(m_firer.shots.size(), 1u);
+                    codes.push_back(m_firer.shots[0].nFrequency);
+                    EXPECT_EQ(s, 0);
+                }
+            }
+        }
+        EXPECT_EQ(fired, c.minutes) << "mode " << c.nMode;
+        const std::vector<int> expectedCodes = c.nMode < 2 ? std::vector<int>(c.minutes.size(), -1)
+                                             : c.nMode == 2 ? std::vector<int> {-1, -2}
+                                                            : std::vector<int> {-1, -3, -2, -3};
+        EXPECT_EQ(codes, expectedCodes) << "mode " << c.nMode;
+    }
+}
+
+TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
+{
+    g_nChime = 3;
+    EnableChimes();
+    Alarm(4, kFreqDaily, 10, 0);
+    for (int s = 0; s < 60; ++s) {
+        SetNow(2026, 12, 16, 10, 0, s);
+        const CheckPassResult result = RunCheckPass();
+        EXPECT_EQ(result.bAlarmFired, s == 0) << s;
+        EXPECT_FALSE(result.bChimeFired) << s;
+        if (s == 0) {
+            for (const CAlarm& chime : g_aChime)
+                EXPECT_EQ(chime.Fired, 1) << "every chime is latched for the minute";
+        }
+    }
+    ASSERT_EQ(m_firer.shots.size(), 1u);
+    EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[4]);
+    // The quarter chime at 10:15 and the hourly one at 11:00 sound again.
+    SetNow(2026, 12, 16, 10, 15, 0);
+    EXPECT_TRUE(RunCheckPass().bChimeFired);
+    SetNow(2026, 12, 16, 11, 0, 0);
+    const CheckPassResult result = RunCheckPass();
+    EXPECT_FALSE(result.bAlarmFired);
+    EXPECT_TRUE(result.bChimeFired);
+}
+
+TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
+{
+    Alarm(9, kFreqDaily, 7, 30);
+    Alarm(2, kFreqWeekdays, 7, 30);
+    Alarm(31, 6, 7, 30); // Wednesday's
+    Alarm(5, kFreqDaily, 7, 31);
+    Alarm(6, kFreqDaily, 7, 30, 0);
+    SetNow(2026, 12, 16, 7, 30, 0);
+    EXPECT_TRUE(RunCheckPass().bAlarmFired);
+    ASSERT_EQ(m_firer.shots.size(), 3u);
+    EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[2]);
+    EXPECT_EQ(m_firer.shots[1].pAlarm, &g_aAlarm[9]);
+    EXPECT_EQ(m_firer.shots[2].pAlarm, &g_aAlarm[31]);
+    int nDays = 0;
+    SetNow(2026, 12, 16, 7, 0, 0);
+    EXPECT_EQ(FindNextAlarm(nDays), 2) << "the lower index wins a tie";
+    EXPECT_EQ(nDays, 0);
+}
+
+// --- next-alarm search
+
+TEST_F(AlarmTest, NextAlarmWorkedExamples)
+{
+    int nDays = 0;
+    EXPECT_EQ(FindNextAlarm(nDays), -1);
+    EXPECT_EQ(nDays, -1);
+
+    Alarm(5, kFreqDaily, 7, 30);
+    const struct { int h, m, s, nIndex, nDays; } daily[] = {
+        {7, 29, 59, 5, 0}, {7, 30, 0, -1, -1}, {7, 30, 1, 5, 1}, {23, 59, 59, 5, 1}, {0, 0, 0, 5, 0},
+    };
+    for (const auto& c : daily) {
+        SetNow(2026, 12, 16, c.h, c.m, c.s);
+        EXPECT_EQ(FindNextAlarm(nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
+        EXPECT_EQ(nDays, c.nDays) << c.h << ':' << c.m << ':' << c.s;
+    }
+
+    Alarm(5, 4, 8, 0); // Monday's, searched for on Monday 2026-12-14 at 09:00
+    SetNow(2026, 12, 14, 9, 0, 0);
+    EXPECT_EQ(FindNextAlarm(nDays), 5);
+    EXPECT_EQ(nDays, 7);
+    Alarm(5, kFreqWeekdays, 8, 0); // Weekday's, on Friday 2026-12-18 at 09:00
+    SetNow(2026, 12, 18, 9, 0, 0);
+    EXPECT_EQ(FindNextAlarm(nDays), 5);
+    EXPECT_EQ(nDays, 3);
+}
+
+TEST_F(AlarmTest, NextAlarmIgnoresPastAndInvalidOneTimeAlarms)
+{
+    SetNow(2026, 12, 16, 10, 0, 0);
+    OneTime(0, 2026, 2, 31, 7, 0);
+    OneTime(1, 2026, 12, 16, 10, 0); // exactly now
+    OneTime(2, 1999, 12, 24, 18, 0);
+    OneTime(3, 10000, 1, 1, 0, 0);
+    int nDays = 0;
+    EXPECT_EQ(FindNextAlarm(nDays), -1);
+    EXPECT_EQ(nDays, -1);
+    OneTime(4, 2028, 2, 29, 12, 0);
+    EXPECT_EQ(FindNextAlarm(nDays), 4);
+    EXPECT_EQ(nDays, OracleDaysBetween({2026, 12, 16}, {2028, 2, 29}));
+}
+
+TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
+{
+    SetNow(2026, 12, 16, 10, 0, 0);
+    for (const int nCode : {INT_MAX, INT_MIN, INT_MAX - 1, 100000000, -100000000, -4, 10}) {
+        CAlarm& alarm = Alarm(0, nCode, 8, 0);
+        alarm.Frequency = nCode; // as if set without the load rules
+        int nDays = 0;
+        const int nIndex = FindNextAlarm(nDays);
+        // A code just past Saturday forms an occurrence a few days ahead; one
+        // before Sunday stays in the past after adding a week; far ones fall
+        // off the calendar.
+        if (nCode == 10) {
+            EXPECT_EQ(nIndex, 0) << nCode;
+        } else {
+            EXPECT_EQ(nIndex, -1) << nCode;
+            EXPECT_EQ(nDays, -1) << nCode;
+        }
+    }
+    // At the calendar's end there is no tomorrow.
+    Alarm(0, kFreqDaily, 8, 0);
+    SetNow(9999, 12, 31, 10, 0, 0);
+    int nDays = 0;
+    EXPECT_EQ(FindNextAlarm(nDays), -1);
+}
+
+namespace {
+
+// The occurrence the search must find for one entry, by walking the days
+// from today: the first matching minute at or after now; none when it is
+// exactly now (no positive distance) or there is none within a week.
+struct Occurrence
+{
+    bool bFound = false;
+    long long nSecondsAway = 0;
+    int nDays = 0;
+};
+
+Occurrence OracleOccurrence(const CAlarm& alarm, Date today, int h, int m, int s)
+{
+    Occurrence result;
+    const long long nNow = (h * 60LL + m) * 60 + s;
+    if (alarm.Frequency == kFreqOneTime) {
+        if (!OracleValid(alarm.Year, alarm.Month, alarm.Day))
+            return result;
+        const int nDays = OracleDaysBetween(today, {alarm.Year, alarm.Month, alarm.Day});
+        const long long nAway = nDays * 86400LL + (alarm.Hour * 60LL + alarm.Minute) * 60 - nNow;
+        if (nAway > 0)
+            result = {true, nAway, nDays};
+        return result;
+    }
+    Date day = today;
+    for (int k = 0; k <= 8; ++k, day = OracleNextDay(day)) {
+        const int wd = OracleDayOfWeek(day.y, day.m, day.d);
+        const bool bMatch = alarm.Frequency == kFreqDaily || (alarm.Frequency == kFreqWeekdays && wd >= Mon && wd <= Fri)
+                         || (alarm.Frequency >= 3 && alarm.Frequency <= 9 && wd == alarm.Frequency - 2);
+        const long long nAway = k * 86400LL + (alarm.Hour * 60LL + alarm.Minute) * 60 - nNow;
+        if (!bMatch || nAway < 0)
+            continue;
+        if (nAway > 0)
+            result = {true, nAway, k};
+        return result;
+    }
+    return result;
+}
+
+} // namespace
+
+// Random alarm tables searched from instants around month ends, the year's
+// end and 29 February 2028, compared with the day walk above.
+TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
+{
+    const Date days[] = {
+        {2026, 12, 31}, {2027, 1, 1}, {2027, 2, 28}, {2027, 3, 1}, {2028, 2, 26}, {2028, 2, 27}, {2028, 2, 28},
+        {2028, 2, 29}, {2028, 3, 1}, {2028, 12, 31}, {2026, 4, 30}, {2026, 6, 30}, {2100, 2, 28}, {2000, 2, 28},
+        {2026, 12, 19}, {2026, 12, 20}, {2026, 12, 18},
+    };
+    const int times[][3] = {{0, 0, 0}, {7, 29, 59}, {7, 30, 0}, {7, 30, 1}, {12, 0, 0}, {23, 59, 59}, {23, 59, 0}};
+    std::mt19937 rng(20261216);
+    std::uniform_int_distribution<int> code(1, 9), hour(0, 23), minute(0, 59), pick(0, 3), offset(-2, 5), count(1, 32);
+    for (int round = 0; round < 40; ++round) {
+        for (CAlarm& alarm : g_aAlarm)
+            alarm = CAlarm();
+        const int nEntries = count(rng);
+        for (int n = 0; n < nEntries; ++n) {
+            const int i = static_cast<int>(rng() % 32);
+            // Times bunch on a few values so that ties and "exactly now" happen.
+            const int h = pick(rng) == 0 ? 7 : hour(rng);
+            const int m = pick(rng) == 0 ? 30 : pick(rng) == 0 ? 0 : minute(rng);
+            Alarm(i, code(rng), h, m, pick(rng) == 0 ? 0 : 1);
+        }
+        for (const Date& today : days) {
+            // A one-time alarm near this day, sometimes on a date that does not exist.
+            CAlarm& oneTime = OneTime(static_cast<int>(rng() % 32), today.y, today.m, 1, hour(rng), minute(rng));
+            Date when = today;
+            for (int k = offset(rng); k > 0; --k)
+                when = OracleNextDay(when);
+            oneTime.Year = static_cast<std::uint16_t>(when.y);
+            oneTime.Month = static_cast<std::uint16_t>(when.m);
+            oneTime.Day = static_cast<std::uint16_t>(pick(rng) == 0 ? 30 + pick(rng) % 2 : when.d);
+            for (const auto& t : times) {
+                SetNow(today.y, today.m, today.d, t[0], t[1], t[2]);
+                int nExpected = -1;
+                Occurrence best;
+                for (int i = 0; i < 32; ++i) {
+                    const CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+                    if (alarm.Enabled == 0)
+                        continue;
+                    const Occurrence o = OracleOccurrence(alarm, today, t[0], t[1], t[2]);
+                    if (o.bFound && (nExpected < 0 || o.nSecondsAway < best.nSecondsAway)) {
+                        nExpected = i;
+                        best = o;
+                    }
+                }
+                int nDays = 0;
+                ASSERT_EQ(FindNextAlarm(nDays), nExpected)
+                    << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];
+                ASSERT_EQ(nDays, nExpected < 0 ? -1 : best.nDays)
+                    << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];
+            }
+        }
+    }
+}
+
+// --- list lines and names
+
+TEST_F(AlarmTest, ListLines)
+{
+    struct Case
+    {
+        int nEnabled, nCode, h, mi, y, mo, d;
+        const char* pszReminder;
+        int nLanguage;
+        const char* pszLine;
+    };
+    const Case cases[] = {
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "E | Tea - Daily 07:05"},
+        {1, kFreqOneTime, 18, 0, 1999, 12, 24, "", 0, "E | 18:00 12/24/1999"},
+        {1, kFreqOneTime, 0, 0, 5, 2, 31, "Rent", 0, "E | Rent - 00:00 02/31/0005"},
+        {0, kFreqDaily, 7, 5, 1900, 1, 1, "", 0, "  | "},
+        {0, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "  | Tea"},
+        {2, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "  | Tea"},  // only exactly 1 lists as on
+        {1, kFreqWeekdays, 6, 45, 1900, 1, 1, "", 0, "E | Weekday's 06:45"},
+        {1, 3, 9, 0, 1900, 1, 1, "", 0, "E | Sunday's 09:00"},
+        {1, 9, 23, 59, 1900, 1, 1, "", 0, "E | Saturday's 23:59"},
+        {1, kFreqHourlyChime, 0, 0, 1900, 1, 1, "", 0, "E | Hourly Chime 00:00"},
+        {1, kFreqQuarterChime, 0, 0, 1900, 1, 1, "", 0, "E | Quarter Chime 00:00"},
+        {1, 42, 7, 5, 1900, 1, 1, "", 0, "E |  07:05"},        // an unknown code has no name
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "お茶", 1, "E | お茶 - 毎日 07:05"},
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "100%", 0, "E | 100% - Daily 07:05"},
+    };
+    for (const Case& c : cases) {
+        g_nLanguage = c.nLanguage;
+        CAlarm& alarm = OneTime(0, c.y, c.mo, c.d, c.h, c.mi);
+        alarm.Frequency = c.nCode;
+        alarm.Enabled = c.nEnabled;
+        alarm.Reminder = c.pszReminder;
+        std::string line = "old";
+        alarm.FormatLine(line);
+        EXPECT_EQ(line, c.pszLine);
+    }
+}
+
+TEST(AlarmNames, FrequencyNamesAreBoundsChecked)
+{
+    const char* const kNames[] = {"Quarter Chime", "Half Chime", "Hourly Chime", "One-Time", "Daily", "Weekday's",
+                                  "Sunday's", "Monday's", "Tuesday's", "Wednesday's", "Thursday's", "Friday's",
+                                  "Saturday's"};
+    for (int nCode = -3; nCode <= 9; ++nCode)
+        EXPECT_EQ(FrequencyName(nCode), kNames[nCode + 3]);
+    for (const int nCode : {-4, 10, 17, 997, -10003, INT_MIN, INT_MAX})
+        EXPECT_TRUE(FrequencyName(nCode).empty()) << nCode;
+}
