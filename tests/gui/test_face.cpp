@@ -1,0 +1,567 @@
+// test_face.cpp - the pizza face on the rendered client image: composition,
+// toppings, band texts, hands, shadows, dots and what a tick repaints.
+#include "support/testenv.h"
+
+#include "app/core/appstate.h"
+#include "app/core/snapshot.h"
+#include "face/clockface.h"
+#include "face/core/handgeometry.h"
+#include "face/core/toppinglayout.h"
+#include "face/pizzaimage.h"
+#include "menu/core/catalogue.h"
+#include "platform/clientarea.h"
+#include "ui/clockdlg.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+constexpr int kAnchovy = 18;
+constexpr int kGreenAsparagus = 14;
+
+QRect ToQRect(const Rect& rc) { return QRect(rc.left, rc.top, rc.Width(), rc.Height()); }
+
+QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+
+// Composes the pizza with exactly these toppings, made by order, from a
+// known state of the random generator.
+void Compose(CClockDlg& dlg, std::initializer_list<int> toppings, unsigned nSeed)
+{
+    g_nMenu = -1;
+    g_aTopping.fill(0);
+    for (int t : toppings)
+        g_aTopping[static_cast<std::size_t>(t)] = 1;
+    std::srand(nSeed);
+    dlg.ApplyPizzaChoice();
+}
+
+class FaceTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        if (QImage(QStringLiteral(":/bitmap/16.bmp")).isNull())
+            GTEST_SKIP() << "the pizza artwork is not built in";
+    }
+
+    // A main window after its initialisation, at the given time of day, with
+    // the display options given and no timer running in the background.
+    std::unique_ptr<CClockDlg> OpenClock(int nHour, int nMinute, int nSecond)
+    {
+        FakeClock::Set(2026, 12, 16, nHour, nMinute, nSecond);
+        auto pDlg = std::make_unique<CClockDlg>();
+        pDlg->InitDialog();
+        pDlg->KillTimer(1);
+        g_bDigital = 0;
+        g_bPrice = 0;
+        g_bShadow = 0;
+        g_bRound = 0;
+        return pDlg;
+    }
+
+    static void SetTime(int nHour, int nMinute, int nSecond)
+    {
+        FakeClock::Set(2026, 12, 16, nHour, nMinute, nSecond);
+        UpdateClockSnapshot();
+    }
+
+    static QImage PizzaBitmap() { return QImage(QStringLiteral(":/bitmap/16.bmp")).convertToFormat(QImage::Format_RGB32); }
+};
+
+// ----- pizza image ---------------------------------------------------------
+
+TEST_F(FaceTest, WithoutToppingsTheImageIsThePizzaWithNumeralsAndMarksOnly)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {}, 1);
+    const QImage pizza = PizzaBitmap();
+    const QImage& face = pDlg->m_dcMem;
+    ASSERT_EQ(face.size(), QSize(340, 332));
+
+    QList<QPoint> marks;
+    for (int i : {1, 2, 4, 5, 7, 8, 10, 11}) {
+        const Point pt = DialMarkPixel(i);
+        marks << QPoint(pt.x, pt.y);
+        EXPECT_EQ(Pixel(face, pt.x, pt.y), kWhite) << "mark of hour " << i;
+    }
+    QRegion numerals;
+    for (int i : {3, 6, 9, 12})
+        numerals += ToQRect(NumeralRect(i));
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x)
+            if (Pixel(face, x, y) != Pixel(pizza, x, y)) {
+                ASSERT_TRUE(numerals.contains(QPoint(x, y)) || marks.contains(QPoint(x, y))) << x << "," << y;
+            }
+}
+
+TEST_F(FaceTest, NumeralsAreWhiteCentredAndTopAligned)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {}, 1);
+    const QImage pizza = PizzaBitmap();
+    const QFontMetrics metrics(pDlg->m_fontNumeral);
+    for (int i : {3, 6, 9, 12}) {
+        const QRect rect = ToQRect(NumeralRect(i));
+        QRect ink;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const QRgb rgb = Pixel(pDlg->m_dcMem, x, y);
+                if (rgb == Pixel(pizza, x, y))
+                    continue;
+                EXPECT_EQ(rgb, kWhite) << "no antialiasing in numeral " << i;
+                ink |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(ink.isEmpty()) << i;
+        // Centred by advance width: the ink sits in the middle within its bearings.
+        EXPECT_LE(std::abs((ink.left() - rect.left()) - (rect.right() - ink.right())), 4) << i;
+        // Top-aligned: the digits' tops lie one internal leading below the rectangle's top.
+        EXPECT_NEAR(ink.top() - rect.top(), metrics.ascent() - metrics.capHeight(), 2) << i;
+        // A 32-pixel character height: digits about 23 pixels tall.
+        EXPECT_NEAR(ink.height(), 23, 2) << i;
+    }
+}
+
+TEST_F(FaceTest, PaletteIsThePizzaBitmapsColourTable)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {4}, 1);
+    const QImage bitmap(QStringLiteral(":/bitmap/16.bmp"));
+    ASSERT_EQ(bitmap.colorCount(), 256);
+    ASSERT_EQ(pDlg->m_palFace.size(), 256);
+    for (int k = 0; k < 256; ++k)
+        EXPECT_EQ(pDlg->m_palFace[k] & 0xffffffu, bitmap.color(k) & 0xffffffu) << k;
+}
+
+// Pixels of the image that differ from the plain pizza (numerals and marks included).
+QRegion ChangedPixels(const QImage& image, const QImage& plain)
+{
+    QRegion changed;
+    for (int y = 0; y < image.height(); ++y) {
+        int nRun = -1;
+        for (int x = 0; x <= image.width(); ++x) {
+            const bool bDiff = x < image.width() && image.pixel(x, y) != plain.pixel(x, y);
+            if (bDiff && nRun < 0)
+                nRun = x;
+            if (!bDiff && nRun >= 0) {
+                changed += QRect(nRun, y, x - nRun, 1);
+                nRun = -1;
+            }
+        }
+    }
+    return changed;
+}
+
+TEST_F(FaceTest, PiecesLieWhereTheLayoutPutsThem)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {}, 1);
+    const QImage plain = pDlg->m_dcMem;
+    for (unsigned nSeed : {3u, 77u, 4242u}) {
+        Compose(*pDlg, {kAnchovy}, nSeed);
+        std::srand(nSeed);
+        const std::vector<Point> pieces = LayOutPieces(12, 36, 36);
+        ASSERT_EQ(pieces.size(), 11u);
+        QRegion squares;
+        for (const Point& pt : pieces)
+            squares += QRect(pt.x, pt.y, 36, 36);
+        const QRegion changed = ChangedPixels(pDlg->m_dcMem, plain);
+        EXPECT_TRUE((changed - squares).isEmpty()) << "seed " << nSeed << ": pixels changed outside every piece";
+        // The last piece drawn lies on top of everything: it is seen.
+        const Point last = pieces.back();
+        EXPECT_FALSE(changed.intersected(QRect(last.x, last.y, 36, 36)).isEmpty()) << "seed " << nSeed;
+    }
+}
+
+TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {}, 1);
+    const QImage plain = pDlg->m_dcMem;
+    // A patch about 100 pixels below-left of the centre, in the sector from 330
+    // to 360 degrees, that no piece of a 12-sector topping can reach.
+    const QRect witness(140, 267, 10, 13);
+    for (unsigned nSeed = 1; nSeed <= 12; ++nSeed) {
+        Compose(*pDlg, {kAnchovy, kGreenAsparagus}, nSeed);
+        for (int y = witness.top(); y <= witness.bottom(); ++y)
+            for (int x = witness.left(); x <= witness.right(); ++x)
+                ASSERT_EQ(pDlg->m_dcMem.pixel(x, y), plain.pixel(x, y)) << "seed " << nSeed << " at " << x << "," << y;
+    }
+}
+
+// How many numbers a composition took from the random generator: where the
+// number that follows it first occurs in the generator's sequence.
+int DrawsTaken(CClockDlg& dlg, std::initializer_list<int> toppings)
+{
+    Compose(dlg, toppings, 99);
+    const int nNext = std::rand();
+    std::srand(99);
+    for (int n = 0; n < 5000; ++n)
+        if (std::rand() == nNext)
+            return n;
+    return -1;
+}
+
+TEST_F(FaceTest, EveryToppingLaysSixHundredSeventyPiecesTwoDrawsEach)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    EXPECT_EQ(DrawsTaken(*pDlg, {}), 0);
+    EXPECT_EQ(DrawsTaken(*pDlg, {kAnchovy}), 2 * 11);
+    EXPECT_EQ(DrawsTaken(*pDlg, {11}), 2 * 79); // Beef Bits
+    EXPECT_EQ(DrawsTaken(*pDlg, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                 24, 25, 26, 27, 28, 29, 30, 31, 32}),
+              2 * 670);
+}
+
+TEST_F(FaceTest, FlagsWithoutPicturesChangeNothing)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {4, 9, 0}, 555);
+    const QImage without = pDlg->m_dcMem;
+    const int nNextWithout = std::rand();
+    Compose(*pDlg, {4, 9, 0, 22, 23, 24, 25, 26, 27, 28, 29, 30}, 555);
+    EXPECT_EQ(std::rand(), nNextWithout);
+    EXPECT_TRUE(pDlg->m_dcMem == without);
+}
+
+TEST_F(FaceTest, SamePizzaTwiceGivesAnotherLayout)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {4, 9, 0, 7}, 31);
+    const QImage first = pDlg->m_dcMem;
+    pDlg->ApplyPizzaChoice(); // the generator carries on
+    EXPECT_FALSE(pDlg->m_dcMem == first);
+}
+
+TEST_F(FaceTest, MenuIndexOutOfRangeChangesNothing)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    Compose(*pDlg, {4}, 8);
+    const QImage before = pDlg->m_dcMem;
+    const auto aBefore = g_aTopping;
+    for (int nMenu : {-2, 33, 1000}) {
+        g_nMenu = nMenu;
+        EXPECT_FALSE(pDlg->ApplyPizzaChoice()) << nMenu;
+        EXPECT_EQ(g_aTopping, aBefore);
+        EXPECT_TRUE(pDlg->m_dcMem == before);
+    }
+}
+
+TEST_F(FaceTest, MenuPizzaTakesItsRecipe)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    g_aTopping.fill(1);
+    g_nMenu = 0;
+    EXPECT_TRUE(pDlg->ApplyPizzaChoice());
+    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
+        EXPECT_EQ(g_aTopping[static_cast<std::size_t>(nSlot)], HasTopping(nSlot, 0) ? 1 : 0) << nSlot;
+}
+
+// ----- face renderer -------------------------------------------------------
+
+TEST_F(FaceTest, FullRepaintDrawsHandsCapAndShadows)
+{
+    auto pDlg = OpenClock(10, 17, 30);
+    Compose(*pDlg, {}, 1);
+    g_bShadow = 1;
+    pDlg->DrawClockFace(1);
+    const QImage& client = pDlg->ClientImage();
+    ASSERT_EQ(client.size(), QSize(340, 365));
+    EXPECT_EQ(LastRepaintedRects(), std::vector<Rect>({Rect {0, 0, 340, 365}}));
+    // Second hand straight down to (170, 270), its last point left out.
+    for (int y = 176; y < 270; ++y)
+        ASSERT_EQ(Pixel(client, 170, y), kBlue) << y;
+    EXPECT_NE(Pixel(client, 170, 270), kBlue);
+    // Its shadow five pixels right of and below it.
+    for (int y = 200; y < 275; ++y)
+        ASSERT_EQ(Pixel(client, 175, y), kBlack) << y;
+    // The white cap at the centre, under the hands.
+    EXPECT_EQ(Pixel(client, 167, 170), kWhite);
+    EXPECT_EQ(Pixel(client, 173, 172), kWhite);
+    // The minute hand (17 minutes) and hour hand (10:17) are white near their ends.
+    const auto ends = HandEnds(10, 17, 30);
+    const Point minute = ends[kMinuteHand], hour = ends[kHourHand];
+    EXPECT_EQ(Pixel(client, (170 + 3 * minute.x) / 4, (170 + 3 * minute.y) / 4), kWhite);
+    EXPECT_EQ(Pixel(client, (170 + 3 * hour.x) / 4, (170 + 3 * hour.y) / 4), kWhite);
+
+    // Without shadows the same places show the pizza.
+    g_bShadow = 0;
+    pDlg->DrawClockFace(1);
+    for (int y = 200; y < 275; ++y)
+        ASSERT_EQ(Pixel(client, 175, y), Pixel(pDlg->m_dcMem, 175, y)) << y;
+}
+
+struct TickCase
+{
+    const char* pszName;
+    int nFrom[3];
+    int nTo[3];
+    int bShadow;
+    int bDigital;
+};
+
+class FaceTickTest : public FaceTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(FaceTickTest, RepaintsOnlyTheBoxesOfMovedHandsAndLeavesNoTrace)
+{
+    const TickCase& c = GetParam();
+    auto pDlg = OpenClock(c.nFrom[0], c.nFrom[1], c.nFrom[2]);
+    Compose(*pDlg, {4, 0, 18}, 12);
+    g_bShadow = c.bShadow;
+    g_bDigital = c.bDigital;
+    pDlg->DrawClockFace(1);
+    const QImage before = pDlg->ClientImage().copy();
+
+    FakeClock::Set(2026, 12, 16, c.nTo[0], c.nTo[1], c.nTo[2]);
+    pDlg->OnTimer(1);
+    const QImage after = pDlg->ClientImage().copy();
+
+    // The rectangles asked for: the band when it shows something, then the new
+    // and old box of every moved hand, and their shadow boxes.
+    const auto aOld = HandEnds(c.nFrom[0], c.nFrom[1], c.nFrom[2]);
+    const auto aNew = HandEnds(c.nTo[0], c.nTo[1], c.nTo[2]);
+    std::vector<Rect> expected;
+    if (c.bDigital)
+        expected.push_back(Rect {0, 332, 340, 365});
+    for (int k = 0; k < 3; ++k) {
+        if (aOld[k] == aNew[k])
+            continue;
+        expected.push_back(HandBox(aNew[k]));
+        expected.push_back(HandBox(aOld[k]));
+        if (c.bShadow) {
+            expected.push_back(OffsetRect(HandBox(aNew[k]), 5, 5));
+            expected.push_back(OffsetRect(HandBox(aOld[k]), 5, 5));
+        }
+    }
+    EXPECT_EQ(LastRepaintedRects(), expected);
+
+    // Nothing outside them changed...
+    QRegion repainted;
+    for (const Rect& rc : expected)
+        repainted += ToQRect(rc);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (!repainted.contains(QPoint(x, y))) {
+                ASSERT_EQ(after.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+
+    // ...and inside them the face is exactly what a full repaint draws now:
+    // the old hands and shadows are gone.
+    pDlg->DrawClockFace(1);
+    const QImage full = pDlg->ClientImage();
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            ASSERT_EQ(after.pixel(x, y), full.pixel(x, y)) << x << "," << y;
+}
+
+const TickCase kTickCases[] = {
+    {"SecondOnly", {10, 17, 30}, {10, 17, 31}, 0, 0},
+    {"SecondOnlyWithShadows", {10, 17, 30}, {10, 17, 31}, 1, 0},
+    {"SecondOnlyWithDigitalTime", {10, 17, 44}, {10, 17, 45}, 1, 1},
+    {"NewMinute", {10, 17, 59}, {10, 18, 0}, 1, 0},
+    {"NewHour", {10, 59, 59}, {11, 0, 0}, 1, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ticks, FaceTickTest, ::testing::ValuesIn(kTickCases),
+                         [](const ::testing::TestParamInfo<TickCase>& param) { return std::string(param.param.pszName); });
+
+TEST_F(FaceTest, ASecondTickAddsTwoBoxesWithoutShadowsAndFourWithThem)
+{
+    for (int bShadow : {0, 1}) {
+        auto pDlg = OpenClock(8, 5, 10);
+        g_bShadow = bShadow;
+        pDlg->DrawClockFace(1);
+        SetTime(8, 5, 11);
+        pDlg->DrawClockFace(0);
+        EXPECT_EQ(LastRepaintedRects().size(), bShadow ? 4u : 2u);
+    }
+}
+
+// The band as the renderer must show it: black, the left text at (8, 336),
+// the right text right-aligned to 329, both top-aligned, white.
+QImage ExpectedBand(const QFont& font, const QString& left, const QString& right)
+{
+    QImage band(340, 33, QImage::Format_RGB32);
+    band.fill(kBlack);
+    QFont exact(font);
+    exact.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(exact);
+    QPainter painter(&band);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(exact);
+    painter.setPen(QColor(kWhite));
+    if (!left.isEmpty()) {
+        painter.setClipRect(QRect(8, 4, 249, 25));
+        painter.drawText(QPoint(8, 4 + metrics.ascent()), left);
+    }
+    if (!right.isEmpty()) {
+        painter.setClipRect(QRect(256, 4, 73, 25));
+        painter.drawText(QPoint(329 - metrics.horizontalAdvance(right), 4 + metrics.ascent()), right);
+    }
+    return band;
+}
+
+struct BandCase
+{
+    int bDigital, bPrice, nMenu;
+    const char* pszLeft;  // "time", "name" or ""
+    bool bPriceShown;
+};
+
+TEST_F(FaceTest, BandShowsTimePriceAndNameByTheOptions)
+{
+    const BandCase kCases[] = {
+        {1, 1, 0, "time", true},
+        {0, 1, 0, "name", true},
+        {0, 1, -1, "name", true},
+        {1, 0, -1, "time", false},
+        {0, 0, 0, "", false},
+    };
+    for (const BandCase& c : kCases) {
+        auto pDlg = OpenClock(9, 5, 7);
+        g_nMenu = c.nMenu;
+        pDlg->ApplyPizzaChoice();
+        g_bDigital = c.bDigital;
+        g_bPrice = c.bPrice;
+        pDlg->DrawClockFace(1);
+        QString left;
+        if (std::string_view(c.pszLeft) == "time")
+            left = QStringLiteral("09:05:07");
+        else if (std::string_view(c.pszLeft) == "name")
+            left = c.nMenu == -1 ? QStringLiteral("Made-by-Order") : QString::fromUtf8(PizzaName(c.nMenu).data(), static_cast<qsizetype>(PizzaName(c.nMenu).size()));
+        const QString price = c.bPriceShown ? QString::asprintf("$%.2f", GetOrderPrice()) : QString();
+        const QImage band = pDlg->ClientImage().copy(0, 332, 340, 33);
+        EXPECT_TRUE(band == ExpectedBand(pDlg->m_fontText, left, price))
+            << "digital " << c.bDigital << " price " << c.bPrice << " menu " << c.nMenu;
+    }
+}
+
+TEST_F(FaceTest, BandPriceUsesTwoDecimalsAndTheDollar)
+{
+    auto pDlg = OpenClock(9, 5, 7);
+    g_nMenu = -1;
+    g_bPrice = 1;
+    pDlg->DrawClockFace(1);
+    const QString price = QString::asprintf("$%.2f", GetOrderPrice());
+    EXPECT_TRUE(price.startsWith(QLatin1Char('$')));
+    EXPECT_EQ(price.section(QLatin1Char('.'), 1).size(), 2);
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("Made-by-Order"), price));
+}
+
+TEST_F(FaceTest, DigitalTimeFollowsEachSecond)
+{
+    auto pDlg = OpenClock(23, 59, 58);
+    g_bDigital = 1;
+    pDlg->DrawClockFace(1);
+    SetTime(23, 59, 59);
+    pDlg->DrawClockFace(0);
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("23:59:59"), {}));
+    SetTime(0, 0, 0);
+    pDlg->DrawClockFace(0);
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("00:00:00"), {}));
+}
+
+TEST_F(FaceTest, WithBandOptionsOffATickLeavesTheBandAlone)
+{
+    auto pDlg = OpenClock(9, 5, 7);
+    pDlg->DrawClockFace(1);
+    const QImage band = pDlg->ClientImage().copy(0, 332, 340, 33);
+    EXPECT_TRUE(band == ExpectedBand(pDlg->m_fontText, {}, {})) << "plain black";
+    // Whatever the band holds, a tick with both options off draws nothing there.
+    QPainter(&pDlg->ClientImage()).fillRect(QRect(0, 332, 340, 33), QColor(10, 200, 30));
+    SetTime(9, 5, 8);
+    pDlg->DrawClockFace(0);
+    const QImage after = pDlg->ClientImage().copy(0, 332, 340, 33);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            ASSERT_EQ(Pixel(after, x, y), qRgb(10, 200, 30));
+}
+
+TEST_F(FaceTest, RoundModeDrawsTwelveYellowDots)
+{
+    auto pDlg = OpenClock(10, 17, 30);
+    g_bRound = 1;
+    pDlg->DrawClockFace(1);
+    const QImage& client = pDlg->ClientImage();
+    for (int i = 1; i <= 12; ++i) {
+        const Rect rc = RoundDotRect(i);
+        const int cx = (rc.left + rc.right - 1) / 2, cy = (rc.top + rc.bottom - 1) / 2;
+        EXPECT_EQ(Pixel(client, cx, cy), kYellow) << i;
+        EXPECT_NE(Pixel(client, rc.right, cy), kYellow) << i;
+        EXPECT_NE(Pixel(client, cx, rc.top - 1), kYellow) << i;
+    }
+    // The 5 x 5 dot at 3 o'clock: round, so its corners are not yellow.
+    EXPECT_EQ(Pixel(client, 283, 170), kYellow);
+    EXPECT_EQ(Pixel(client, 287, 170), kYellow);
+    EXPECT_NE(Pixel(client, 283, 168), kYellow);
+    g_bRound = 0;
+    pDlg->DrawClockFace(1);
+    EXPECT_EQ(Pixel(client, 285, 170), Pixel(pDlg->m_dcMem, 285, 170));
+}
+
+TEST_F(FaceTest, HandsAreNeverDrawnIntoThePizzaImage)
+{
+    auto pDlg = OpenClock(10, 17, 30);
+    Compose(*pDlg, {4}, 2);
+    const QImage image = pDlg->m_dcMem.copy();
+    g_bShadow = 1;
+    g_bRound = 1;
+    pDlg->DrawClockFace(1);
+    SetTime(10, 17, 31);
+    pDlg->DrawClockFace(0);
+    EXPECT_TRUE(pDlg->m_dcMem == image);
+}
+
+// ----- pictures for the documentation -------------------------------------
+
+// Writes the face pictures of the documentation when TONDORA_SCREENSHOT_DIR
+// names a folder; otherwise there is nothing to do.
+TEST_F(FaceTest, Screenshots)
+{
+    const QByteArray dir = qgetenv("TONDORA_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "set TONDORA_SCREENSHOT_DIR to write the pictures";
+    auto save = [&](CClockDlg& dlg, const char* pszFile) {
+        dlg.DrawClockFace(1);
+        QImage shot = dlg.Client()->grab().toImage();
+        if (shot.size() != dlg.ClientImage().size())
+            shot = dlg.ClientImage();
+        EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(pszFile))));
+    };
+    int nDominant = -1;
+    for (int n = 0; n < kMenuCount; ++n)
+        if (PizzaName(n) == "Dominant Deluxe")
+            nDominant = n;
+    {
+        auto pDlg = OpenClock(10, 8, 37);
+        g_bPrice = 1;
+        g_bShadow = 1;
+        pDlg->ApplyWindowOptions(0);
+        g_nMenu = nDominant;
+        std::srand(2026);
+        pDlg->ApplyPizzaChoice();
+        save(*pDlg, "screenshot-face.png");
+    }
+    {
+        auto pDlg = OpenClock(10, 8, 37);
+        g_bPrice = 1;
+        g_bShadow = 1;
+        pDlg->ApplyWindowOptions(0);
+        g_nMenu = -1;
+        g_aTopping.fill(1);
+        std::srand(2026);
+        pDlg->ApplyPizzaChoice();
+        save(*pDlg, "screenshot-all-toppings.png");
+    }
+}
+
+} // namespace
