@@ -1,5 +1,10 @@
-// ring.cpp - the blinking indicator icons after a firing.
+// ring.cpp - the blinking indicator icons after a firing. A ring lasts 1600
+// milliseconds counted in timer periods; its end puts the indicator back.
 #include "ui/clockdlg.h"
+
+#include "alarm/core/blinkphase.h"
+
+#include <QLabel>
 
 void CClockDlg::StepAlarmRing()
 {
@@ -7,7 +12,9 @@ void CClockDlg::StepAlarmRing()
     if (m_nAlarmRing <= 0) {
         m_nAlarmRing = 0;
         UpdateAlarmIndicator();
+        return;
     }
+    Indicator(1060)->setPixmap(BlinkPhase() == 1 ? m_bmpAlarmOn : m_bmpIndicatorOff);
 }
 
 void CClockDlg::StepChimeRing()
@@ -16,5 +23,7 @@ void CClockDlg::StepChimeRing()
     if (m_nChimeRing <= 0) {
         m_nChimeRing = 0;
         UpdateAlarmIndicator();
+        return;
     }
+    Indicator(1061)->setPixmap(BlinkPhase() == 1 ? m_bmpChimeOn : m_bmpIndicatorOff);
 }

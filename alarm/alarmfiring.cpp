@@ -1,0 +1,145 @@
+// alarmfiring.cpp - the sound and the notification window of a fired entry.
+#include "alarm/alarmfiring.h"
+
+#include "alarm/alarmpopupdlg.h"
+#include "alarm/core/alarm.h"
+#include "app/core/snapshot.h"
+#include "platform/soundplayer.h"
+#include "res/core/strings.h"
+#include "ui/clockdlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int kIdReminder = 1041;
+constexpr int kIdTimeLine = 1042;
+
+bool IsChime(int nCode) { return nCode >= kFreqQuarterChime && nCode <= kFreqHourlyChime; }
+
+// The name of a frequency code, string 10003 + code; empty for a code the table lacks.
+std::string CodeName(int nCode)
+{
+    if (nCode < kFreqQuarterChime || nCode > 9)
+        return {};
+    return std::string(LoadMessage(10003 + nCode));
+}
+
+// The entry's window: the open one brought to the front, or a new one. Null when
+// no window could be made; the sound has played and the entry counts as fired.
+CAlarmPopupDlg* ShowPopup(CAlarm& alarm, int nTimerId)
+{
+    if (alarm.Popup) {
+        alarm.Popup->show();
+        alarm.Popup->raise();
+        alarm.Popup->activateWindow();
+        return alarm.Popup;
+    }
+    try {
+        QWidget* pOwner = MainWindow();
+        auto* pPopup = new CAlarmPopupDlg(pOwner);
+        pPopup->m_nTimerId = nTimerId;
+        pPopup->m_pAlarm = &alarm;
+        // A warning box inside the creation runs its own loop; the window may be
+        // gone when it returns. The entry learns of the window only once it exists.
+        QPointer<CAlarmPopupDlg> guard(pPopup);
+        pPopup->Create(pOwner);
+        if (!guard)
+            return nullptr;
+        alarm.Popup = pPopup;
+        return pPopup;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void FireAlarm(CAlarm& alarm)
+{
+    StartEntrySound("alarm.wav", kAlarmSoundId);
+    if (alarm.Reminder.empty())
+        return;
+    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0);
+    if (!pPopup)
+        return;
+    pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
+    pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(alarm.Reminder));
+    const std::string strTime = alarm.Frequency == kFreqOneTime
+        ? FormatText("%.2d:%.2d %.2d/%.2d/%.4d", alarm.Hour, alarm.Minute, alarm.Month, alarm.Day, alarm.Year)
+        : FormatText("%s %.2d:%.2d", CodeName(alarm.Frequency).c_str(), alarm.Hour, alarm.Minute);
+    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(strTime));
+}
+
+void FireChime(CAlarm& alarm)
+{
+    StartEntrySound("chime.wav", kChimeSoundId);
+    if (g_bChimeReminder == 0)
+        return;
+    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 1 - alarm.Frequency);
+    if (!pPopup)
+        return;
+    pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));
+    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(FormatText("%.2d:%.2d", g_nHour, g_nMinute)));
+    // Our own table's sentences, with exactly the arguments given here.
+    const std::string strFormat(alarm.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
+    const std::string strSentence = alarm.Frequency == kFreqHourlyChime
+        ? FormatText(strFormat.c_str(), g_nHour)
+        : FormatText(strFormat.c_str(), g_nHour, g_nMinute);
+    pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(strSentence));
+}
+
+class ProgramAlarmFirer final : public AlarmFirer
+{
+public:
+    void Fire(CAlarm& alarm) override
+    {
+        if (IsChime(alarm.Frequency))
+            FireChime(alarm);
+        else
+            FireAlarm(alarm);
+    }
+};
+
+} // namespace
+
+bool GetWorkingDirectory(QString& strDir)
+{
+    const QString strCurrent = QDir::currentPath();
+    if (strCurrent.isEmpty())
+        return false;
+    strDir = strCurrent.endsWith(QLatin1Char('/')) ? strCurrent : strCurrent + QLatin1Char('/');
+    return true;
+}
+
+bool ProbeSoundFile(const QString& strPath)
+{
+    if (!QFileInfo(strPath).isFile())
+        return false;
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.close();
+    return true;
+}
+
+void StartEntrySound(const char* pszFileName, int nResourceId)
+{
+    QString strDir;
+    GetWorkingDirectory(strDir);
+    const QString strPath = strDir + QString::fromLatin1(pszFileName);
+    if (ProbeSoundFile(strPath))
+        SoundPlayer::PlayFile(strPath, nResourceId);
+    else
+        SoundPlayer::PlayResource(nResourceId);
+}
+
+void InstallAlarmFirer()
+{
+    static ProgramAlarmFirer s_firer;
+    SetAlarmFirer(&s_firer);
+}

@@ -1,0 +1,99 @@
+// alarmpopupdlg.cpp - the notification window of a fired alarm or chime.
+#include "alarm/alarmpopupdlg.h"
+
+#include "alarm/core/alarm.h"
+#include "platform/messagebox.h"
+#include "res/core/strings.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+namespace {
+
+constexpr int kIdReminder = 1041;
+constexpr int kIdTimeLine = 1042;
+constexpr int kIdTitleFrame = 1054;
+constexpr int kAutoCloseMs = 60000;
+
+constexpr ControlSpec kControls[] = {
+    {kIdTitleFrame, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
+    {kIdTimeLine, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
+    {kIdReminder, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
+    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 135, 15, "OK", kTabStop},
+};
+constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
+
+} // namespace
+
+int CenterOnDesktop(QWidget* pWindow)
+{
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    const QRect desktop = pScreen ? pScreen->geometry() : QRect(0, 0, 0, 0);
+    // Right and bottom edges are exclusive, as the formula wants them.
+    const int nDesktopRight = desktop.x() + desktop.width();
+    const int nDesktopBottom = desktop.y() + desktop.height();
+    const QRect window = pWindow->frameGeometry();
+    const int x = (nDesktopRight - window.width()) / 2;
+    const int y = (nDesktopBottom - window.height()) / 2;
+    pWindow->move(x, y);
+    pWindow->show();
+    pWindow->raise();
+    return 1;
+}
+
+CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent)
+    : DialogBase(kTemplate, pParent)
+    , m_pParent(pParent)
+{
+}
+
+CAlarmPopupDlg::~CAlarmPopupDlg()
+{
+    // Also when the window goes with its owner, never through OnCancel.
+    ReleaseEntry();
+}
+
+void CAlarmPopupDlg::ReleaseEntry()
+{
+    // Only our own reference: the entry may meanwhile point at nothing.
+    if (m_pAlarm && m_pAlarm->Popup == this)
+        m_pAlarm->ClearPopup();
+    m_pAlarm = nullptr;
+}
+
+bool CAlarmPopupDlg::OnInitDialog()
+{
+    if (QWidget* pTimeLine = GetDlgItem(kIdTimeLine)) {
+        m_fontTitle = pTimeLine->font();
+        m_fontTitle.setWeight(QFont::Bold);
+        pTimeLine->setFont(m_fontTitle);
+        pTimeLine->update();
+    }
+    // Always on top; set before showing, since changing the flags of a shown
+    // window hides it again.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    CenterOnDesktop(this);
+    if (m_nTimerId != 0 && SetTimer(m_nTimerId, kAutoCloseMs) == 0) {
+        ShowWarning(this, LoadMessage(11000));
+        return false;
+    }
+    return true;
+}
+
+void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
+
+void CAlarmPopupDlg::OnCancel()
+{
+    ReleaseEntry();
+    // Destroys the window (OnDestroy stops the timer) and deletes the object later.
+    EndDialog(IDCANCEL);
+}
+
+void CAlarmPopupDlg::OnDestroy()
+{
+    if (m_nTimerId != 0)
+        KillTimer(m_nTimerId);
+}
+
+void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, kIdTitleFrame); }

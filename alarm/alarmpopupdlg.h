@@ -1,0 +1,45 @@
+// alarmpopupdlg.h - the notification window of a fired alarm or chime.
+#pragma once
+
+#include "platform/dialogbase.h"
+
+#include <QFont>
+
+class CAlarm;
+
+// Modeless, topmost, centred on the desktop; it owns itself and deletes itself
+// once closed. The entry that opened it holds a non-owning reference, which the
+// window clears when it goes.
+class CAlarmPopupDlg : public DialogBase
+{
+    Q_OBJECT
+
+public:
+    explicit CAlarmPopupDlg(QWidget* pParent = nullptr);
+    ~CAlarmPopupDlg() override;
+
+    // Its auto-close timer: 0 for none, 1 - code for a chime.
+    int m_nTimerId = 0;
+    // The entry that opened it.
+    CAlarm* m_pAlarm = nullptr;
+    // Bold copy of the time line's font.
+    QFont m_fontTitle;
+    // Owner handed to the creation of the window.
+    QWidget* m_pParent = nullptr;
+
+    // Any timer closes the window.
+    void OnTimer(int nIdEvent) override;
+
+protected:
+    bool OnInitDialog() override;
+    void OnCancel() override;
+    void OnPaint(QPainter& painter) override;
+    void OnDestroy() override;
+
+private:
+    void ReleaseEntry();
+};
+
+// Moves a window to the middle of the primary screen, keeps its size, raises and
+// shows it. The screen's left and top edges do not enter the sums.
+int CenterOnDesktop(QWidget* pWindow);
