@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -98,11 +100,20 @@ class ProgramAlarmFirer final : public AlarmFirer
 public:
     void Fire(CAlarm& alarm) override
     {
+        // A warning box inside a firing runs its own loop, whose ticks may test the
+        // same entry again before its latch is set: that entry is still firing.
+        if (std::find(m_firing.begin(), m_firing.end(), &alarm) != m_firing.end())
+            return;
+        m_firing.push_back(&alarm);
         if (IsChime(alarm.Frequency))
             FireChime(alarm);
         else
             FireAlarm(alarm);
+        m_firing.erase(std::find(m_firing.begin(), m_firing.end(), &alarm));
     }
+
+private:
+    std::vector<const CAlarm*> m_firing;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // clockdlg.cpp - the main window's life: initialisation, the timer tick, the end.
 #include "ui/clockdlg.h"
 
+#include "alarm/alarmfiring.h"
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
@@ -34,6 +35,8 @@ CClockDlg::CClockDlg(QWidget* pParent)
     , m_hIcon(QIcon(QStringLiteral(":/icon/200-32.png")))
 {
     s_pMainWindow = this;
+    // Due alarms and chimes sound and open their windows through the program's firer.
+    InstallAlarmFirer();
     m_hIcon.addFile(QStringLiteral(":/icon/200-16.png"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
