@@ -33,9 +33,6 @@ public:
     void OnDisableAlarm() { ApplyToSelected(0); }
     void OnSave();
 
-    // Tests: the working copies.
-    const CAlarm& WorkEntry(int nIndex) const { return m_aWork.at(static_cast<std::size_t>(nIndex)); }
-
 protected:
     bool OnInitDialog() override;
     // Enter presses the hidden default button "motoOK": nothing happens.

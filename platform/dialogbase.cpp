@@ -58,6 +58,10 @@ void ApplyScheme(QWidget* pWidget, bool bDialogColours)
         palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(128, 128, 128));
         palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(128, 128, 128));
         palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    } else {
+        // Every role counts as set, or the control would inherit the dialog's
+        // white text onto its white field.
+        palette.setResolveMask(~QPalette::ResolveMask {});
     }
     pWidget->setPalette(palette);
 }
@@ -76,6 +80,10 @@ QFont DialogBase::DialogFont()
     QFont font(QStringLiteral("Liberation Mono"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(12);
+    // Whole-pixel advances (7 pixels a character), as the dialog units and the
+    // control sizes were laid out for; fractional ones would push the last
+    // character of a tight static past its edge.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 

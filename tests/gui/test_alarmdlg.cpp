@@ -739,7 +739,10 @@ void ExpectTextsFit(const DialogBase& dlg)
             continue;
         const QFontMetrics metrics(pWidget->font());
         if (auto* pLabel = qobject_cast<QLabel*>(pWidget); pLabel && !pLabel->text().isEmpty()) {
-            EXPECT_LE(metrics.horizontalAdvance(pLabel->text()), pLabel->width()) << pLabel->text().toStdString();
+            // The ink must fit; the blank after a last narrow glyph may be cut.
+            const QRect ink = metrics.boundingRect(pLabel->text());
+            const int nRight = pLabel->alignment() & Qt::AlignHCenter ? (pLabel->width() + ink.width()) / 2 : ink.right() + 1;
+            EXPECT_LE(nRight, pLabel->width()) << pLabel->text().toStdString();
             EXPECT_LE(metrics.height(), pLabel->height()) << pLabel->text().toStdString();
         } else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget); pButton && !pButton->text().isEmpty()) {
             EXPECT_LE(pButton->sizeHint().height(), pButton->height() + 2) << pButton->text().toStdString();
@@ -772,6 +775,16 @@ TEST_F(AlarmDlgTest, LooksRight)
     EXPECT_FALSE(QFontInfo(Dlg().GetDlgItem(1037)->font()).bold());
 
     ExpectTextsFit(Dlg());
+    // List lines are drawn dark on the light field (an unselected line).
+    const QRect line = List()->visualItemRect(List()->item(0)).translated(List()->viewport()->mapTo(&Dlg(), QPoint()));
+    const QColor lineField = image.pixelColor(line.right() - 2, line.center().y());
+    int nDarkPixels = 0;
+    for (int x = line.left(); x < line.right(); ++x) {
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            nDarkPixels += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+    }
+    EXPECT_GT(qGray(lineField.rgb()), 160);
+    EXPECT_GT(nDarkPixels, 50);
     // The combo box shows its longest name whole; the year field its 4 digits.
     QStyleOptionComboBox option;
     option.initFrom(Combo());
