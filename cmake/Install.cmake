@@ -1,0 +1,34 @@
+# Installation and the Debian package.
+include(GNUInstallDirs)
+
+install(TARGETS tondora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program opens its help at its own path with ".HLP" appended.
+if(EXISTS ${CMAKE_SOURCE_DIR}/res/tondora.HLP.html)
+  install(FILES ${CMAKE_SOURCE_DIR}/res/tondora.HLP.html
+          DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tondora.HLP)
+endif()
+install(FILES ${CMAKE_SOURCE_DIR}/res/desktop/tondora.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(_size 16 32 48 64 128 256)
+  if(_size EQUAL 16 OR _size EQUAL 32)
+    set(_png ${TONDORA_ARTWORK_DIR}/icon/200-${_size}.png)
+  else()
+    set(_png ${TONDORA_ARTWORK_DIR}/icon/tondora-${_size}.png)
+  endif()
+  install(FILES ${_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
+          RENAME tondora.png)
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/res/desktop/tondora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_PACKAGE_NAME tondora)
+set(CPACK_PACKAGE_VENDOR "Wrenfold")
+set(CPACK_PACKAGE_CONTACT "TONDORA developers <support@example.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop clock whose face is a pizza, with alarms and chimes")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libqt6multimedia6 (>= 6.4), qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_GENERATOR DEB)
+include(CPack)
