@@ -215,6 +215,16 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         }
         }
         ApplyScheme(pWidget, bDialogColours);
+        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::Radio) {
+            // The box or circle keeps the system's look, a black mark on white,
+            // beside the label's dialog colours.
+            QPalette palette = pWidget->palette();
+            for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+                palette.setColor(group, QPalette::Base, QColor(255, 255, 255));
+                palette.setColor(group, QPalette::Text, QColor(0, 0, 0));
+            }
+            pWidget->setPalette(palette);
+        }
         pWidget->setObjectName(QString::number(nId));
         QRect rect = MapDialogRect(spec.x, spec.y, spec.w, spec.h);
         if (spec.kind == ControlKind::ComboList) // the height given includes the drop-down list

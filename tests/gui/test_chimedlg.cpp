@@ -1,0 +1,271 @@
+// test_chimedlg.cpp - the chime setup dialog, driven as a user would drive it.
+#include "support/testenv.h"
+
+#include "alarm/chimedlg.h"
+#include "alarm/core/alarm.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+enum : int { kRadioNone = 1900, kReminder = 1049 };
+
+class ChimeDlgTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        for (int k = 0; k < 3; ++k)
+            g_aChime[static_cast<std::size_t>(k)].Frequency = -1 - k;
+    }
+
+    CChimeDlg& Open()
+    {
+        m_pDlg = std::make_unique<CChimeDlg>();
+        EXPECT_TRUE(m_pDlg->InitDialog());
+        m_pDlg->show();
+        return *m_pDlg;
+    }
+
+    QAbstractButton* Button(int nId) { return m_pDlg->DlgItem<QAbstractButton>(nId); }
+    void Click(int nId) { QTest::mouseClick(Button(nId), Qt::LeftButton); }
+
+    // The checked radio's mode, or -1 with none checked.
+    int CheckedMode()
+    {
+        for (int n = 0; n < 4; ++n) {
+            if (Button(kRadioNone + n)->isChecked())
+                return n;
+        }
+        return -1;
+    }
+
+    std::array<int, 3> ChimeEnabled() const
+    {
+        return {g_aChime[0].Enabled, g_aChime[1].Enabled, g_aChime[2].Enabled};
+    }
+
+    // The CHIME section as the file holds it, e.g. "When=2;Rem=1".
+    QString StoredChime() const
+    {
+        QString section;
+        bool bInChime = false;
+        QStringList keys;
+        for (const QString& raw : ReadSettingsFile().split(QLatin1Char('\n'))) {
+            const QString line = raw.trimmed();
+            if (line.startsWith(QLatin1Char('[')))
+                bInChime = line == QStringLiteral("[CHIME]");
+            else if (bInChime && !line.isEmpty())
+                keys << line;
+        }
+        keys.sort();
+        return keys.join(QLatin1Char(';'));
+    }
+
+    struct Closer
+    {
+        ChimeDlgTest* pTest;
+        ~Closer()
+        {
+            if (pTest->m_pDlg && pTest->m_pDlg->isVisible())
+                pTest->Click(IDCANCEL);
+        }
+    };
+
+    std::unique_ptr<CChimeDlg> m_pDlg;
+};
+
+TEST_F(ChimeDlgTest, EachModeSwitchesTheChimeEntriesAndIsStoredAtOnce)
+{
+    struct Case
+    {
+        int nMode;
+        bool bReminder;
+        std::array<int, 3> expectedEnabled;
+    };
+    const Case cases[] = {
+        {0, false, {0, 0, 0}},
+        {1, true, {1, 0, 0}},
+        {2, false, {1, 1, 0}},
+        {3, true, {1, 1, 1}},
+        {0, true, {0, 0, 0}}, // a reminder without chimes is allowed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMode);
+        // Start from the opposite state each time.
+        g_nChime = 3 - c.nMode;
+        g_bChimeReminder = c.bReminder ? 0 : 1;
+        EnableChimes();
+        Open();
+        Closer closer {this};
+        Click(kRadioNone + c.nMode);
+        if (Button(kReminder)->isChecked() != c.bReminder)
+            Click(kReminder);
+        EXPECT_EQ(CheckedMode(), c.nMode);
+        Click(IDOK);
+        EXPECT_FALSE(m_pDlg->isVisible());
+        EXPECT_EQ(m_pDlg->result(), IDOK);
+        EXPECT_EQ(g_nChime, c.nMode);
+        EXPECT_EQ(g_bChimeReminder, c.bReminder ? 1 : 0);
+        EXPECT_EQ(ChimeEnabled(), c.expectedEnabled);
+        // Written at once, not when the clock closes.
+        EXPECT_EQ(StoredChime(), QStringLiteral("Rem=%1;When=%2").arg(c.bReminder ? 1 : 0).arg(c.nMode));
+    }
+}
+
+TEST_F(ChimeDlgTest, OpensOnTheCurrentSettings)
+{
+    struct Case
+    {
+        int nStoredMode;
+        int bReminder;
+        int nCheckedMode; // a mode without a radio shows the one that chimes alike
+    };
+    const Case cases[] = {
+        {0, 0, 0}, {1, 1, 1}, {2, 0, 2}, {3, 1, 3}, {4, 0, 3}, {99, 1, 3}, {-1, 0, 0}, {-7, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nStoredMode);
+        g_nChime = c.nStoredMode;
+        g_bChimeReminder = c.bReminder;
+        Open();
+        Closer closer {this};
+        EXPECT_TRUE(m_pDlg->isVisible());
+        EXPECT_EQ(CheckedMode(), c.nCheckedMode);
+        EXPECT_EQ(Button(kReminder)->isChecked(), c.bReminder != 0);
+        // The radios form one group: checking one clears the others.
+        Click(kRadioNone + (c.nCheckedMode + 1) % 4);
+        EXPECT_EQ(CheckedMode(), (c.nCheckedMode + 1) % 4);
+        Click(IDCANCEL);
+        EXPECT_EQ(g_nChime, c.nStoredMode);
+    }
+}
+
+TEST_F(ChimeDlgTest, OkWithoutChangesStoresAgainAndRestoresTheEntries)
+{
+    g_nChime = 2;
+    g_bChimeReminder = 1;
+    g_aChime[0].Enabled = 0;
+    g_aChime[2].Enabled = 1;
+    g_aChime[1].Fired = 1;
+    Open();
+    Closer closer {this};
+    Click(IDOK);
+    EXPECT_EQ(ChimeEnabled(), (std::array {1, 1, 0}));
+    EXPECT_EQ(g_aChime[1].Fired, 1); // nothing but the switches changes
+    EXPECT_EQ(g_aChime[1].Frequency, -2);
+    EXPECT_EQ(StoredChime(), QStringLiteral("Rem=1;When=2"));
+}
+
+TEST_F(ChimeDlgTest, CancelEscapeAndCloseChangeNothing)
+{
+    const QByteArray stored = "[CHIME]\nWhen=1\nRem=0\n";
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"CANCEL", [this] { Click(IDCANCEL); }},
+        {"Escape", [this] { QTest::keyClick(Button(kRadioNone + 3), Qt::Key_Escape); }},
+        {"close box", [this] { m_pDlg->close(); }},
+    };
+    for (const auto& [pszWay, close] : ways) {
+        SCOPED_TRACE(pszWay);
+        WriteSettingsFile(stored);
+        g_nChime = 1;
+        g_bChimeReminder = 0;
+        EnableChimes();
+        Open();
+        Closer closer {this};
+        Click(kRadioNone + 3);
+        Click(kReminder);
+        close();
+        EXPECT_FALSE(m_pDlg->isVisible());
+        EXPECT_EQ(m_pDlg->result(), IDCANCEL);
+        EXPECT_EQ(g_nChime, 1);
+        EXPECT_EQ(g_bChimeReminder, 0);
+        EXPECT_EQ(ChimeEnabled(), (std::array {1, 0, 0}));
+        EXPECT_EQ(ReadSettingsFile().toUtf8(), stored);
+    }
+}
+
+TEST_F(ChimeDlgTest, EnterConfirmsThroughTheDefaultButton)
+{
+    g_nChime = 0;
+    m_pDlg = std::make_unique<CChimeDlg>();
+    // The real modal run, driven from inside its loop.
+    QTimer::singleShot(0, m_pDlg.get(), [this] {
+        Closer closer {this};
+        Click(kRadioNone + 1);
+        QTest::keyClick(Button(kRadioNone + 1), Qt::Key_Return);
+    });
+    EXPECT_EQ(m_pDlg->DoModal(), IDOK);
+    EXPECT_EQ(g_nChime, 1);
+    EXPECT_EQ(StoredChime(), QStringLiteral("Rem=0;When=1"));
+}
+
+TEST_F(ChimeDlgTest, LooksRight)
+{
+    g_nChime = 2;
+    g_bChimeReminder = 1;
+    Open();
+    Closer closer {this};
+    EXPECT_EQ(m_pDlg->windowTitle(), QStringLiteral("Chime"));
+    EXPECT_EQ(m_pDlg->size(), m_pDlg->MapDialogRect(0, 0, 163, 99).size());
+    const QImage image = m_pDlg->grab().toImage();
+
+    const QRect frame = m_pDlg->DlgItemRect(1102);
+    EXPECT_EQ(image.pixelColor(frame.left() + 1, frame.center().y()), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(frame.right() - 1, frame.center().y()), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(frame.center().x(), frame.top() + 1), QColor(255, 0, 0));
+    EXPECT_TRUE(QFontInfo(m_pDlg->GetDlgItem(1103)->font()).bold());
+
+    // Every text fits its control: labels by their ink, radios and the check
+    // box with their indicator.
+    for (QWidget* pWidget : m_pDlg->findChildren<QWidget*>()) {
+        if (pWidget->isHidden())
+            continue;
+        const QFontMetrics metrics(pWidget->font());
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget); pLabel && !pLabel->text().isEmpty()) {
+            EXPECT_LE(metrics.boundingRect(pLabel->text()).width(), pLabel->width()) << pLabel->text().toStdString();
+        } else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget)) {
+            const int nNeeded = qobject_cast<QPushButton*>(pButton) ? metrics.horizontalAdvance(pButton->text()) + 6
+                                                                     : pButton->sizeHint().width();
+            EXPECT_LE(nNeeded, pButton->width()) << pButton->text().toStdString();
+            EXPECT_LE(metrics.height(), pButton->height()) << pButton->text().toStdString();
+        }
+    }
+    // White text on the black face; the checked radio and the ticked box show
+    // a dark mark inside their white indicator, the unchecked radios none.
+    EXPECT_EQ(Button(kRadioNone)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    auto darkPixelsInIndicator = [&](int nId) {
+        QStyleOptionButton option;
+        option.initFrom(Button(nId));
+        const bool bRadio = qobject_cast<QRadioButton*>(Button(nId)) != nullptr;
+        const QRect indicator = Button(nId)->style()->subElementRect(
+            bRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, Button(nId));
+        const QRect area = indicator.adjusted(3, 3, -3, -3).translated(Button(nId)->pos());
+        int nDark = 0;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                nDark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        }
+        return nDark;
+    };
+    EXPECT_GT(darkPixelsInIndicator(kRadioNone + 2), 3);
+    EXPECT_EQ(darkPixelsInIndicator(kRadioNone + 1), 0);
+    EXPECT_GT(darkPixelsInIndicator(kReminder), 3);
+
+    const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("screenshot-chime-dialog.png"))));
+    }
+}
+
+} // namespace
