@@ -31,15 +31,12 @@ const QImage& CachedBitmap(int nBitmapId, Form form)
         image = QImage(QStringLiteral(":/bitmap/%1.bmp").arg(nBitmapId));
     } else {
         image = CachedBitmap(nBitmapId, Form::AsStored);
-        if (form == Form::Mask && (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)) {
-            // A 1-bit mask copied onto colour pixels: bit 0 becomes black, bit 1
-            // white, whatever colours its own table names.
-            image.setColorTable({kBlack, kWhite});
-        }
         if (!image.isNull())
             image = image.convertToFormat(QImage::Format_RGB32);
-        if (form == Form::Mask && !image.isNull() && CachedBitmap(nBitmapId, Form::AsStored).depth() != 1) {
-            // Masks stored with more colours still act as pure black or white.
+        if (form == Form::Mask) {
+            // A mask acts in pure black (the picture replaces the face) and
+            // white (the face shows through). Its colours are what count: the
+            // decoder may renumber the two entries of a 1-bit table.
             for (int y = 0; y < image.height(); ++y) {
                 auto* pLine = reinterpret_cast<QRgb*>(image.scanLine(y));
                 for (int x = 0; x < image.width(); ++x)

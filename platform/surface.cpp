@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -21,16 +22,6 @@ const QImage& AsRgb32(const QImage& image, QImage& scratch)
         return image;
     scratch = image.convertToFormat(QImage::Format_RGB32);
     return scratch;
-}
-
-QRgb Combine(QRgb dst, QRgb src, RasterOp rop)
-{
-    switch (rop) {
-    case RasterOp::SrcCopy: return src | kOpaque;
-    case RasterOp::SrcAnd: return (dst & src) | kOpaque;
-    case RasterOp::SrcInvert: return (dst ^ src) | kOpaque;
-    }
-    return dst;
 }
 
 // A painter that draws exact pixels: no antialiasing of shapes or text.
@@ -91,8 +82,27 @@ void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int 
         for (int row = part.top(); row <= part.bottom(); ++row) {
             auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
             const auto* pSrc = reinterpret_cast<const QRgb*>(source.constScanLine(row - y + sy));
-            for (int col = part.left(); col <= part.right(); ++col)
-                pDst[col] = Combine(pDst[col], pSrc[col - x + sx], rop);
+            const QRgb* pFrom = pSrc + (part.left() - x + sx);
+            QRgb* pTo = pDst + part.left();
+            const int nCount = part.width();
+            switch (rop) {
+            case RasterOp::SrcCopy:
+                if (source.format() == QImage::Format_RGB32) {
+                    std::memcpy(pTo, pFrom, static_cast<std::size_t>(nCount) * sizeof(QRgb));
+                    break;
+                }
+                for (int n = 0; n < nCount; ++n)
+                    pTo[n] = pFrom[n] | kOpaque;
+                break;
+            case RasterOp::SrcAnd:
+                for (int n = 0; n < nCount; ++n)
+                    pTo[n] = (pTo[n] & pFrom[n]) | kOpaque;
+                break;
+            case RasterOp::SrcInvert:
+                for (int n = 0; n < nCount; ++n)
+                    pTo[n] = (pTo[n] ^ pFrom[n]) | kOpaque;
+                break;
+            }
         }
     }
 }

@@ -182,6 +182,39 @@ TEST_F(FaceTest, PiecesLieWhereTheLayoutPutsThem)
     }
 }
 
+TEST_F(FaceTest, APieceShowsItsPictureThroughItsMaskAndTheFaceElsewhere)
+{
+    auto pDlg = OpenClock(10, 0, 0);
+    for (const ToppingPlacement& row : PlacementTable()) {
+        Compose(*pDlg, {}, 1);
+        const QImage plain = pDlg->m_dcMem.copy();
+        // Two sectors: exactly one piece, in the first half of the disc.
+        std::srand(row.nTopping + 1);
+        pDlg->PlaceTopping(row.nTopping, 2);
+        std::srand(row.nTopping + 1);
+        const Point pt = LayOutPieces(2, row.nSize, row.nSize).front();
+
+        const QImage picture = QImage(QStringLiteral(":/bitmap/%1.bmp").arg(ToppingPictureId(row.nTopping))).convertToFormat(QImage::Format_RGB32);
+        const QImage mask = QImage(QStringLiteral(":/bitmap/%1.bmp").arg(ToppingMaskId(row.nTopping))).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(picture.size(), QSize(row.nSize, row.nSize)) << row.nTopping;
+        ASSERT_EQ(mask.size(), picture.size()) << row.nTopping;
+        int nOpaque = 0, nClear = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QPoint inPiece(x - pt.x, y - pt.y);
+                const bool bInside = picture.rect().contains(inPiece);
+                const bool bOpaque = bInside && qGray(mask.pixel(inPiece)) < 128;
+                const QRgb expected = bOpaque ? Pixel(picture, inPiece.x(), inPiece.y()) : Pixel(plain, x, y);
+                ASSERT_EQ(Pixel(pDlg->m_dcMem, x, y), expected) << "topping " << row.nTopping << " at " << x << "," << y;
+                if (bInside)
+                    ++(bOpaque ? nOpaque : nClear);
+            }
+        // Every picture has both: a shape, and corners where the face shows.
+        EXPECT_GT(nOpaque, 20) << row.nTopping;
+        EXPECT_GT(nClear, 0) << row.nTopping;
+    }
+}
+
 TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
 {
     auto pDlg = OpenClock(10, 0, 0);
