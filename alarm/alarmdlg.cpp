@@ -15,6 +15,8 @@
 #include <QListWidget>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 enum : int
