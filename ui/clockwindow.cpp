@@ -92,7 +92,12 @@ void CClockDlg::ApplyShape(int bRound, int bTop)
         // A disc of 245 pixels centred on the dial; everything outside it is
         // cut away, and clicks there reach whatever lies below.
         const int c = m_nFaceWidth / 2;
-        setMask(QRegion(c - kDiscBefore, c - kDiscBefore, kDiscBefore + kDiscAfter, kDiscBefore + kDiscAfter, QRegion::Ellipse));
+        QList<QRect> rows;
+        for (const Rect& span : DiscSpans(Point {c, c}))
+            rows.append(QRect(span.left, span.top, span.Width(), span.Height()));
+        QRegion disc;
+        disc.setRects(rows.constData(), static_cast<int>(rows.size()));
+        setMask(disc);
     } else {
         clearMask();
     }

@@ -24,6 +24,23 @@ int ToInt(std::int64_t n)
 
 } // namespace
 
+std::vector<Rect> DiscSpans(Point centre)
+{
+    // Pixel (x, y) has its centre at (x + 0.5, y + 0.5); the circle's centre is
+    // (c + 0.5, c + 0.5) with radius 122.5. Doubled, all of it is integral:
+    // (2 dx)^2 + (2 dy)^2 <= 245^2.
+    constexpr int kDiameter = kDiscBefore + kDiscAfter;
+    std::vector<Rect> spans;
+    spans.reserve(kDiameter);
+    for (int dy = -kDiscBefore; dy <= kDiscBefore; ++dy) {
+        int dx = kDiscBefore;
+        while (dx > 0 && 4 * dx * dx + 4 * dy * dy > kDiameter * kDiameter)
+            --dx;
+        spans.push_back(Rect {centre.x - dx, centre.y + dy, centre.x + dx + 1, centre.y + dy + 1});
+    }
+    return spans;
+}
+
 Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& shape, const Rect& workArea)
 {
     const std::int64_t w = shape.nWindowWidth;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The shape and band at the last application of the window options; 0 before it.
 extern int g_bAppliedRound;
@@ -19,6 +20,11 @@ constexpr int kBandExtension = 25;
 // bounding box runs from centre - 122 to centre + 123 (exclusive).
 constexpr int kDiscBefore = 122;
 constexpr int kDiscAfter = 123;
+
+// The pixels of the round window's disc as one span per row (top to bottom,
+// bottom and right exclusive): every pixel whose centre lies within the circle
+// inscribed in the bounding box (c - 122, c - 122)-(c + 123, c + 123).
+std::vector<Rect> DiscSpans(Point centre);
 
 // Outer size of the window and what lies above its client area.
 struct WindowShape

@@ -1,0 +1,294 @@
+// test_window_x11.cpp - the main window on a real X server with a window
+// manager: placement, always-on-top, the round shape, the band, the caption
+// and the saved position.
+#include "support/testenv.h"
+
+#include "app/core/appstate.h"
+#include "platform/clientarea.h"
+#include "platform/dialogbase.h"
+#include "ui/clockdlg.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Waits until the X server and the window manager have done something; the
+// limit only ends a test that would otherwise hang.
+bool WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, 5000); }
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the window manager says about the window's state (_NET_WM_STATE).
+QString NetWmState(const QWidget& window)
+{
+    return RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("_NET_WM_STATE")});
+}
+
+bool IsAbove(const QWidget& window) { return NetWmState(window).contains(QLatin1String("_NET_WM_STATE_ABOVE")); }
+
+QRect WorkArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+// The window has been framed (or is frameless) and shows.
+bool IsSettled(const CClockDlg& dlg)
+{
+    return dlg.isVisible() && dlg.windowHandle() && dlg.windowHandle()->isExposed()
+        && ((dlg.windowFlags() & Qt::FramelessWindowHint) || dlg.frameGeometry() != dlg.geometry());
+}
+
+class WindowX11Test : public AppTest
+{
+protected:
+    // Runs the clock modally; `drive` runs inside its loop once the window
+    // manager has mapped and framed the window; then the clock is closed.
+    int RunClock(CClockDlg& dlg, const std::function<void()>& drive)
+    {
+        QTimer::singleShot(0, &dlg, [&dlg, drive] {
+            if (WaitFor([&] { return IsSettled(dlg); }))
+                drive();
+            else
+                ADD_FAILURE() << "the window manager never showed the clock";
+            dlg.EndDialog(IDCANCEL);
+        });
+        return dlg.DoModal();
+    }
+
+    void WriteOptions(const QByteArray& position, const QByteArray& options)
+    {
+        WriteSettingsFile("[POSITION]\n" + position + "\n[OPTION]\n" + options + "\n");
+    }
+};
+
+TEST_F(WindowX11Test, FirstStartIsRectangularAtTheWorkAreaOriginTitledAndNotTopmost)
+{
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == WorkArea().topLeft(); }))
+            << "frame at " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
+        EXPECT_EQ(dlg.Client()->size(), QSize(340, 365)); // the price is on: band shown
+        EXPECT_TRUE(dlg.MenuBar()->isVisible());
+        EXPECT_TRUE(dlg.mask().isEmpty());
+        EXPECT_FALSE(IsAbove(dlg)) << NetWmState(dlg).toStdString();
+    });
+}
+
+TEST_F(WindowX11Test, KeepAlwaysOnTopChangesOnlyTheStacking)
+{
+    WriteOptions("Left=120\nTop=80", "");
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(120, 80); }));
+        const QRect before = dlg.frameGeometry();
+        for (const int bTop : {1, 0, 1}) {
+            g_bTop = bTop;
+            dlg.ApplyWindowOptions(1);
+            EXPECT_TRUE(WaitFor([&] { return IsAbove(dlg) == (bTop == 1); })) << "topmost " << bTop;
+            EXPECT_EQ(dlg.frameGeometry(), before) << "topmost " << bTop;
+            EXPECT_TRUE(dlg.isVisible());
+        }
+    });
+}
+
+TEST_F(WindowX11Test, KeepAlwaysOnTopFromTheSettingsAppliesAtStart)
+{
+    WriteOptions("Left=0\nTop=0", "Top=1");
+    CClockDlg dlg;
+    RunClock(dlg, [&] { EXPECT_TRUE(WaitFor([&] { return IsAbove(dlg); })) << NetWmState(dlg).toStdString(); });
+}
+
+struct PlacementCase
+{
+    const char* pszName;
+    QByteArray position;
+    QByteArray options;
+    // Expected outer top-left from the work area's right/bottom (exclusive) edges.
+    std::function<QPoint(const QRect& area, const CClockDlg& dlg)> expected;
+};
+
+class PlacementX11Test : public WindowX11Test, public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(PlacementX11Test, SavedPositionIsPulledIntoTheWorkArea)
+{
+    const PlacementCase& c = GetParam();
+    WriteOptions(c.position, c.options);
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        const QPoint expected = c.expected(WorkArea(), dlg);
+        EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == expected; }))
+            << "frame at " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << ", expected "
+            << expected.x() << "," << expected.y();
+    });
+}
+
+// The rectangular window ends exactly at the work area's right and bottom edges;
+// the round one's disc (48 pixels in from the window's edges) may leave the
+// window's invisible corners beyond the left and top edges.
+const PlacementCase kPlacements[] = {
+    {"FarOffRectangle", "Left=100000\nTop=100000", "",
+     [](const QRect& area, const CClockDlg& dlg) {
+         return QPoint(area.right() + 1 - dlg.frameGeometry().width(), area.bottom() + 1 - dlg.frameGeometry().height());
+     }},
+    {"FarOffRectangleWithoutBand", "Left=100000\nTop=100000", "Price=0",
+     [](const QRect& area, const CClockDlg& dlg) {
+         return QPoint(area.right() + 1 - dlg.frameGeometry().width(), area.bottom() + 1 - dlg.frameGeometry().height());
+     }},
+    {"NegativeRectangle", "Left=-500\nTop=-300", "", [](const QRect& area, const CClockDlg&) { return area.topLeft(); }},
+    {"FarOffRound", "Left=100000\nTop=100000", "Round=1",
+     [](const QRect& area, const CClockDlg&) { return QPoint(area.right() + 1 + 48 - 340, area.bottom() + 1 + 48 - 340); }},
+    {"NegativeRound", "Left=-500\nTop=-300", "Round=1",
+     [](const QRect& area, const CClockDlg&) { return area.topLeft() - QPoint(48, 48); }},
+    {"NearTheLimitsRectangle", "Left=2147483600\nTop=-2147483600", "",
+     [](const QRect& area, const CClockDlg& dlg) { return QPoint(area.right() + 1 - dlg.frameGeometry().width(), area.top()); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Placements, PlacementX11Test, ::testing::ValuesIn(kPlacements),
+                         [](const ::testing::TestParamInfo<PlacementCase>& param) { return std::string(param.param.pszName); });
+
+TEST_F(WindowX11Test, RoundWindowIsAFramelessDiscShapedByTheServer)
+{
+    WriteOptions("Left=200\nTop=150", "Round=1");
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        EXPECT_EQ(dlg.frameGeometry(), dlg.geometry()); // no frame, no caption
+        EXPECT_FALSE(dlg.MenuBar()->isVisible());
+        EXPECT_EQ(dlg.Client()->pos(), QPoint(0, 0));
+        const QRegion mask = dlg.mask();
+        EXPECT_EQ(mask.boundingRect(), QRect(48, 48, 245, 245));
+        for (const QPoint inside : {QPoint(170, 170), QPoint(48, 170), QPoint(292, 170), QPoint(170, 48), QPoint(170, 292)})
+            EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+        for (const QPoint outside : {QPoint(47, 170), QPoint(293, 170), QPoint(170, 293), QPoint(60, 60), QPoint(0, 0), QPoint(170, 340)})
+            EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
+        // The server itself cuts the window to the disc.
+        const QString shape = RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(dlg.winId()), QStringLiteral("-shape")});
+        EXPECT_TRUE(shape.contains(QLatin1String("Window shape extents:  245x245+48+48")))
+            << shape.toStdString();
+    });
+}
+
+TEST_F(WindowX11Test, SwitchingTheShapeWorksBothWaysOnTheRunningWindow)
+{
+    WriteOptions("Left=200\nTop=150", "");
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(200, 150); }));
+        const QRect rectangular = dlg.frameGeometry();
+        g_bRound = 1;
+        dlg.ApplyWindowOptions(1);
+        EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() == dlg.geometry() && dlg.geometry().topLeft() == QPoint(200, 150); }))
+            << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
+        EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
+        EXPECT_TRUE(dlg.isVisible());
+        g_bRound = 0;
+        dlg.ApplyWindowOptions(1);
+        EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() == rectangular; }))
+            << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << "x"
+            << dlg.frameGeometry().height();
+        EXPECT_TRUE(dlg.mask().isEmpty());
+        EXPECT_TRUE(dlg.MenuBar()->isVisible());
+        EXPECT_TRUE(dlg.isVisible());
+    });
+}
+
+TEST_F(WindowX11Test, PriceOffShrinksTheWindowBy25PixelsOnlyWithoutTheDigitalTime)
+{
+    for (const int bDigital : {0, 1}) {
+        WriteOptions("Left=200\nTop=100", bDigital ? "Digital=1\nPrice=1" : "Digital=0\nPrice=1");
+        CClockDlg dlg;
+        RunClock(dlg, [&] {
+            ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(200, 100); }));
+            const QRect before = dlg.frameGeometry();
+            g_bPrice = 0;
+            dlg.ApplyWindowOptions(1);
+            const QRect expected = before.adjusted(0, 0, 0, bDigital ? 0 : -25);
+            EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() == expected; })) << "digital " << bDigital;
+            EXPECT_EQ(dlg.Client()->height(), bDigital ? 365 : 340);
+        });
+    }
+}
+
+TEST_F(WindowX11Test, MinimisedCaptionShowsTheRunningTimeAndRestoringBringsTheTitleBack)
+{
+    FakeClock::Set(2026, 12, 16, 10, 0, 0);
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        dlg.showMinimized();
+        ASSERT_TRUE(WaitFor([&] { return dlg.isMinimized(); }));
+        FakeClock::Set(2026, 12, 16, 10, 0, 1);
+        dlg.OnTimer(1);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("10:00:01"));
+        dlg.showNormal();
+        ASSERT_TRUE(WaitFor([&] { return !dlg.isMinimized(); }));
+        FakeClock::Set(2026, 12, 16, 10, 0, 2);
+        dlg.OnTimer(1);
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
+    });
+}
+
+TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
+{
+    for (const bool bMinimised : {false, true}) {
+        WriteOptions("Left=300\nTop=200", "");
+        const QPoint moved(410, 260);
+        {
+            CClockDlg dlg;
+            RunClock(dlg, [&] {
+                ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(300, 200); }));
+                dlg.move(moved); // as the user would by the caption bar
+                ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == moved; }));
+                if (bMinimised) {
+                    dlg.showMinimized();
+                    ASSERT_TRUE(WaitFor([&] { return dlg.isMinimized(); }));
+                }
+                EXPECT_EQ(dlg.RestoredTopLeft(), moved) << "minimised " << bMinimised;
+            });
+        }
+        const QString settings = ReadSettingsFile();
+        EXPECT_TRUE(settings.contains(QLatin1String("Left=410")) && settings.contains(QLatin1String("Top=260")))
+            << "minimised " << bMinimised << "\n" << settings.toStdString();
+        CClockDlg dlg;
+        RunClock(dlg, [&] {
+            EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == moved; })) << "minimised " << bMinimised;
+        });
+    }
+}
+
+TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
+{
+    WriteOptions("Left=200\nTop=150", "Round=1");
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(200, 150); }));
+        QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
+        ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(370, 320); }));
+        dlg.OnTimer(1);
+        QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+        QCursor::setPos(QPoint(420, 300));
+        ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(420, 300); }));
+        dlg.OnTimer(1);
+        EXPECT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(250, 130); }))
+            << dlg.geometry().x() << "," << dlg.geometry().y();
+        QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+        QCursor::setPos(QPoint(500, 500));
+        ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(500, 500); }));
+        dlg.OnTimer(1);
+        QTest::qWait(0);
+        EXPECT_EQ(dlg.geometry().topLeft(), QPoint(250, 130));
+    });
+}
+
+} // namespace
