@@ -46,7 +46,9 @@ public:
     void UpdateCaption();
     void OnCommand(int nId) override;
     // The restored window's top-left on screen, frame included: what
-    // POSITION/Left and POSITION/Top store (also while minimised).
+    // POSITION/Left and POSITION/Top store (also while minimised, and after
+    // the window has closed). Before the window options have placed the
+    // window, the saved position.
     QPoint RestoredTopLeft() const;
     // Menu 201 and a fresh copy of popup menu 202 ("PopUp"); every action
     // carries its command id as data.
@@ -143,6 +145,7 @@ private:
     // A clamped placement made before the frame was known, redone once it is.
     bool m_bPlacementPending = false;
     QPoint m_ptRequested;
+    bool m_bPlaced = false; // the window options have placed the window
 };
 
 // The program's main window while it exists (the owner of notification windows).

@@ -129,6 +129,7 @@ void CClockDlg::PlaceWindow(QPoint topLeft)
     const int nClientHeight = m_nFaceHeight + 8 + kBandExtension * IsBandShown();
     const QSize size(m_nFaceWidth, nMenu + nClientHeight);
 
+    m_bPlaced = true;
     MenuBar()->setGeometry(0, 0, m_nFaceWidth, nMenu);
     Client()->setGeometry(0, nMenu, m_nFaceWidth, nClientHeight);
     Client()->update();
@@ -146,6 +147,10 @@ void CClockDlg::PlaceWindow(QPoint topLeft)
 
 QPoint CClockDlg::RestoredTopLeft() const
 {
+    if (!m_bPlaced)
+        return QPoint(m_nSavedLeft, m_nSavedTop);
+    // A window that is not on screen (not yet shown, or closed) knows where
+    // its frame goes or was.
     if (!testAttribute(Qt::WA_WState_Created))
         return pos();
     // The client area keeps its place while the window is minimised; the frame
