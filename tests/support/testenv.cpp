@@ -4,6 +4,7 @@
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
+#include "app/core/windowrules.h"
 #include "menu/core/catalogue.h"
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
@@ -64,6 +65,7 @@ struct GlobalsGuard::Saved
     std::array<CAlarm, 3> aChime = g_aChime;
     int nChime = g_nChime;
     int bChimeReminder = g_bChimeReminder;
+    int applied[2] = {g_bAppliedRound, g_bAppliedBand};
 };
 
 GlobalsGuard::GlobalsGuard()
@@ -90,6 +92,8 @@ GlobalsGuard::~GlobalsGuard()
     }
     g_nChime = s.nChime;
     g_bChimeReminder = s.bChimeReminder;
+    g_bAppliedRound = s.applied[0];
+    g_bAppliedBand = s.applied[1];
 }
 
 void AppTest::SetUp()
