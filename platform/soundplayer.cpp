@@ -28,17 +28,23 @@ void Notify(const SoundRequest& request)
         s_observer(request);
 }
 
-// What the file's header says about it. A file we cannot read is treated as one
-// the decoder will reject.
-WaveCheck CheckFile(const QString& strPath)
+// Whether the decoder of QSoundEffect takes the file. It stops short, waiting
+// for bytes forever, on files cut short and on chunks before the samples that
+// are larger than this or odd-sized; a load stuck like that also blocks the
+// next change of source and the end of the program. Such files never reach it.
+constexpr std::uint32_t kDecoderLargestChunk = 16376;
+
+bool IsDecodableFile(const QString& strPath)
 {
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
-        return WaveCheck::Broken;
+        return false;
     const QByteArray prefix = file.read(kHeaderBytes);
     const auto* pBytes = reinterpret_cast<const std::uint8_t*>(prefix.constData());
-    return CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(prefix.size())),
-                           static_cast<std::uint64_t>(file.size()));
+    WaveFormat format;
+    const WaveCheck check = CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(prefix.size())),
+                                            static_cast<std::uint64_t>(file.size()), &format);
+    return check == WaveCheck::Playable && format.nLargestOtherChunk <= kDecoderLargestChunk && !format.bOddChunk;
 }
 
 void StartResource(int nId);
@@ -94,14 +100,14 @@ QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.
 
 void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
 {
-    const WaveCheck check = CheckFile(strPath);
-    if (check == WaveCheck::Broken && nFallbackId != 0) {
-        Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
-        Notify(SoundRequest {SoundRequest::Kind::Resource, {}, nFallbackId});
-        StartResource(nFallbackId);
+    Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
+    if (!IsDecodableFile(strPath)) {
+        if (nFallbackId != 0)
+            PlayResource(nFallbackId);
+        else
+            Stop();
         return;
     }
-    Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
     s_nPendingFallback = nFallbackId;
     Start(QUrl::fromLocalFile(strPath));
 }

@@ -19,9 +19,9 @@ struct SoundRequest
 class SoundPlayer
 {
 public:
-    // Plays a WAV file. When it turns out to be no playable WAV (at once from its
-    // header, or later from the decoder), the built-in sound nFallbackId plays
-    // instead; 0 means no fallback.
+    // Plays a WAV file. When it is no WAV that the decoder takes (known at once
+    // from its header, or later from the decoder), the built-in sound nFallbackId
+    // plays instead; 0 means silence.
     static void PlayFile(const QString& strPath, int nFallbackId);
     // Plays the built-in sound nId.
     static void PlayResource(int nId);
@@ -35,6 +35,7 @@ public:
     static QString CurrentSource();
     static bool IsPlaying();
 
-    // Tests: told of every sound that starts, fallbacks included (nullptr: nobody).
+    // Tests: told of every sound the player is asked for and of every fallback it
+    // turns to, in that order (nullptr: nobody).
     static void SetObserver(std::function<void(const SoundRequest&)> observer);
 };

@@ -73,6 +73,7 @@ WaveCheck CheckWaveHeader(std::span<const std::uint8_t> prefix, std::uint64_t nF
             format.nBlockAlign = ReadU16(prefix, n + 12);
             format.nBitsPerSample = ReadU16(prefix, n + 14);
             bHaveFormat = true;
+            format.bOddChunk = format.bOddChunk || (nSize & 1u) != 0;
         } else if (IsTag(prefix, nHeader, "data")) {
             if (!bHaveFormat)
                 return WaveCheck::Broken;
@@ -80,9 +81,13 @@ WaveCheck CheckWaveHeader(std::span<const std::uint8_t> prefix, std::uint64_t nF
             format.nDataPresent = std::min<std::uint64_t>(nSize, nFileSize - nBody);
             if (pFormat)
                 *pFormat = format;
-            if (!IsDecodable(format) || format.nDataPresent < static_cast<std::uint64_t>(format.nBlockAlign))
+            if (!IsDecodable(format) || format.nDataBytes < static_cast<std::uint32_t>(format.nBlockAlign)
+                || format.nDataPresent < format.nDataBytes)
                 return WaveCheck::Broken;
             return WaveCheck::Playable;
+        } else {
+            format.nLargestOtherChunk = std::max(format.nLargestOtherChunk, nSize);
+            format.bOddChunk = format.bOddChunk || (nSize & 1u) != 0;
         }
         nAt = nBody + nSize + (nSize & 1u);
     }

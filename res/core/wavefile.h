@@ -13,12 +13,16 @@ struct WaveFormat
     int nBlockAlign = 0;
     std::uint32_t nDataBytes = 0;   // size the data chunk declares
     std::uint64_t nDataPresent = 0; // sample bytes that are really there
+    // Other chunks before the samples (lists, notes, padding): the largest one's
+    // size, and whether any has an odd size and so a pad byte after it.
+    std::uint32_t nLargestOtherChunk = 0;
+    bool bOddChunk = false;
 };
 
 enum class WaveCheck
 {
     Playable,  // a complete header of a format the player decodes, with samples
-    Broken,    // not a WAVE file, an unknown format, or no samples
+    Broken,    // not a WAVE file, an unknown format, no samples, or cut short
     Undecided, // the data chunk lies beyond the bytes given: only playing tells
 };
 

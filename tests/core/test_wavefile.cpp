@@ -93,8 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase {"Pcm16Stereo", MakeWave({.nChannels = 2, .nRate = 44100, .nBits = 16}), WaveCheck::Playable},
         HeaderCase {"Float32", MakeWave({.nTag = 3, .nBits = 32}), WaveCheck::Playable},
         HeaderCase {"ListChunkFirst", MakeWave({.bListFirst = true}), WaveCheck::Playable},
-        // Cut short inside the samples: what is there still plays.
-        HeaderCase {"SamplesCutShort", MakeWave({.nDeclared = 1000, .nPresent = 10}), WaveCheck::Playable},
+        // Cut short inside the samples, or padded with more than it declares.
+        HeaderCase {"SamplesCutShort", MakeWave({.nDeclared = 1000, .nPresent = 10}), WaveCheck::Broken},
+        HeaderCase {"TrailingBytes", MakeWave({.nDeclared = 10, .nPresent = 30}), WaveCheck::Playable},
         HeaderCase {"Empty", {}, WaveCheck::Broken},
         HeaderCase {"Text", Bytes {'n', 'o', 't', ' ', 'a', ' ', 'w', 'a', 'v', 'e', ' ', 'f', 'i', 'l', 'e'},
                     WaveCheck::Broken},
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WaveHeader, ReportsTheFormatAndTheSampleBytes)
 {
-    const Bytes data = MakeWave({.nDeclared = 300, .nPresent = 120});
+    const Bytes data = MakeWave({.nDeclared = 120, .nPresent = 120});
     WaveFormat format;
     ASSERT_EQ(CheckWaveHeader(data, data.size(), &format), WaveCheck::Playable);
     EXPECT_EQ(format.nFormatTag, 1);
@@ -116,8 +117,19 @@ TEST(WaveHeader, ReportsTheFormatAndTheSampleBytes)
     EXPECT_EQ(format.nSamplesPerSec, 22050);
     EXPECT_EQ(format.nBitsPerSample, 8);
     EXPECT_EQ(format.nBlockAlign, 1);
-    EXPECT_EQ(format.nDataBytes, 300u);
+    EXPECT_EQ(format.nDataBytes, 120u);
     EXPECT_EQ(format.nDataPresent, 120u);
+    EXPECT_EQ(format.nLargestOtherChunk, 0u);
+    EXPECT_FALSE(format.bOddChunk);
+}
+
+TEST(WaveHeader, ReportsOtherChunksBeforeTheSamples)
+{
+    const Bytes data = MakeWave({.bListFirst = true});
+    WaveFormat format;
+    ASSERT_EQ(CheckWaveHeader(data, data.size(), &format), WaveCheck::Playable);
+    EXPECT_EQ(format.nLargestOtherChunk, 5u);
+    EXPECT_TRUE(format.bOddChunk);
 }
 
 TEST(WaveHeader, DataChunkBeyondThePrefixIsLeftToThePlayer)

@@ -1,0 +1,234 @@
+// test_indicator.cpp - the next-alarm indicator: chime and alarm icons and the
+// two text lines under the alarm icon, read back from the rendered client image.
+#include "alarmclock.h"
+
+#include "app/core/snapshot.h"
+#include "platform/clientarea.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPainter>
+
+#include <vector>
+
+namespace {
+
+using namespace alarmtest;
+
+constexpr QRect kUpperLine(QPoint(286, 42), QPoint(334, 58));
+constexpr QRect kLowerLine(QPoint(286, 55), QPoint(334, 71));
+const QString kBlank = QStringLiteral("           ");
+
+QImage Crop(const QImage& image, const QRect& rect) { return image.copy(rect).convertToFormat(QImage::Format_RGB32); }
+
+int WhitePixels(const QImage& image, const QRect& rect)
+{
+    int nCount = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            nCount += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    return nCount;
+}
+
+// How a line must look: the text white in the small font on its own black box
+// (its advance wide, the font's ascent plus descent high), centred at the top of
+// the line's rectangle and cut off at the rectangle's edges. Outside the box the
+// face shows, so the picture covers the box only.
+QImage ExpectedLine(const QFont& font, const QString& text, const QRect& rect, QRect* pBox)
+{
+    QFont exact(font);
+    exact.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics metrics(exact);
+    const int nAdvance = metrics.horizontalAdvance(text);
+    const int x = (rect.width() - nAdvance) / 2;
+    *pBox = QRect(rect.left() + x, rect.top(), nAdvance, metrics.ascent() + metrics.descent()).intersected(rect);
+    QImage image(rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(exact);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(x, metrics.ascent()), text);
+    painter.end();
+    return image.copy(pBox->translated(-rect.topLeft()));
+}
+
+// The pixels of a small image as text, for failure messages: '#' white, '.' black.
+std::string Picture(const QImage& image)
+{
+    std::string text = "\n";
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y) & 0xFFFFFF;
+            text += rgb == 0xFFFFFF ? '#' : rgb == 0 ? '.' : '?';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool SameImage(const QPixmap& shown, const QPixmap& expected)
+{
+    return !expected.isNull() && shown.toImage().convertToFormat(QImage::Format_RGB32)
+                                     == expected.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+struct IndicatorCase
+{
+    friend void PrintTo(const IndicatorCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+
+    const char* pszName;
+    std::vector<AlarmSettings> alarms; // enabled, from index 0
+    const char* pszUpper;              // nullptr: the blank line
+    const char* pszLower;
+    bool bAlarmIcon;
+};
+
+class IndicatorTest : public AlarmClockTest
+{
+protected:
+    void SetUp() override
+    {
+        AlarmClockTest::SetUp();
+        if (QImage(QStringLiteral(":/bitmap/301.bmp")).isNull())
+            GTEST_SKIP() << "the indicator artwork is not built in";
+    }
+
+    // Friday 10 December 1999, noon.
+    CClockDlg& OpenOnFriday(int nHour = 12, int nMinute = 0, int nSecond = 0)
+    {
+        m_clock.SetTime(1999, 12, 10, nHour, nMinute, nSecond);
+        return OpenClock();
+    }
+
+    void ExpectLines(const QString& strUpper, const QString& strLower)
+    {
+        const QImage& image = m_pDlg->ClientImage();
+        QRect upperBox;
+        QRect lowerBox;
+        const QImage upper = ExpectedLine(m_pDlg->m_fontSmall, strUpper, kUpperLine, &upperBox);
+        const QImage lower = ExpectedLine(m_pDlg->m_fontSmall, strLower, kLowerLine, &lowerBox);
+        // The rectangles overlap by four rows, where the lower text, drawn last, shows.
+        const QRect upperOnly = upperBox.intersected(QRect(0, 0, image.width(), kLowerLine.top()));
+        const QImage upperShown = upper.copy(upperOnly.translated(-upperBox.topLeft()));
+        EXPECT_TRUE(Crop(image, upperOnly) == upperShown)
+            << "upper line should read \"" << strUpper.toStdString() << "\":" << Picture(upperShown)
+            << "shows:" << Picture(Crop(image, upperOnly));
+        EXPECT_TRUE(Crop(image, lowerBox) == lower) << "lower line should read \"" << strLower.toStdString()
+                                                    << "\":" << Picture(lower) << "shows:" << Picture(Crop(image, lowerBox));
+    }
+};
+
+class IndicatorExamples : public IndicatorTest, public ::testing::WithParamInterface<IndicatorCase>
+{
+};
+
+TEST_P(IndicatorExamples, ShowTheNextAlarmsTimeAndDate)
+{
+    const IndicatorCase& example = GetParam();
+    CClockDlg& dlg = OpenOnFriday();
+    for (std::size_t i = 0; i < example.alarms.size(); ++i)
+        SetAlarm(static_cast<int>(i), example.alarms[i]);
+    dlg.UpdateAlarmIndicator();
+
+    ExpectLines(example.pszUpper ? QString::fromLatin1(example.pszUpper) : kBlank,
+                example.pszLower ? QString::fromLatin1(example.pszLower) : kBlank);
+    EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), example.bAlarmIcon ? dlg.m_bmpAlarmOn : dlg.m_bmpIndicatorOff));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Friday10December1999, IndicatorExamples,
+    ::testing::Values(
+        IndicatorCase {"None", {}, nullptr, nullptr, false},
+        IndicatorCase {"TodayAt2115", {Daily(21, 15)}, "21:15", nullptr, true},
+        IndicatorCase {"DailyAfterTodays0700", {Daily(7, 0)}, "07:00", "12/11", true},
+        IndicatorCase {"OneTimeOn24December", {OneTime(1999, 12, 24, 18, 0)}, "18:00", "12/24", true},
+        IndicatorCase {"OneTimeOn1March2001", {OneTime(2001, 3, 1, 9, 0)}, "03/01", "2001", true},
+        // 2000 is a leap year: 8 December 2000 is 364 days away, the 9th 365.
+        IndicatorCase {"In364Days", {OneTime(2000, 12, 8, 6, 30)}, "06:30", "12/08", true},
+        IndicatorCase {"In365Days", {OneTime(2000, 12, 9, 6, 30)}, "12/09", "2000", true},
+        IndicatorCase {"PassedOneTime", {OneTime(1999, 12, 10, 8, 0)}, nullptr, nullptr, false},
+        IndicatorCase {"NearestOfSeveral", {OneTime(1999, 12, 24, 18, 0), Daily(7, 0), Daily(6, 0)}, "06:00", "12/11",
+                       true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+TEST_F(IndicatorTest, ChimeIconFollowsTheChimeMode)
+{
+    CClockDlg& dlg = OpenOnFriday();
+    for (const int nMode : {0, 1, 2, 3, 0}) {
+        g_nChime = nMode;
+        dlg.UpdateAlarmIndicator();
+        EXPECT_TRUE(SameImage(dlg.Indicator(1061)->pixmap(), nMode > 0 ? dlg.m_bmpChimeOn : dlg.m_bmpIndicatorOff))
+            << "chime mode " << nMode;
+        // No alarm: the alarm icon stays black whatever the chimes do.
+        EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), dlg.m_bmpIndicatorOff));
+    }
+}
+
+TEST_F(IndicatorTest, IconsSitInTheUpperCorners)
+{
+    CClockDlg& dlg = OpenOnFriday();
+    EXPECT_EQ(dlg.Indicator(1060)->geometry(), QRect(302, 24, 16, 16));
+    EXPECT_EQ(dlg.Indicator(1061)->geometry(), QRect(23, 24, 16, 16));
+    EXPECT_EQ(dlg.Indicator(1060)->parentWidget(), dlg.Client());
+}
+
+TEST_F(IndicatorTest, BlankLinesCoverTheDateDrawnBefore)
+{
+    CClockDlg& dlg = OpenOnFriday();
+    SetAlarm(0, OneTime(2001, 3, 1, 9, 0));
+    dlg.UpdateAlarmIndicator();
+    ASSERT_GT(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
+    ASSERT_GT(WhitePixels(dlg.ClientImage(), kLowerLine), 0);
+
+    g_aAlarm[0].Enabled = 0;
+    dlg.UpdateAlarmIndicator();
+    EXPECT_EQ(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
+    EXPECT_EQ(WhitePixels(dlg.ClientImage(), kLowerLine), 0);
+}
+
+TEST_F(IndicatorTest, DrawsNothingOutsideItsTwoRectangles)
+{
+    CClockDlg& dlg = OpenOnFriday();
+    QImage& image = dlg.ClientImage();
+    image.fill(qRgb(0, 0, 255));
+    const QImage before = image.copy();
+    SetAlarm(0, OneTime(2001, 3, 1, 9, 0));
+    dlg.UpdateAlarmIndicator();
+
+    const QRegion lines = QRegion(kUpperLine) + QRegion(kLowerLine);
+    bool bChangedInside = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const bool bChanged = image.pixel(x, y) != before.pixel(x, y);
+            if (lines.contains(QPoint(x, y)))
+                bChangedInside |= bChanged;
+            else
+                ASSERT_FALSE(bChanged) << "pixel " << x << "," << y << " outside the text lines";
+        }
+    EXPECT_TRUE(bChangedInside);
+    // The text boxes are black; what they do not cover keeps the face's pixels.
+    EXPECT_EQ(image.pixel(kUpperLine.left(), kUpperLine.top()) & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(IndicatorTest, FullRepaintOfTheFaceBringsTheLinesBack)
+{
+    CClockDlg& dlg = OpenOnFriday();
+    SetAlarm(0, OneTime(1999, 12, 24, 18, 0));
+    dlg.DrawClockFace(1);
+    ExpectLines(QStringLiteral("18:00"), QStringLiteral("12/24"));
+}
+
+TEST_F(IndicatorTest, AtMidnightTheDateLineTurnsBlankWhenTheAlarmBecomesTodays)
+{
+    CClockDlg& dlg = OpenOnFriday(23, 59, 59);
+    SetAlarm(0, Daily(7, 0));
+    dlg.UpdateAlarmIndicator();
+    ExpectLines(QStringLiteral("07:00"), QStringLiteral("12/11"));
+    m_clock.SetTime(1999, 12, 10, 23, 59, 59, 950);
+    Tick(); // 00:00:00.050 on Saturday
+    ASSERT_EQ(g_nDay, 11);
+    ExpectLines(QStringLiteral("07:00"), kBlank);
+}
+
+} // namespace
