@@ -30,8 +30,8 @@ bool ShowHelpContents(const QString& path, QWidget* pOwner)
 
     if (!s_pHelp) {
         s_pHelp = new QTextBrowser(pOwner);
+        // Closing only hides the window; it goes with its owner.
         s_pHelp->setWindowFlags(Qt::Window);
-        s_pHelp->setAttribute(Qt::WA_DeleteOnClose);
         s_pHelp->setOpenExternalLinks(true);
         s_pHelp->resize(kWidth, kHeight);
     }

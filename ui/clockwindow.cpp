@@ -58,7 +58,17 @@ std::optional<Rect> WorkAreaAt(std::int64_t x, std::int64_t y)
 
 QMargins CClockDlg::FrameMargins() const
 {
-    return (windowFlags() & Qt::FramelessWindowHint) ? QMargins() : m_frameMargins;
+    if (windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    // The window system's own figure once it has one; a minimised window's
+    // frame may be gone, and until the window manager has framed the window
+    // the last frame seen stands for it.
+    if (windowHandle() && testAttribute(Qt::WA_WState_Created) && !isMinimized()) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull())
+            return frame;
+    }
+    return m_frameMargins;
 }
 
 void CClockDlg::UpdateWindowSize()
@@ -191,9 +201,11 @@ void CClockDlg::ApplyWindowOptions(int nMode)
 void CClockDlg::moveEvent(QMoveEvent* pEvent)
 {
     DialogBase::moveEvent(pEvent);
-    if ((windowFlags() & Qt::FramelessWindowHint) || !isVisible() || isMinimized() || !windowHandle())
+    // The window manager frames the window some time after it was shown, and
+    // the window moves by the frame's width and height then.
+    if ((windowFlags() & Qt::FramelessWindowHint) || !testAttribute(Qt::WA_WState_Created) || isMinimized())
         return;
-    const QMargins frame = windowHandle()->frameMargins();
+    const QMargins frame = FrameMargins();
     if (frame == m_frameMargins)
         return;
     m_frameMargins = frame;

@@ -1,0 +1,584 @@
+// test_window.cpp - the main window's menus, shapes, sizes, caption, round-window
+// drag, popup menu, commands and help, on the offscreen platform.
+#include "support/testenv.h"
+
+#include "app/core/appstate.h"
+#include "app/core/snapshot.h"
+#include "platform/clientarea.h"
+#include "platform/dialogbase.h"
+#include "platform/helpviewer.h"
+#include "ui/clockdlg.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// One menu item as the user sees it: a command's id and text, a popup's text
+// (id 0, its items follow indented), or a separator ("-").
+struct Item
+{
+    int nDepth;
+    int nId;
+    QString text;
+    bool operator==(const Item&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Item& item)
+{
+    return os << std::string(static_cast<std::size_t>(item.nDepth) * 2, ' ') << item.nId << " " << item.text.toStdString();
+}
+
+void Collect(const QList<QAction*>& actions, int nDepth, QList<Item>& items)
+{
+    for (QAction* pAction : actions) {
+        if (pAction->isSeparator()) {
+            items.append({nDepth, 0, QStringLiteral("-")});
+        } else if (pAction->menu()) {
+            items.append({nDepth, 0, pAction->text()});
+            Collect(pAction->menu()->actions(), nDepth + 1, items);
+        } else {
+            items.append({nDepth, pAction->data().toInt(), pAction->text()});
+        }
+    }
+}
+
+QAction* FindAction(const QList<QAction*>& actions, int nId)
+{
+    for (QAction* pAction : actions) {
+        if (pAction->menu()) {
+            if (QAction* pFound = FindAction(pAction->menu()->actions(), nId))
+                return pFound;
+        } else if (!pAction->isSeparator() && pAction->data().toInt() == nId) {
+            return pAction;
+        }
+    }
+    return nullptr;
+}
+
+// Runs `act` on the first modal dialog other than the clock that opens while
+// the watcher lives, from inside that dialog's own loop.
+class ModalWatcher
+{
+public:
+    ModalWatcher(const QWidget* pClock, std::function<void(QWidget*)> act)
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, pClock, act = std::move(act)] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            if (pModal && pModal != pClock && !m_bSeen) {
+                m_bSeen = true;
+                m_timer.stop();
+                act(pModal);
+            }
+        });
+        m_timer.start();
+    }
+    bool Seen() const { return m_bSeen; }
+
+private:
+    QTimer m_timer;
+    bool m_bSeen = false;
+};
+
+QString YesNo(bool b) { return b ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+QString HelpPath() { return QCoreApplication::applicationFilePath() + QStringLiteral(".HLP"); }
+
+class WindowTest : public AppTest
+{
+protected:
+    void TearDown() override
+    {
+        if (QTextBrowser* pHelp = HelpWindow())
+            pHelp->close();
+        QFile::remove(HelpPath());
+        QDir().rmdir(HelpPath());
+        AppTest::TearDown();
+    }
+
+    // Starts the clock and shows it without running its modal loop.
+    void Start(CClockDlg& dlg)
+    {
+        ASSERT_TRUE(dlg.InitDialog());
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    }
+
+    void Stop(CClockDlg& dlg) { dlg.EndDialog(IDCANCEL); }
+
+    // Runs the clock modally; `drive` runs inside its loop and must end it.
+    int RunModal(CClockDlg& dlg, std::function<void()> drive)
+    {
+        QTimer::singleShot(0, &dlg, std::move(drive));
+        return dlg.DoModal();
+    }
+
+    // Runs a command as the user would pick it from the menu bar or the popup
+    // menu, and tells what it did: the caption of the modal dialog it opened
+    // (closed again with Escape), the warnings it showed, whether the help
+    // window opened and whether the clock closed.
+    std::string Observe(CClockDlg& dlg, int nId, bool bFromPopup)
+    {
+        QString opened;
+        ModalWatcher closer(&dlg, [&](QWidget* pModal) {
+            opened = pModal->windowTitle();
+            QTest::keyClick(pModal, Qt::Key_Escape);
+        });
+        m_warnings.clear();
+        const bool bVisibleBefore = dlg.isVisible();
+        if (bFromPopup) {
+            std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
+            QAction* pAction = FindAction(pPopup->actions(), nId);
+            if (!pAction)
+                return "no item " + std::to_string(nId);
+            pAction->trigger();
+        } else {
+            QAction* pAction = FindAction(dlg.MenuBar()->actions(), nId);
+            if (!pAction)
+                return "no item " + std::to_string(nId);
+            pAction->trigger();
+        }
+        QCoreApplication::processEvents(); // the popup's command arrives like a posted message
+        QString result = QStringLiteral("dialog '%1'; warnings '%2'; help %3; closed %4")
+                             .arg(opened, m_warnings.join(QLatin1Char('|')))
+                             .arg(YesNo(HelpWindow() && HelpWindow()->isVisible()), YesNo(bVisibleBefore && !dlg.isVisible()));
+        if (QTextBrowser* pHelp = HelpWindow())
+            pHelp->close();
+        return result.toStdString();
+    }
+};
+
+TEST_F(WindowTest, MenuBarHasTheOrderSettingsAndHelpMenusWithTheirIds)
+{
+    CClockDlg dlg;
+    ASSERT_TRUE(dlg.InitDialog());
+    QList<Item> items;
+    Collect(dlg.MenuBar()->actions(), 0, items);
+    const QList<Item> expected {
+        {0, 0, "&Order"},    {1, 32771, "&Menu"},  {1, 32772, "Made by &Order"}, {1, 0, "-"},          {1, 32773, "E&xit"},
+        {0, 0, "&Settings"}, {1, 32776, "&Alarm"}, {1, 32777, "&Chime"},         {1, 0, "-"},          {1, 32775, "&Option"},
+        {0, 0, "&Help"},     {1, 32786, "&Contents"}, {1, 0, "-"},               {1, 32774, "&About..."},
+    };
+    EXPECT_EQ(items, expected);
+    dlg.EndDialog(IDCANCEL);
+}
+
+TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommandsUnderTheirOwnIds)
+{
+    CClockDlg dlg;
+    ASSERT_TRUE(dlg.InitDialog());
+    std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
+    EXPECT_EQ(pPopup->title(), QStringLiteral("PopUp"));
+    QList<Item> items;
+    Collect(pPopup->actions(), 0, items);
+    const QList<Item> expected {
+        {0, 0, "&Order"},    {1, 32789, "&Menu"},  {1, 32792, "Made by &Order"},
+        {0, 0, "&Settings"}, {1, 32788, "&Alarm"}, {1, 32785, "&Chime"},          {1, 0, "-"}, {1, 32783, "&Option"},
+        {0, 0, "&Help"},     {1, 32791, "&Content"}, {1, 0, "-"},                 {1, 32790, "&About..."},
+        {0, 0, "-"},         {0, 32784, "E&xit"},
+    };
+    EXPECT_EQ(items, expected);
+    dlg.EndDialog(IDCANCEL);
+}
+
+// Client area, window size and shape for each combination of shape and band.
+struct ShapeCase
+{
+    const char* pszName;
+    int bRound, bPrice, bDigital;
+    QSize client;
+};
+
+class ShapeTest : public WindowTest, public ::testing::WithParamInterface<ShapeCase>
+{
+};
+
+TEST_P(ShapeTest, ClientAreaAndWindowSizeFollowTheShapeAndTheBand)
+{
+    const ShapeCase& c = GetParam();
+    WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\nPrice=%2\nDigital=%3\n").arg(c.bRound).arg(c.bPrice).arg(c.bDigital).toUtf8());
+    CClockDlg dlg;
+    Start(dlg);
+    EXPECT_EQ(dlg.Client()->size(), c.client);
+    if (c.bRound) {
+        EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_FALSE(dlg.MenuBar()->isVisible());
+        EXPECT_EQ(dlg.Client()->pos(), QPoint(0, 0));
+        EXPECT_EQ(dlg.size(), c.client);
+        EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
+    } else {
+        EXPECT_FALSE(dlg.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_TRUE(dlg.MenuBar()->isVisible());
+        EXPECT_EQ(dlg.MenuBar()->geometry(), QRect(0, 0, 340, dlg.MenuBar()->height()));
+        EXPECT_EQ(dlg.Client()->pos(), QPoint(0, dlg.MenuBar()->height()));
+        EXPECT_EQ(dlg.size(), QSize(340, dlg.MenuBar()->height() + c.client.height()));
+        EXPECT_TRUE(dlg.mask().isEmpty());
+    }
+    // The outer size the placement rules work with is the window's own.
+    EXPECT_EQ(dlg.m_nWindowWidth, dlg.frameGeometry().width());
+    EXPECT_EQ(dlg.m_nWindowHeight + 25 * (c.bPrice || c.bDigital), dlg.frameGeometry().height());
+    Stop(dlg);
+}
+
+const ShapeCase kShapes[] = {
+    {"RectangleWithPrice", 0, 1, 0, {340, 365}},
+    {"RectangleWithDigitalTime", 0, 0, 1, {340, 365}},
+    {"RectangleWithoutBand", 0, 0, 0, {340, 340}},
+    {"RoundWithBandOptions", 1, 1, 1, {340, 365}},
+    {"RoundWithoutBand", 1, 0, 0, {340, 340}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<ShapeCase>& param) { return std::string(param.param.pszName); });
+
+TEST_F(WindowTest, RoundDiscLetsOnlyTheDialThrough)
+{
+    WriteSettingsFile("[OPTION]\nRound=1\n");
+    CClockDlg dlg;
+    Start(dlg);
+    const QRegion mask = dlg.mask();
+    for (const QPoint inside : {QPoint(170, 170), QPoint(48, 170), QPoint(292, 170), QPoint(170, 48), QPoint(170, 292), QPoint(86, 86)})
+        EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
+    for (const QPoint outside : {QPoint(47, 170), QPoint(293, 170), QPoint(170, 47), QPoint(170, 293), QPoint(82, 82), QPoint(0, 0), QPoint(170, 350)})
+        EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
+{
+    WriteSettingsFile("[POSITION]\nLeft=100\nTop=50\n");
+    CClockDlg dlg;
+    Start(dlg);
+    const QRect rectangular = dlg.frameGeometry();
+    ASSERT_EQ(rectangular.topLeft(), QPoint(100, 50));
+    g_bRound = 1;
+    dlg.ApplyWindowOptions(1);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dlg.geometry(), QRect(100, 50, 340, 365));
+    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(100, 50));
+    EXPECT_EQ(dlg.m_nWindowWidth, 340);
+    EXPECT_EQ(dlg.m_nWindowHeight, 340);
+    EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
+    g_bRound = 0;
+    dlg.ApplyWindowOptions(1);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(dlg.mask().isEmpty());
+    EXPECT_TRUE(dlg.MenuBar()->isVisible());
+    EXPECT_EQ(dlg.frameGeometry(), rectangular);
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, KeepAlwaysOnTopKeepsPositionAndSize)
+{
+    WriteSettingsFile("[POSITION]\nLeft=100\nTop=50\n");
+    CClockDlg dlg;
+    Start(dlg);
+    const QRect before = dlg.frameGeometry();
+    for (const int bTop : {1, 0}) {
+        g_bTop = bTop;
+        dlg.ApplyWindowOptions(1);
+        EXPECT_EQ(static_cast<bool>(dlg.windowFlags() & Qt::WindowStaysOnTopHint), bTop == 1);
+        EXPECT_EQ(static_cast<bool>(dlg.windowHandle()->flags() & Qt::WindowStaysOnTopHint), bTop == 1);
+        EXPECT_EQ(dlg.frameGeometry(), before);
+        EXPECT_TRUE(dlg.isVisible());
+    }
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, ChangingTheOptionsDoesNotEndTheRunningClock)
+{
+    CClockDlg dlg;
+    bool bStillOpen = false;
+    const int nResult = RunModal(dlg, [&] {
+        g_bTop = 1;
+        g_bRound = 1;
+        dlg.ApplyWindowOptions(1);
+        g_bRound = 0;
+        dlg.ApplyWindowOptions(1);
+        QCoreApplication::processEvents();
+        bStillOpen = dlg.isVisible();
+        dlg.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(nResult, IDCANCEL);
+}
+
+TEST_F(WindowTest, CaptionIsTheTitleTheFreshDateOrWhileMinimisedTheRunningTime)
+{
+    FakeClock::Set(2026, 12, 16, 10, 0, 0);
+    CClockDlg dlg;
+    Start(dlg);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
+
+    // The date comes from the clock itself, not from the snapshot.
+    g_bDate = 1;
+    FakeClock::Set(2026, 12, 17, 0, 0, 0);
+    dlg.UpdateCaption();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
+    EXPECT_EQ(g_nDay, 16);
+
+    dlg.showMinimized();
+    FakeClock::Set(2026, 12, 17, 0, 0, 1);
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("00:00:01"));
+
+    dlg.showNormal();
+    FakeClock::Set(2026, 12, 17, 0, 0, 2);
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
+    Stop(dlg);
+}
+
+// Counts the caption changes a window goes through.
+class TitleChanges : public QObject
+{
+public:
+    int nCount = 0;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::WindowTitleChange)
+            ++nCount;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+};
+
+TEST_F(WindowTest, AnUnchangedCaptionIsNeverSetAgain)
+{
+    FakeClock::Set(2026, 12, 16, 23, 59, 57);
+    CClockDlg dlg;
+    Start(dlg);
+    g_bDate = 1;
+    dlg.UpdateCaption();
+    ASSERT_EQ(dlg.windowTitle(), QStringLiteral("Wednesday 12/16/2026"));
+    TitleChanges changes;
+    dlg.installEventFilter(&changes);
+    for (const int nSecond : {58, 59}) {
+        FakeClock::Set(2026, 12, 16, 23, 59, nSecond);
+        for (int nTick = 0; nTick < 10; ++nTick)
+            dlg.OnTimer(1);
+    }
+    EXPECT_EQ(changes.nCount, 0);
+    FakeClock::Set(2026, 12, 17, 0, 0, 0);
+    dlg.OnTimer(1);
+    EXPECT_EQ(changes.nCount, 1);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
+    dlg.removeEventFilter(&changes);
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen)
+{
+    WriteSettingsFile("[POSITION]\nLeft=100\nTop=80\n[OPTION]\nRound=1\n");
+    CClockDlg dlg;
+    Start(dlg);
+    ASSERT_EQ(dlg.pos(), QPoint(100, 80));
+    QCursor::setPos(QPoint(270, 250));
+    dlg.OnTimer(1);
+    QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    EXPECT_EQ(QWidget::mouseGrabber(), dlg.Client());
+    // The cursor goes onto a screen left of and above this one: negative coordinates.
+    QCursor::setPos(QPoint(-30, -40));
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.pos(), QPoint(100 - 300, 80 - 290));
+    QCursor::setPos(QPoint(-20, -45));
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.pos(), QPoint(100 - 290, 80 - 295));
+    QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    QCursor::setPos(QPoint(400, 400));
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.pos(), QPoint(100 - 290, 80 - 295));
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
+{
+    WriteSettingsFile("[POSITION]\nLeft=100\nTop=80\n");
+    CClockDlg dlg;
+    Start(dlg);
+    const QPoint before = dlg.pos();
+    QCursor::setPos(QPoint(270, 250));
+    dlg.OnTimer(1);
+    QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(dlg.m_bDragging, 0);
+    QCursor::setPos(QPoint(300, 300));
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.pos(), before);
+    QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, RightClickOpensThePopupAtTheCursorAndItsExitEndsTheClock)
+{
+    for (const int bRound : {0, 1}) {
+        g_bRound = bRound;
+        WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\n").arg(bRound).toUtf8());
+        CClockDlg dlg;
+        QString title;
+        QPoint popupAt;
+        QPoint cursorAt;
+        const int nResult = RunModal(dlg, [&] {
+            QTimer::singleShot(0, [&] {
+                QWidget* pPopup = QApplication::activePopupWidget();
+                ASSERT_NE(pPopup, nullptr);
+                title = static_cast<QMenu*>(pPopup)->title();
+                popupAt = pPopup->pos();
+                cursorAt = QCursor::pos();
+                QTest::keyClick(pPopup, Qt::Key_X); // E&xit
+            });
+            QCursor::setPos(dlg.Client()->mapToGlobal(QPoint(170, 170)));
+            QTest::mouseClick(dlg.Client(), Qt::RightButton, {}, QPoint(170, 170));
+        });
+        EXPECT_EQ(nResult, IDCANCEL) << "round " << bRound;
+        EXPECT_EQ(title, QStringLiteral("PopUp"));
+        EXPECT_EQ(popupAt, cursorAt);
+    }
+}
+
+TEST_F(WindowTest, BothMenusRunTheSameCommandForEachPair)
+{
+    const std::pair<int, int> pairs[] = {{32771, 32789}, {32772, 32792}, {32776, 32788}, {32777, 32785},
+                                         {32775, 32783}, {32786, 32791}, {32774, 32790}, {32773, 32784}};
+    for (const auto& [nBarId, nPopupId] : pairs) {
+        std::string results[2];
+        for (const bool bFromPopup : {false, true}) {
+            CClockDlg dlg;
+            Start(dlg);
+            results[bFromPopup] = Observe(dlg, bFromPopup ? nPopupId : nBarId, bFromPopup);
+            Stop(dlg);
+        }
+        EXPECT_EQ(results[0], results[1]) << nBarId << " / " << nPopupId;
+        EXPECT_EQ(results[0].find("no item"), std::string::npos);
+    }
+}
+
+TEST_F(WindowTest, CommandsDoWhatTheirItemsSay)
+{
+    struct Case
+    {
+        int nId;
+        std::string expected;
+    };
+    const Case cases[] = {
+#if __has_include("menu/menudlg.h")
+        {32771, "dialog 'Menu'; warnings ''; help no; closed no"},
+#endif
+#if __has_include("menu/orderdlg.h")
+        {32772, "dialog 'Made-by-Order'; warnings ''; help no; closed no"},
+#endif
+#if __has_include("alarm/alarmdlg.h")
+        {32776, "dialog 'Alarm'; warnings ''; help no; closed no"},
+#endif
+#if __has_include("alarm/chimedlg.h")
+        {32777, "dialog 'Chime'; warnings ''; help no; closed no"},
+#endif
+#if __has_include("ui/optiondlg.h")
+        {32775, "dialog 'Option'; warnings ''; help no; closed no"},
+#endif
+#if __has_include("ui/aboutdlg.h")
+        {32774, "dialog 'About TONDORA'; warnings ''; help no; closed no"},
+#endif
+        // No help file beside the test program.
+        {32786, "dialog ''; warnings 'Failed to launch help.'; help no; closed no"},
+        {32773, "dialog ''; warnings ''; help no; closed yes"},
+    };
+    for (const Case& c : cases) {
+        CClockDlg dlg;
+        Start(dlg);
+        EXPECT_EQ(Observe(dlg, c.nId, false), c.expected) << c.nId;
+        Stop(dlg);
+    }
+}
+
+#if __has_include("ui/optiondlg.h")
+TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
+{
+    CClockDlg dlg;
+    Start(dlg);
+    ModalWatcher watcher(&dlg, [](QWidget* pModal) {
+        auto* pOption = qobject_cast<DialogBase*>(pModal);
+        ASSERT_NE(pOption, nullptr);
+        QTest::mouseClick(pOption->GetDlgItem(1012), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseClick(pOption->GetDlgItem(IDOK), Qt::LeftButton);
+    });
+    std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
+    FindAction(pPopup->actions(), 32783)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(watcher.Seen());
+    EXPECT_EQ(g_bRound, 1);
+    EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
+    EXPECT_TRUE(dlg.isVisible());
+    Stop(dlg);
+}
+#endif
+
+TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
+{
+    QFile file(HelpPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><head><title>TONDORA Help</title></head><body><h1>Contents</h1>"
+               "<p>What the clock shows.</p></body></html>");
+    file.close();
+    CClockDlg dlg;
+    Start(dlg);
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_EQ(HelpWindow()->windowTitle(), QStringLiteral("TONDORA Help"));
+    EXPECT_TRUE(HelpWindow()->toPlainText().startsWith(QLatin1String("Contents")));
+    EXPECT_EQ(HelpWindow()->textCursor().position(), 0);
+    HelpWindow()->close();
+    EXPECT_EQ(Observe(dlg, 32791, true), "dialog ''; warnings ''; help yes; closed no");
+    EXPECT_TRUE(m_warnings.isEmpty());
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, MissingOrUnreadableHelpFileShowsAWarning)
+{
+    CClockDlg dlg;
+    Start(dlg);
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Failed to launch help.")});
+    EXPECT_EQ(HelpWindow(), nullptr);
+    // A folder where the file should be cannot be read as one.
+    ASSERT_TRUE(QDir().mkdir(HelpPath()));
+    m_warnings.clear();
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Failed to launch help.")});
+    EXPECT_EQ(HelpWindow(), nullptr);
+    Stop(dlg);
+}
+
+TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlacement)
+{
+    WriteSettingsFile("[POSITION]\nLeft=123\nTop=45\n");
+    CClockDlg dlg;
+    dlg.m_nSavedLeft = 7;
+    dlg.m_nSavedTop = 8;
+    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(7, 8));
+    Start(dlg);
+    EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(123, 45));
+    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    dlg.showMinimized();
+    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    Stop(dlg);
+    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+}
+
+} // namespace
