@@ -33,11 +33,15 @@ int CenterOnDesktop(QWidget* pWindow)
     // Right and bottom edges are exclusive, as the formula wants them.
     const int nDesktopRight = desktop.x() + desktop.width();
     const int nDesktopBottom = desktop.y() + desktop.height();
-    const QRect window = pWindow->frameGeometry();
-    const int x = (nDesktopRight - window.width()) / 2;
-    const int y = (nDesktopBottom - window.height()) / 2;
-    pWindow->move(x, y);
+    auto place = [&] {
+        const QRect window = pWindow->frameGeometry();
+        pWindow->move((nDesktopRight - window.width()) / 2, (nDesktopBottom - window.height()) / 2);
+    };
+    // The window frame is known only once the window is shown: place it before,
+    // so it does not appear elsewhere first, and again with its frame.
+    place();
     pWindow->show();
+    place();
     pWindow->raise();
     return 1;
 }

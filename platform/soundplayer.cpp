@@ -1,26 +1,41 @@
-// soundplayer.cpp - the sound player on Qt Multimedia's QSoundEffect.
+// soundplayer.cpp - the sound player on Qt Multimedia's audio output.
+//
+// The WAV is read here and its samples handed to an audio sink that pulls them
+// in the background. QSoundEffect is not used: its loader in Qt 6.4 waits
+// forever on a file cut short or with a chunk of 16 KiB or more before its
+// samples, and a load stuck like that blocks the next change of sound and the
+// end of the program; it also refuses the extensible WAV layout.
 #include "platform/soundplayer.h"
 
 #include "res/core/wavefile.h"
 
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMediaDevices>
 #include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace {
 
-// Enough for the header of any ordinary WAV file; reading it costs nothing noticeable.
-constexpr qint64 kHeaderBytes = 64 * 1024;
+// Larger files are no alarm sounds; reading them would hold up the clock.
+constexpr qint64 kLargestFile = 32 * 1024 * 1024;
+
+struct Sound
+{
+    QAudioFormat format;
+    QByteArray samples;
+};
 
 std::function<void(const SoundRequest&)> s_observer;
-QPointer<QSoundEffect> s_pEffect;
-// The built-in sound that replaces the file now playing if the decoder rejects it.
-int s_nPendingFallback = 0;
+QPointer<QAudioSink> s_pSink;
+QString s_strSource;
 
 void Notify(const SoundRequest& request)
 {
@@ -28,70 +43,92 @@ void Notify(const SoundRequest& request)
         s_observer(request);
 }
 
-// Whether the decoder of QSoundEffect takes the file. It stops short, waiting
-// for bytes forever, on files cut short and on chunks before the samples that
-// are larger than this or odd-sized; a load stuck like that also blocks the
-// next change of source and the end of the program. Such files never reach it.
-constexpr std::uint32_t kDecoderLargestChunk = 16376;
+// 24-bit samples widened to 32 bits, which every audio output takes.
+QByteArray Widen24(const QByteArray& samples)
+{
+    QByteArray out;
+    out.reserve(samples.size() / 3 * 4);
+    for (qsizetype i = 0; i + 2 < samples.size(); i += 3) {
+        out.append('\0');
+        out.append(samples.constData() + i, 3);
+    }
+    return out;
+}
 
-bool IsDecodableFile(const QString& strPath)
+// The samples of a WAV file (or built-in resource) and their format; nothing
+// when it is no WAV we can play.
+std::optional<Sound> ReadWave(const QString& strPath)
 {
     QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray prefix = file.read(kHeaderBytes);
-    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(prefix.constData());
-    WaveFormat format;
-    const WaveCheck check = CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(prefix.size())),
-                                            static_cast<std::uint64_t>(file.size()), &format);
-    return check == WaveCheck::Playable && format.nLargestOtherChunk <= kDecoderLargestChunk && !format.bOddChunk;
-}
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    WaveFormat wave;
+    if (CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(bytes.size())),
+                        static_cast<std::uint64_t>(bytes.size()), &wave)
+        != WaveCheck::Playable)
+        return std::nullopt;
 
-void StartResource(int nId);
-
-// The single effect of the process, made on first use and owned by the application.
-QSoundEffect* Effect()
-{
-    if (!s_pEffect) {
-        QCoreApplication* pApp = QCoreApplication::instance();
-        if (!pApp)
-            return nullptr;
-        s_pEffect = new QSoundEffect(pApp);
-        QObject::connect(s_pEffect, &QSoundEffect::statusChanged, s_pEffect, [] {
-            if (s_pEffect->status() != QSoundEffect::Error || s_nPendingFallback == 0)
-                return;
-            // The file looked like a WAV but the decoder gave up: an alarm must not
-            // stay silent. Queued, so the effect is not re-entered from its own signal.
-            const int nId = s_nPendingFallback;
-            s_nPendingFallback = 0;
-            QMetaObject::invokeMethod(s_pEffect, [nId] {
-                Notify(SoundRequest {SoundRequest::Kind::Resource, {}, nId});
-                StartResource(nId);
-            }, Qt::QueuedConnection);
-        });
+    Sound sound;
+    sound.samples = bytes.mid(static_cast<qsizetype>(wave.nDataOffset), static_cast<qsizetype>(wave.nDataBytes));
+    sound.format.setSampleRate(wave.nSamplesPerSec);
+    sound.format.setChannelCount(wave.nChannels);
+    switch (wave.nBitsPerSample) {
+    case 8:
+        sound.format.setSampleFormat(QAudioFormat::UInt8);
+        break;
+    case 16:
+        sound.format.setSampleFormat(QAudioFormat::Int16);
+        break;
+    case 24:
+        sound.format.setSampleFormat(QAudioFormat::Int32);
+        sound.samples = Widen24(sound.samples);
+        break;
+    default:
+        sound.format.setSampleFormat(wave.nFormatTag == 3 ? QAudioFormat::Float : QAudioFormat::Int32);
+        break;
     }
-    return s_pEffect;
+    return sound;
 }
 
-void Start(const QUrl& url)
+void StopSink()
 {
-    QSoundEffect* pEffect = Effect();
-    if (!pEffect)
+    if (QAudioSink* pSink = s_pSink) {
+        s_pSink = nullptr;
+        pSink->stop();
+        delete pSink;
+    }
+}
+
+void Start(const Sound& sound, const QString& strSource)
+{
+    StopSink();
+    s_strSource = strSource;
+    QCoreApplication* pApp = QCoreApplication::instance();
+    if (!pApp)
         return;
-    // Stopping first makes a repeated sound start again from its beginning.
-    pEffect->stop();
-    // A source that failed is loaded afresh: the file may have been mended since.
-    if (pEffect->source() == url && pEffect->status() == QSoundEffect::Error)
-        pEffect->setSource(QUrl());
-    if (pEffect->source() != url)
-        pEffect->setSource(url);
-    pEffect->play();
+    // Without an audio device the sink fails to start at once and stays stopped.
+    auto* pSink = new QAudioSink(QMediaDevices::defaultAudioOutput(), sound.format, pApp);
+    auto* pBuffer = new QBuffer(pSink);
+    pBuffer->setData(sound.samples);
+    pBuffer->open(QIODevice::ReadOnly);
+    QObject::connect(pSink, &QAudioSink::stateChanged, pSink, [pSink](QAudio::State state) {
+        // Played to the end: give the stream back.
+        if (state == QAudio::IdleState)
+            pSink->stop();
+    });
+    s_pSink = pSink;
+    pSink->start(pBuffer);
 }
 
 void StartResource(int nId)
 {
-    s_nPendingFallback = 0;
-    Start(QUrl(SoundPlayer::ResourceUrl(nId)));
+    const QString strUrl = SoundPlayer::ResourceUrl(nId);
+    if (const std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4)))
+        Start(*sound, strUrl);
+    else
+        StopSink();
 }
 
 } // namespace
@@ -101,15 +138,15 @@ QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.
 void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
 {
     Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
-    if (!IsDecodableFile(strPath)) {
-        if (nFallbackId != 0)
-            PlayResource(nFallbackId);
-        else
-            Stop();
+    if (const std::optional<Sound> sound = ReadWave(strPath)) {
+        Start(*sound, strPath);
         return;
     }
-    s_nPendingFallback = nFallbackId;
-    Start(QUrl::fromLocalFile(strPath));
+    // An alarm must not stay silent because its file is no WAV we can play.
+    if (nFallbackId != 0)
+        PlayResource(nFallbackId);
+    else
+        StopSink();
 }
 
 void SoundPlayer::PlayResource(int nId)
@@ -118,15 +155,10 @@ void SoundPlayer::PlayResource(int nId)
     StartResource(nId);
 }
 
-void SoundPlayer::Stop()
-{
-    s_nPendingFallback = 0;
-    if (s_pEffect)
-        s_pEffect->stop();
-}
+void SoundPlayer::Stop() { StopSink(); }
 
-QString SoundPlayer::CurrentSource() { return s_pEffect ? s_pEffect->source().toString() : QString(); }
+QString SoundPlayer::CurrentSource() { return s_pSink ? s_strSource : QString(); }
 
-bool SoundPlayer::IsPlaying() { return s_pEffect && s_pEffect->isPlaying(); }
+bool SoundPlayer::IsPlaying() { return s_pSink && s_pSink->state() == QAudio::ActiveState; }
 
 void SoundPlayer::SetObserver(std::function<void(const SoundRequest&)> observer) { s_observer = std::move(observer); }

@@ -19,9 +19,9 @@ struct SoundRequest
 class SoundPlayer
 {
 public:
-    // Plays a WAV file. When it is no WAV that the decoder takes (known at once
-    // from its header, or later from the decoder), the built-in sound nFallbackId
-    // plays instead; 0 means silence.
+    // Plays a WAV file (integer PCM of 8 to 32 bits or 32-bit float). When it is
+    // no such WAV, or is cut short, the built-in sound nFallbackId plays instead;
+    // 0 means silence.
     static void PlayFile(const QString& strPath, int nFallbackId);
     // Plays the built-in sound nId.
     static void PlayResource(int nId);
@@ -30,8 +30,8 @@ public:
 
     // The URL of a built-in sound, "qrc:/wave/<id>.wav".
     static QString ResourceUrl(int nId);
-    // The source of the sound last started, and whether the audio facility
-    // reports it as playing (a missing audio device may still report playing).
+    // The sound last started (its file or resource URL; empty after Stop), and
+    // whether the audio output is playing it now (never without an audio device).
     static QString CurrentSource();
     static bool IsPlaying();
 

@@ -26,8 +26,25 @@ bool IsTag(std::span<const std::uint8_t> data, std::size_t nAt, const char* pszT
     return std::memcmp(data.data() + nAt, pszTag, 4) == 0;
 }
 
-// The sample layouts the player decodes: integer PCM of 8 to 32 bits, 32-bit float.
-bool IsDecodable(const WaveFormat& format)
+// The format chunk's body (at least 16 bytes of it in the buffer).
+WaveFormat ReadFormat(std::span<const std::uint8_t> body)
+{
+    WaveFormat format;
+    format.nFormatTag = ReadU16(body, 0);
+    format.nChannels = ReadU16(body, 2);
+    format.nSamplesPerSec = static_cast<int>(std::min<std::uint32_t>(ReadU32(body, 4), 0x7FFFFFFF));
+    format.nBlockAlign = ReadU16(body, 12);
+    format.nBitsPerSample = ReadU16(body, 14);
+    // The extensible layout names the real sample kind in the first two bytes
+    // of its sub-format identifier, 24 bytes into the chunk.
+    if (format.nFormatTag == kFormatExtensible)
+        format.nFormatTag = body.size() >= 26 ? ReadU16(body, 24) : 0;
+    return format;
+}
+
+} // namespace
+
+bool IsPlayableLayout(const WaveFormat& format)
 {
     if (format.nChannels < 1 || format.nChannels > 8 || format.nSamplesPerSec <= 0)
         return false;
@@ -35,7 +52,6 @@ bool IsDecodable(const WaveFormat& format)
         return false;
     switch (format.nFormatTag) {
     case kFormatPcm:
-    case kFormatExtensible:
         return format.nBitsPerSample == 8 || format.nBitsPerSample == 16 || format.nBitsPerSample == 24
                || format.nBitsPerSample == 32;
     case kFormatFloat:
@@ -44,8 +60,6 @@ bool IsDecodable(const WaveFormat& format)
         return false;
     }
 }
-
-} // namespace
 
 WaveCheck CheckWaveHeader(std::span<const std::uint8_t> prefix, std::uint64_t nFileSize, WaveFormat* pFormat)
 {
@@ -64,30 +78,25 @@ WaveCheck CheckWaveHeader(std::span<const std::uint8_t> prefix, std::uint64_t nF
         const std::uint32_t nSize = ReadU32(prefix, nHeader + 4);
         const std::uint64_t nBody = nAt + 8;
         if (IsTag(prefix, nHeader, "fmt ")) {
-            if (nSize < 16 || nBody + 16 > prefix.size())
-                return nBody + 16 > nFileSize || nSize < 16 ? WaveCheck::Broken : WaveCheck::Undecided;
-            const std::size_t n = static_cast<std::size_t>(nBody);
-            format.nFormatTag = ReadU16(prefix, n);
-            format.nChannels = ReadU16(prefix, n + 2);
-            format.nSamplesPerSec = static_cast<int>(std::min<std::uint32_t>(ReadU32(prefix, n + 4), 0x7FFFFFFF));
-            format.nBlockAlign = ReadU16(prefix, n + 12);
-            format.nBitsPerSample = ReadU16(prefix, n + 14);
+            if (nSize < 16 || nBody + 16 > nFileSize)
+                return WaveCheck::Broken;
+            const std::uint64_t nEnd = std::min<std::uint64_t>(nBody + nSize, prefix.size());
+            if (nBody + 16 > nEnd)
+                return WaveCheck::Undecided;
+            format = ReadFormat(prefix.subspan(static_cast<std::size_t>(nBody), static_cast<std::size_t>(nEnd - nBody)));
             bHaveFormat = true;
-            format.bOddChunk = format.bOddChunk || (nSize & 1u) != 0;
         } else if (IsTag(prefix, nHeader, "data")) {
             if (!bHaveFormat)
                 return WaveCheck::Broken;
+            format.nDataOffset = nBody;
             format.nDataBytes = nSize;
             format.nDataPresent = std::min<std::uint64_t>(nSize, nFileSize - nBody);
             if (pFormat)
                 *pFormat = format;
-            if (!IsDecodable(format) || format.nDataBytes < static_cast<std::uint32_t>(format.nBlockAlign)
+            if (!IsPlayableLayout(format) || format.nDataBytes < static_cast<std::uint32_t>(format.nBlockAlign)
                 || format.nDataPresent < format.nDataBytes)
                 return WaveCheck::Broken;
             return WaveCheck::Playable;
-        } else {
-            format.nLargestOtherChunk = std::max(format.nLargestOtherChunk, nSize);
-            format.bOddChunk = format.bOddChunk || (nSize & 1u) != 0;
         }
         nAt = nBody + nSize + (nSize & 1u);
     }

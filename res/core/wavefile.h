@@ -1,4 +1,5 @@
-// wavefile.h - reads the header of a RIFF WAVE sound: its format and its samples.
+// wavefile.h - reads the header of a RIFF WAVE sound: its format and where its
+// samples lie.
 #pragma once
 
 #include <cstdint>
@@ -6,25 +7,25 @@
 
 struct WaveFormat
 {
-    int nFormatTag = 0;       // 1 PCM, 3 IEEE float, 0xFFFE extensible
+    int nFormatTag = 0;       // 1 integer PCM, 3 IEEE float (the extensible layout resolved)
     int nChannels = 0;
     int nSamplesPerSec = 0;
     int nBitsPerSample = 0;
     int nBlockAlign = 0;
+    std::uint64_t nDataOffset = 0;  // where the samples start in the file
     std::uint32_t nDataBytes = 0;   // size the data chunk declares
     std::uint64_t nDataPresent = 0; // sample bytes that are really there
-    // Other chunks before the samples (lists, notes, padding): the largest one's
-    // size, and whether any has an odd size and so a pad byte after it.
-    std::uint32_t nLargestOtherChunk = 0;
-    bool bOddChunk = false;
 };
 
 enum class WaveCheck
 {
-    Playable,  // a complete header of a format the player decodes, with samples
-    Broken,    // not a WAVE file, an unknown format, no samples, or cut short
-    Undecided, // the data chunk lies beyond the bytes given: only playing tells
+    Playable,  // a complete header of a sample layout we play, with all its samples
+    Broken,    // not a WAVE file, an unknown layout, no samples, or cut short
+    Undecided, // the data chunk lies beyond the bytes given
 };
+
+// Integer PCM of 8 (unsigned), 16, 24 or 32 bits, or 32-bit float; 1 to 8 channels.
+bool IsPlayableLayout(const WaveFormat& format);
 
 // Checks the start of a file of nFileSize bytes (prefix holds its first bytes,
 // or all of them). Fills *pFormat when the header could be read.

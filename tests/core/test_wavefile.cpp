@@ -119,17 +119,56 @@ TEST(WaveHeader, ReportsTheFormatAndTheSampleBytes)
     EXPECT_EQ(format.nBlockAlign, 1);
     EXPECT_EQ(format.nDataBytes, 120u);
     EXPECT_EQ(format.nDataPresent, 120u);
-    EXPECT_EQ(format.nLargestOtherChunk, 0u);
-    EXPECT_FALSE(format.bOddChunk);
+    EXPECT_EQ(format.nDataOffset, 44u);
 }
 
-TEST(WaveHeader, ReportsOtherChunksBeforeTheSamples)
+TEST(WaveHeader, SamplesStartAfterEveryChunkBeforeThem)
 {
     const Bytes data = MakeWave({.bListFirst = true});
     WaveFormat format;
     ASSERT_EQ(CheckWaveHeader(data, data.size(), &format), WaveCheck::Playable);
-    EXPECT_EQ(format.nLargestOtherChunk, 5u);
-    EXPECT_TRUE(format.bOddChunk);
+    EXPECT_EQ(format.nDataOffset, 44u + 8u + 6u); // the LIST chunk: header, 5 bytes, a pad byte
+    EXPECT_EQ(data[static_cast<std::size_t>(format.nDataOffset)], 0x80);
+}
+
+// The extensible layout: a 40-byte format chunk whose sub-format names the samples.
+Bytes MakeExtensible(int nSubFormat, int nBits)
+{
+    Bytes out;
+    Put(out, "RIFF");
+    Put32(out, 4 + 8 + 40 + 8 + 16);
+    Put(out, "WAVE");
+    Put(out, "fmt ");
+    Put32(out, 40);
+    Put16(out, 0xFFFE);
+    Put16(out, 2);
+    Put32(out, 48000);
+    Put32(out, static_cast<std::uint32_t>(48000 * nBits / 4));
+    Put16(out, nBits / 4);
+    Put16(out, nBits);
+    Put16(out, 22);
+    Put16(out, nBits);
+    Put32(out, 3);
+    Put16(out, nSubFormat);
+    out.insert(out.end(), {0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71});
+    Put(out, "data");
+    Put32(out, 16);
+    out.insert(out.end(), 16, 0);
+    return out;
+}
+
+TEST(WaveHeader, ExtensibleLayoutResolvesToItsSampleKind)
+{
+    WaveFormat format;
+    const Bytes pcm = MakeExtensible(1, 16);
+    ASSERT_EQ(CheckWaveHeader(pcm, pcm.size(), &format), WaveCheck::Playable);
+    EXPECT_EQ(format.nFormatTag, 1);
+    EXPECT_EQ(format.nChannels, 2);
+    const Bytes floats = MakeExtensible(3, 32);
+    ASSERT_EQ(CheckWaveHeader(floats, floats.size(), &format), WaveCheck::Playable);
+    EXPECT_EQ(format.nFormatTag, 3);
+    const Bytes adpcm = MakeExtensible(2, 16);
+    EXPECT_EQ(CheckWaveHeader(adpcm, adpcm.size()), WaveCheck::Broken);
 }
 
 TEST(WaveHeader, DataChunkBeyondThePrefixIsLeftToThePlayer)

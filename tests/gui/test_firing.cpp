@@ -1,0 +1,610 @@
+// test_firing.cpp - what a due alarm or chime does: its sound, its notification
+// window and the blinking ring, driven through the main window's ticks.
+#include "alarmclock.h"
+
+#include "alarm/alarmfiring.h"
+#include "app/core/snapshot.h"
+#include "platform/soundplayer.h"
+#include "res/core/wavefile.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimerEvent>
+
+#include <vector>
+
+// How a sound shows in failure messages (found by argument lookup).
+[[maybe_unused]] static void PrintTo(const SoundRequest& request, std::ostream* pOut)
+{
+    if (request.kind == SoundRequest::Kind::File)
+        *pOut << "file " << request.strPath.toStdString();
+    else
+        *pOut << "built-in " << request.nResourceId;
+}
+
+namespace {
+
+using namespace alarmtest;
+
+constexpr QRect kUpperLine(QPoint(286, 42), QPoint(334, 54)); // the rows only the upper line uses
+using Kind = SoundRequest::Kind;
+
+SoundRequest Builtin(int nId) { return SoundRequest {Kind::Resource, {}, nId}; }
+SoundRequest FromFile(const QString& strPath) { return SoundRequest {Kind::File, strPath, 0}; }
+
+int WhitePixels(const QImage& image, const QRect& rect)
+{
+    int nCount = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            nCount += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+    return nCount;
+}
+
+QList<QAbstractEventDispatcher::TimerInfo> TimersOf(QObject* pObject)
+{
+    return QAbstractEventDispatcher::instance()->registeredTimers(pObject);
+}
+
+class FiringTest : public AlarmClockTest
+{
+protected:
+    void SetUp() override
+    {
+        AlarmClockTest::SetUp();
+        if (QImage(QStringLiteral(":/bitmap/301.bmp")).isNull() || !QFile::exists(QStringLiteral(":/wave/9999.wav")))
+            GTEST_SKIP() << "the indicator artwork and the built-in sounds are not built in";
+        m_strSavedDir = QDir::currentPath();
+        ASSERT_TRUE(m_workDir.isValid());
+        QDir::setCurrent(m_workDir.path());
+        SoundPlayer::SetObserver([this](const SoundRequest& request) { m_sounds.push_back(request); });
+    }
+
+    void TearDown() override
+    {
+        SoundPlayer::SetObserver(nullptr);
+        SoundPlayer::Stop();
+        if (!m_strSavedDir.isEmpty())
+            QDir::setCurrent(m_strSavedDir);
+        AlarmClockTest::TearDown();
+    }
+
+    // The main window on Friday 10 December 1999, a tick before the given second.
+    CClockDlg& OpenBefore(int nHour, int nMinute, int nSecond, int nDay = 10)
+    {
+        m_clock.SetTime(1999, 12, nDay, nHour, nMinute, nSecond);
+        m_clock.Advance(-100);
+        return OpenClock();
+    }
+
+    // Ticks at least once, until the snapshot reads the given time of day.
+    void TickTo(int nHour, int nMinute, int nSecond)
+    {
+        for (int i = 0; i < 864000; ++i) {
+            Tick();
+            if (g_nHour == nHour && g_nMinute == nMinute && g_nSecond == nSecond)
+                return;
+        }
+        FAIL() << "the clock never reached the time";
+    }
+
+    QString WorkPath(const char* pszName) const { return QDir::currentPath() + QLatin1Char('/') + QLatin1String(pszName); }
+
+    static bool Shows(const QLabel* pIcon, const QPixmap& bitmap)
+    {
+        return pIcon->pixmap().toImage().convertToFormat(QImage::Format_RGB32)
+               == bitmap.toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::vector<SoundRequest> m_sounds;
+    QTemporaryDir m_workDir;
+    QString m_strSavedDir;
+};
+
+// ----- alarms ---------------------------------------------------------------
+
+TEST_F(FiringTest, AlarmWithReminderSoundsRingsAndOpensItsWindow)
+{
+    CClockDlg& dlg = OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
+    EXPECT_EQ(dlg.m_nAlarmRing, 1500); // the first ring step comes in the firing tick
+    EXPECT_EQ(dlg.m_nChimeRing, 0);
+    const QList<CAlarmPopupDlg*> popups = OpenPopups();
+    ASSERT_EQ(popups.size(), 1);
+    CAlarmPopupDlg* pPopup = popups.front();
+    EXPECT_EQ(pPopup->windowTitle(), QStringLiteral("Alarm - TONDORA"));
+    EXPECT_EQ(pPopup->GetDlgItemText(1042), QStringLiteral("Daily 07:30"));
+    EXPECT_EQ(pPopup->GetDlgItemText(1041), QStringLiteral("Tea"));
+    EXPECT_EQ(g_aAlarm[0].Popup, pPopup);
+    EXPECT_EQ(pPopup->parentWidget(), &dlg);
+    EXPECT_TRUE(TimersOf(pPopup).isEmpty()) << "an alarm window stays until the user closes it";
+}
+
+TEST_F(FiringTest, AlarmWithoutReminderSoundsAndRingsWithoutWindow)
+{
+    CClockDlg& dlg = OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30));
+    Tick();
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
+    EXPECT_EQ(dlg.m_nAlarmRing, 1500);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+    EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
+}
+
+TEST_F(FiringTest, OneTimeAlarmSwitchesItselfOffAndShowsItsDate)
+{
+    OpenBefore(18, 0, 0);
+    SetAlarm(3, OneTime(1999, 12, 10, 18, 0, "Party"));
+    Tick();
+    EXPECT_EQ(g_aAlarm[3].Enabled, 0);
+    std::string strLine;
+    g_aAlarm[3].FormatLine(strLine);
+    EXPECT_EQ(strLine, "  | Party");
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_EQ(OpenPopups().front()->GetDlgItemText(1042), QStringLiteral("18:00 12/10/1999"));
+    // Switched off, it never fires again.
+    TickTo(18, 1, 0);
+    EXPECT_EQ(m_sounds.size(), 1u);
+}
+
+TEST_F(FiringTest, SecondFiringBringsTheSameWindowBackWithFreshTexts)
+{
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QPointer<CAlarmPopupDlg> pFirst = OpenPopups().front();
+
+    // Next morning the window is still open; the reminder has changed meanwhile.
+    m_clock.SetTime(1999, 12, 11, 7, 29, 58);
+    Tick();
+    g_aAlarm[0].Reminder = "Coffee";
+    TickTo(7, 30, 0);
+
+    EXPECT_EQ(m_sounds.size(), 2u);
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_EQ(OpenPopups().front(), pFirst.data());
+    EXPECT_EQ(pFirst->GetDlgItemText(1041), QStringLiteral("Coffee"));
+    EXPECT_EQ(g_aAlarm[0].Popup, pFirst.data());
+}
+
+TEST_F(FiringTest, TwoAlarmsInOneSecondOpenTwoCentredWindows)
+{
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    SetAlarm(1, Daily(7, 30, "Cake"));
+    Tick();
+    EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999)}));
+    const QList<CAlarmPopupDlg*> popups = OpenPopups();
+    ASSERT_EQ(popups.size(), 2);
+    ASSERT_NE(g_aAlarm[0].Popup, nullptr);
+    ASSERT_NE(g_aAlarm[1].Popup, nullptr);
+    EXPECT_NE(g_aAlarm[0].Popup, g_aAlarm[1].Popup);
+    EXPECT_EQ(g_aAlarm[0].Popup->GetDlgItemText(1041), QStringLiteral("Tea"));
+    EXPECT_EQ(g_aAlarm[1].Popup->GetDlgItemText(1041), QStringLiteral("Cake"));
+    EXPECT_EQ(g_aAlarm[0].Popup->frameGeometry(), g_aAlarm[1].Popup->frameGeometry());
+}
+
+TEST_F(FiringTest, WindowIsCentredTopmostWithBoldTimeLineAndTitleFrame)
+{
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_EQ(OpenPopups().size(), 1);
+    CAlarmPopupDlg* pPopup = OpenPopups().front();
+
+    EXPECT_EQ(pPopup->size(), pPopup->MapDialogRect(0, 0, 143, 59).size());
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = pPopup->frameGeometry();
+    EXPECT_EQ(frame.topLeft(), QPoint((desktop.x() + desktop.width() - frame.width()) / 2,
+                                      (desktop.y() + desktop.height() - frame.height()) / 2));
+    EXPECT_TRUE(pPopup->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(pPopup->GetDlgItem(1042)->font().bold());
+    EXPECT_FALSE(pPopup->GetDlgItem(1041)->font().bold());
+    EXPECT_EQ(pPopup->GetDlgItemText(IDCANCEL), QStringLiteral("OK"));
+
+    // The red title frame around the placeholder of the time line.
+    const QImage shot = pPopup->grab().toImage();
+    const QRect frameRect = pPopup->DlgItemRect(1054);
+    const QRgb red = qRgb(255, 0, 0);
+    EXPECT_EQ(shot.pixel(frameRect.center().x(), frameRect.top() + 1) | 0xFF000000u, red);
+    EXPECT_EQ(shot.pixel(frameRect.center().x(), frameRect.bottom() - 1) | 0xFF000000u, red);
+    EXPECT_EQ(shot.pixel(frameRect.left() + 1, frameRect.center().y()) | 0xFF000000u, red);
+    EXPECT_FALSE(pPopup->GetDlgItem(1054)->isVisible());
+}
+
+// ----- closing --------------------------------------------------------------
+
+struct CloseCase
+{
+    const char* pszName;
+    void (*close)(CAlarmPopupDlg*);
+};
+
+class ClosingTest : public FiringTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(ClosingTest, ClearsTheEntryAndDeletesTheWindow)
+{
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QPointer<CAlarmPopupDlg> pPopup = OpenPopups().front();
+
+    GetParam().close(pPopup);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+    EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
+    FlushDeletes();
+    EXPECT_TRUE(pPopup.isNull()) << "the window deletes itself";
+
+    // The next firing opens a new window.
+    m_clock.SetTime(1999, 12, 11, 7, 29, 58);
+    TickTo(7, 30, 0);
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_EQ(g_aAlarm[0].Popup, OpenPopups().front());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ClosingTest,
+    ::testing::Values(
+        CloseCase {"OkButton", [](CAlarmPopupDlg* p) { QTest::mouseClick(p->GetDlgItem(IDCANCEL), Qt::LeftButton); }},
+        CloseCase {"Escape", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+        CloseCase {"Enter", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Return); }},
+        CloseCase {"CloseBox", [](CAlarmPopupDlg* p) { p->close(); }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+TEST_F(FiringTest, ClosingTheClockTakesTheWindowsAndClearsTheEntries)
+{
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_NE(g_aAlarm[0].Popup, nullptr);
+    m_pDlg.reset();
+    EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+}
+
+// ----- chimes ---------------------------------------------------------------
+
+struct ChimeCase
+{
+    const char* pszName;
+    int nMode;
+    int nHour;
+    int nMinute;
+    const char* pszTimeLine;
+    const char* pszSentence;
+    int nTimerId;
+};
+
+class ChimeFiringTest : public FiringTest, public ::testing::WithParamInterface<ChimeCase>
+{
+};
+
+TEST_P(ChimeFiringTest, ShowsTheTimeAndItsSentenceAndClosesAfterSixtySeconds)
+{
+    const ChimeCase& chime = GetParam();
+    CClockDlg& dlg = OpenBefore(chime.nHour, chime.nMinute, 0);
+    g_nChime = chime.nMode;
+    g_bChimeReminder = 1;
+    EnableChimes();
+    Tick();
+
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
+    EXPECT_EQ(dlg.m_nChimeRing, 1500);
+    EXPECT_EQ(dlg.m_nAlarmRing, 0);
+    const QList<CAlarmPopupDlg*> popups = OpenPopups();
+    ASSERT_EQ(popups.size(), 1);
+    QPointer<CAlarmPopupDlg> pPopup = popups.front();
+    EXPECT_EQ(pPopup->windowTitle(), QStringLiteral("Chime - TONDORA"));
+    EXPECT_EQ(pPopup->GetDlgItemText(1042), QString::fromLatin1(chime.pszTimeLine));
+    EXPECT_EQ(pPopup->GetDlgItemText(1041), QString::fromUtf8(chime.pszSentence));
+    EXPECT_EQ(pPopup->m_nTimerId, chime.nTimerId);
+
+    // Its one timer runs for a minute; when it goes off, the window closes.
+    const auto timers = TimersOf(pPopup);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.front().interval, 60000);
+    QTimerEvent timeout(timers.front().timerId);
+    QCoreApplication::sendEvent(pPopup, &timeout);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+    for (const CAlarm& entry : g_aChime)
+        EXPECT_EQ(entry.Popup, nullptr);
+    FlushDeletes();
+    EXPECT_TRUE(pPopup.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sentences, ChimeFiringTest,
+    ::testing::Values(ChimeCase {"Hourly1500", 1, 15, 0, "15:00", "It's 15 o'clock now.", 2},
+                      ChimeCase {"Half1530", 2, 15, 30, "15:30", "It's 15:30 now.", 3},
+                      ChimeCase {"Quarter1545", 3, 15, 45, "15:45", "It's 15:45 now.", 4},
+                      ChimeCase {"Hourly0900", 3, 9, 0, "09:00", "It's 09 o'clock now.", 2}),
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+TEST_F(FiringTest, ChimeWithoutReminderOnlySoundsAndRings)
+{
+    CClockDlg& dlg = OpenBefore(15, 0, 0);
+    g_nChime = 1;
+    EnableChimes();
+    Tick();
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
+    EXPECT_EQ(dlg.m_nChimeRing, 1500);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+}
+
+TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndStaysOpen)
+{
+    OpenBefore(15, 0, 0);
+    g_nChime = 1;
+    g_bChimeReminder = 1;
+    EnableChimes();
+    DialogBase::SetTimersFail(true);
+    Tick();
+    EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_EQ(g_aChime[0].Popup, OpenPopups().front());
+    EXPECT_TRUE(TimersOf(OpenPopups().front()).isEmpty());
+}
+
+TEST_F(FiringTest, AlarmAndChimeInOneMinuteOnlyTheAlarmSounds)
+{
+    CClockDlg& dlg = OpenBefore(10, 0, 0);
+    g_nChime = 1;
+    g_bChimeReminder = 1;
+    EnableChimes();
+    SetAlarm(0, Daily(10, 0));
+    TickTo(10, 0, 30);
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
+    EXPECT_EQ(dlg.m_nChimeRing, 0);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+}
+
+// ----- the ring -------------------------------------------------------------
+
+struct RingCase
+{
+    const char* pszName;
+    int nInterval;
+    int nTicks; // the tick that ends the ring, counting the firing tick as 1
+};
+
+class RingTest : public FiringTest, public ::testing::WithParamInterface<RingCase>
+{
+};
+
+TEST_P(RingTest, BlinksTheAlarmIconAndPutsTheIndicatorBackAtTheLastStep)
+{
+    const RingCase& ring = GetParam();
+    m_clock.SetTime(1999, 12, 10, 7, 30, 0);
+    m_clock.Advance(-ring.nInterval);
+    CClockDlg& dlg = OpenClock();
+    dlg.m_nInterval = ring.nInterval;
+    SetAlarm(0, Daily(7, 30));
+    QLabel* pIcon = dlg.Indicator(1060);
+
+    for (int nTick = 1; nTick < ring.nTicks; ++nTick) {
+        Tick();
+        ASSERT_GT(dlg.m_nAlarmRing, 0) << "tick " << nTick;
+        // At the alarm's own second there is no next alarm yet: the lines are blank.
+        EXPECT_EQ(WhitePixels(dlg.ClientImage(), kUpperLine), 0) << "tick " << nTick;
+    }
+    Tick();
+    EXPECT_EQ(dlg.m_nAlarmRing, 0);
+    // Back: the icon on and tomorrow's 07:30 under it.
+    EXPECT_TRUE(Shows(pIcon, dlg.m_bmpAlarmOn));
+    EXPECT_GT(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
+    Tick();
+    EXPECT_EQ(dlg.m_nAlarmRing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Periods, RingTest,
+                         ::testing::Values(RingCase {"Every100ms", 100, 16}, RingCase {"Every1000ms", 1000, 2}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+TEST_F(FiringTest, RingBlinksWithAQuarterSecondPhase)
+{
+    CClockDlg& dlg = OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30));
+    std::string strBlink;
+    for (int nTick = 1; nTick <= 16; ++nTick) {
+        Tick();
+        strBlink += Shows(dlg.Indicator(1060), dlg.m_bmpAlarmOn) ? '#' : Shows(dlg.Indicator(1060), dlg.m_bmpIndicatorOff) ? '.' : '?';
+    }
+    // Phase 1 from the first step, flipped each time more than 250 ms have passed;
+    // the 16th tick puts the indicator back.
+    EXPECT_EQ(strBlink, "###...###...####");
+}
+
+TEST_F(FiringTest, ChimeRingBlinksOnlyTheChimeIcon)
+{
+    CClockDlg& dlg = OpenBefore(15, 0, 0);
+    g_nChime = 1;
+    EnableChimes();
+    dlg.UpdateAlarmIndicator();
+    std::string strChime;
+    std::string strAlarm;
+    for (int nTick = 1; nTick <= 16; ++nTick) {
+        Tick();
+        strChime += Shows(dlg.Indicator(1061), dlg.m_bmpChimeOn) ? '#' : Shows(dlg.Indicator(1061), dlg.m_bmpIndicatorOff) ? '.' : '?';
+        strAlarm += Shows(dlg.Indicator(1060), dlg.m_bmpIndicatorOff) ? '.' : '?';
+    }
+    EXPECT_EQ(strChime, "###...###...####");
+    EXPECT_EQ(strAlarm, std::string(16, '.'));
+    EXPECT_EQ(dlg.m_nChimeRing, 0);
+}
+
+// ----- the sound ------------------------------------------------------------
+
+enum class SoundFile
+{
+    Absent,
+    Wave,      // a copy of a built-in sound
+    Text,      // not a WAV at all
+    Empty,
+    CutShort,  // a WAV whose samples stop early
+    Directory, // a folder of that name
+};
+
+struct SoundCase
+{
+    const char* pszName;
+    bool bChime;
+    SoundFile file;
+    bool bPlaysFile;    // the file is handed to the player
+    bool bPlaysBuiltin; // the built-in sound plays (instead, or as its fallback)
+};
+
+class SoundSourceTest : public FiringTest, public ::testing::WithParamInterface<SoundCase>
+{
+};
+
+TEST_P(SoundSourceTest, PlaysTheFileFromTheWorkingDirectoryOrTheBuiltInSound)
+{
+    const SoundCase& sound = GetParam();
+    const char* pszName = sound.bChime ? "chime.wav" : "alarm.wav";
+    const int nBuiltin = sound.bChime ? 9998 : 9999;
+    const QString strPath = WorkPath(pszName);
+    QFile source(QStringLiteral(":/wave/%1.wav").arg(nBuiltin));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray wave = source.readAll();
+    QFile file(strPath);
+    switch (sound.file) {
+    case SoundFile::Absent:
+        break;
+    case SoundFile::Wave:
+    case SoundFile::Text:
+    case SoundFile::Empty:
+    case SoundFile::CutShort:
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(sound.file == SoundFile::Wave       ? wave
+                   : sound.file == SoundFile::CutShort ? wave.left(wave.size() / 2)
+                   : sound.file == SoundFile::Text     ? QByteArray("RING RING RING")
+                                                       : QByteArray());
+        file.close();
+        break;
+    case SoundFile::Directory:
+        ASSERT_TRUE(QDir().mkdir(strPath));
+        break;
+    }
+
+    OpenBefore(15, 0, 0);
+    if (sound.bChime) {
+        g_nChime = 1;
+        EnableChimes();
+    } else {
+        SetAlarm(0, Daily(15, 0));
+    }
+    Tick();
+
+    std::vector<SoundRequest> expected;
+    if (sound.bPlaysFile)
+        expected.push_back(FromFile(strPath));
+    if (sound.bPlaysBuiltin)
+        expected.push_back(Builtin(nBuiltin));
+    EXPECT_EQ(m_sounds, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SoundSourceTest,
+    ::testing::Values(SoundCase {"AlarmFileAbsent", false, SoundFile::Absent, false, true},
+                      SoundCase {"AlarmFilePresent", false, SoundFile::Wave, true, false},
+                      SoundCase {"AlarmFileNotAWave", false, SoundFile::Text, true, true},
+                      SoundCase {"AlarmFileEmpty", false, SoundFile::Empty, true, true},
+                      SoundCase {"AlarmFileCutShort", false, SoundFile::CutShort, true, true},
+                      SoundCase {"AlarmFileIsAFolder", false, SoundFile::Directory, false, true},
+                      SoundCase {"ChimeFileAbsent", true, SoundFile::Absent, false, true},
+                      SoundCase {"ChimeFilePresent", true, SoundFile::Wave, true, false},
+                      SoundCase {"ChimeFileNotAWave", true, SoundFile::Text, true, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+TEST_F(FiringTest, FileInTheExtensibleLayoutPlays)
+{
+    // 16-bit stereo PCM in the extensible layout, as many recorders write it.
+    QByteArray wave("RIFF");
+    auto put32 = [&wave](quint32 n) { for (int i = 0; i < 4; ++i) wave.append(char((n >> (8 * i)) & 0xFF)); };
+    auto put16 = [&wave](quint16 n) { wave.append(char(n & 0xFF)).append(char(n >> 8)); };
+    put32(4 + 8 + 40 + 8 + 2000);
+    wave.append("WAVEfmt ");
+    put32(40);
+    put16(0xFFFE); put16(1); put32(22050); put32(44100); put16(2); put16(16);
+    put16(22); put16(16); put32(4);
+    wave.append(QByteArray::fromHex("0100000000001000800000aa00389b71"));
+    wave.append("data");
+    put32(2000);
+    wave.append(QByteArray(2000, '\0'));
+    QFile file(WorkPath("alarm.wav"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wave);
+    file.close();
+
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30));
+    Tick();
+    EXPECT_EQ(m_sounds, std::vector {FromFile(WorkPath("alarm.wav"))});
+    EXPECT_EQ(SoundPlayer::CurrentSource(), WorkPath("alarm.wav"));
+}
+
+TEST_F(FiringTest, WorkingDirectoryEndsInOneSlash)
+{
+    struct Case
+    {
+        QString strDir;
+        QString strExpected;
+    };
+    QDir(m_workDir.path()).mkdir(QStringLiteral("ab"));
+    const QString strAb = m_workDir.path() + QStringLiteral("/ab");
+    for (const Case& c : {Case {QStringLiteral("/"), QStringLiteral("/")}, Case {strAb, strAb + QLatin1Char('/')}}) {
+        ASSERT_TRUE(QDir::setCurrent(c.strDir));
+        QString strDir;
+        EXPECT_TRUE(GetWorkingDirectory(strDir));
+        EXPECT_EQ(strDir, c.strExpected);
+    }
+    // So the sound file lies inside the directory, not beside it.
+    QFile::copy(QStringLiteral(":/wave/9999.wav"), strAb + QStringLiteral("/alarm.wav"));
+    OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30));
+    Tick();
+    EXPECT_EQ(m_sounds, std::vector {FromFile(strAb + QStringLiteral("/alarm.wav"))});
+}
+
+struct BuiltinCase
+{
+    int nId;
+    std::uint32_t nSampleBytes;
+};
+
+TEST(BuiltinSounds, AreEightBitMonoPcmAt22050WithTheirSampleCounts)
+{
+    for (const BuiltinCase& c : {BuiltinCase {9999, 22790}, BuiltinCase {9998, 19412}}) {
+        QFile file(QStringLiteral(":/wave/%1.wav").arg(c.nId));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.nId;
+        const QByteArray data = file.readAll();
+        WaveFormat format;
+        const auto* pBytes = reinterpret_cast<const std::uint8_t*>(data.constData());
+        ASSERT_EQ(CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(data.size())),
+                                  static_cast<std::uint64_t>(data.size()), &format),
+                  WaveCheck::Playable)
+            << c.nId;
+        EXPECT_EQ(format.nFormatTag, 1) << c.nId;
+        EXPECT_EQ(format.nChannels, 1) << c.nId;
+        EXPECT_EQ(format.nSamplesPerSec, 22050) << c.nId;
+        EXPECT_EQ(format.nBitsPerSample, 8) << c.nId;
+        EXPECT_EQ(format.nDataBytes, c.nSampleBytes) << c.nId;
+        EXPECT_EQ(format.nDataPresent, c.nSampleBytes) << c.nId;
+    }
+}
+
+} // namespace
