@@ -77,13 +77,11 @@ void CClockDlg::SaveSettings()
 {
     SettingsStore& store = SettingsStore::Profile();
 
-    // The window's top-left as it stands; a window that never existed on
-    // screen keeps the position it was given.
-    if (testAttribute(Qt::WA_WState_Created)) {
-        const QRect r = frameGeometry();
-        m_nSavedLeft = r.left();
-        m_nSavedTop = r.top();
-    }
+    // The frame's top-left where the window is restored to (also while it is
+    // minimised); a window never placed keeps the position it was given.
+    const QPoint topLeft = RestoredTopLeft();
+    m_nSavedLeft = topLeft.x();
+    m_nSavedTop = topLeft.y();
     store.WriteProfileInt("POSITION", "Left", m_nSavedLeft);
     store.WriteProfileInt("POSITION", "Top", m_nSavedTop);
 

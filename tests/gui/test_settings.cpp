@@ -326,8 +326,9 @@ TEST_F(SettingsTest, ChimeModeIsClampedOnLoad)
     };
     for (const auto& c : cases) {
         WriteSettingsFile(QByteArray("[CHIME]\nWhen=") + c.pszWhen + "\nRem=0\n");
-        Load();
+        const Ini written = ReadIni(LoadAndSave());
         EXPECT_EQ(g_nChime, c.nChime) << c.pszWhen;
+        EXPECT_EQ(written.value("CHIME").value("When"), c.pszWhen) << "the closing clock leaves CHIME alone";
     }
 }
 
