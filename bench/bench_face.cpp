@@ -6,6 +6,7 @@
 #include "menu/core/catalogue.h"
 #include "ui/clockdlg.h"
 
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -15,17 +16,18 @@ namespace {
 LocalTime s_now {2026, 12, 16, 10, 8, 0, 4};
 LocalTime FaceClock() { return s_now; }
 
-// A main window with every topping on a made-by-order pizza, shadows and the
-// band on, so every step of the face has its work to do.
+// A main window showing a made-by-order pizza with every topping, hands with
+// shadows, and the band as the default settings have it (price and name) or
+// with the running time as well.
 struct FaceBench
 {
-    FaceBench()
+    explicit FaceBench(bool bDigital = false)
     {
         SetLocalClock(&FaceClock);
         dlg.InitDialog();
         dlg.KillTimer(1);
         g_bShadow = 1;
-        g_bDigital = 1;
+        g_bDigital = bDigital ? 1 : 0;
         g_bPrice = 1;
         g_nMenu = -1;
         g_aTopping.fill(1);
@@ -35,8 +37,14 @@ struct FaceBench
     }
     ~FaceBench()
     {
+        dlg.hide();
         dlg.EndDialog(IDCANCEL);
         SetLocalClock(nullptr);
+    }
+    void NextSecond()
+    {
+        s_now.nSecond = (s_now.nSecond + 1) % 60;
+        UpdateClockSnapshot();
     }
     CClockDlg dlg;
 };
@@ -61,11 +69,47 @@ void BM_TickUpdate(benchmark::State& state)
 {
     FaceBench bench;
     for (auto _ : state) {
-        s_now.nSecond = (s_now.nSecond + 1) % 60;
-        UpdateClockSnapshot();
+        bench.NextSecond();
         bench.dlg.DrawClockFace(0); // the band and the second hand's boxes
     }
 }
 BENCHMARK(BM_TickUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_TickUpdateWithDigitalTime(benchmark::State& state)
+{
+    FaceBench bench(true);
+    for (auto _ : state) {
+        bench.NextSecond();
+        bench.dlg.DrawClockFace(0); // a new time text every second
+    }
+}
+BENCHMARK(BM_TickUpdateWithDigitalTime)->Unit(benchmark::kMicrosecond);
+
+// The full repaint and the tick with the window shown, so the cost includes the
+// paint that copies the repainted rectangles from the client image to the window.
+void BM_FullRepaintShown(benchmark::State& state)
+{
+    FaceBench bench;
+    bench.dlg.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        bench.dlg.DrawClockFace(1);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_FullRepaintShown)->Unit(benchmark::kMicrosecond);
+
+void BM_TickUpdateShown(benchmark::State& state)
+{
+    FaceBench bench;
+    bench.dlg.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        bench.NextSecond();
+        bench.dlg.DrawClockFace(0);
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TickUpdateShown)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -102,8 +102,10 @@ void CClockDlg::ComposePizzaImage()
 
     // The pizza bitmap wipes the previous face, toppings included.
     Surface surface(m_dcMem);
-    surface.FillRect(Rect {0, 0, m_nFaceWidth, m_nFaceHeight}, kBlack);
-    surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, CachedBitmap(kPizzaBitmap, Form::Pixels), 0, 0, RasterOp::SrcCopy);
+    const QImage& pizza = CachedBitmap(kPizzaBitmap, Form::Pixels);
+    if (pizza.width() < m_nFaceWidth || pizza.height() < m_nFaceHeight)
+        surface.FillRect(Rect {0, 0, m_nFaceWidth, m_nFaceHeight}, kBlack);
+    surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, pizza, 0, 0, RasterOp::SrcCopy);
 
     // Dial marks: numerals at 3, 6, 9 and 12, one white pixel at the other hours.
     for (int i = 1; i <= 12; ++i) {

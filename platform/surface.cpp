@@ -2,12 +2,15 @@
 #include "platform/surface.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
-#include <QPainterPath>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -62,12 +65,21 @@ void Surface::ClearClip()
     m_bClipped = false;
 }
 
-QRegion Surface::Visible(const QRect& target) const
+std::vector<QRect> Surface::Visible(const QRect& target) const
 {
-    QRegion region(target.intersected(m_image.rect()));
-    if (m_bClipped)
-        region &= m_clip;
-    return region;
+    std::vector<QRect> parts;
+    const QRect inImage = target.intersected(m_image.rect());
+    if (inImage.isEmpty())
+        return parts;
+    if (!m_bClipped) {
+        parts.push_back(inImage);
+        return parts;
+    }
+    // The clip's rectangles do not overlap, so neither do the parts.
+    for (const QRect& rc : m_clip)
+        if (const QRect part = rc.intersected(inImage); !part.isEmpty())
+            parts.push_back(part);
+    return parts;
 }
 
 void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, RasterOp rop)
@@ -121,8 +133,12 @@ void Surface::MaskedBlt(int x, int y, const QImage& picture, const QImage& mask)
             auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
             const auto* pPic = reinterpret_cast<const QRgb*>(pic.constScanLine(row - y));
             const auto* pMask = reinterpret_cast<const QRgb*>(msk.constScanLine(row - y));
-            for (int col = part.left(); col <= part.right(); ++col)
-                pDst[col] = ((pDst[col] & pMask[col - x]) ^ pPic[col - x]) | kOpaque;
+            QRgb* pTo = pDst + part.left();
+            const QRgb* pPicture = pPic + (part.left() - x);
+            const QRgb* pAnd = pMask + (part.left() - x);
+            const int nCount = part.width();
+            for (int n = 0; n < nCount; ++n)
+                pTo[n] = ((pTo[n] & pAnd[n]) ^ pPicture[n]) | kOpaque;
         }
     }
 }
@@ -139,8 +155,7 @@ void Surface::FillRect(const Rect& rect, QRgb colour)
     for (const QRect& part : Visible(ToQRect(rect)))
         for (int row = part.top(); row <= part.bottom(); ++row) {
             auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
-            for (int col = part.left(); col <= part.right(); ++col)
-                pDst[col] = colour | kOpaque;
+            std::fill_n(pDst + part.left(), part.width(), colour | kOpaque);
         }
 }
 
@@ -150,12 +165,20 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
         return;
     if (nWidth <= 1) {
         // Bresenham from the first point; the last point is not drawn.
+        const std::vector<QRect> visible = Visible(QRect(QPoint(std::min(ptFrom.x, ptTo.x), std::min(ptFrom.y, ptTo.y)),
+                                                         QPoint(std::max(ptFrom.x, ptTo.x), std::max(ptFrom.y, ptTo.y))));
+        if (visible.empty())
+            return;
+        auto isVisible = [&visible](int px, int py) {
+            return std::any_of(visible.begin(), visible.end(), [px, py](const QRect& rc) { return rc.contains(px, py); });
+        };
         const int dx = std::abs(ptTo.x - ptFrom.x), dy = std::abs(ptTo.y - ptFrom.y);
         const int sx = ptFrom.x < ptTo.x ? 1 : -1, sy = ptFrom.y < ptTo.y ? 1 : -1;
         int x = ptFrom.x, y = ptFrom.y;
         int nError = dx - dy;
         while (x != ptTo.x || y != ptTo.y) {
-            SetPixel(x, y, colour);
+            if (isVisible(x, y))
+                reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = colour | kOpaque;
             const int e2 = 2 * nError;
             if (e2 > -dy) {
                 nError -= dy;
@@ -168,21 +191,33 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
         }
         return;
     }
-    // A wide pen: the band of the pen's width round the line, with round ends,
-    // centred on the points; a pixel belongs to it when its centre is inside.
-    QPainter painter(&m_image);
-    MakeExact(painter);
-    if (m_bClipped)
-        painter.setClipRegion(m_clip);
-    QPen pen{QColor::fromRgb(colour)};
-    pen.setWidth(nWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    QPainterPath path(QPointF(ptFrom.x, ptFrom.y));
-    path.lineTo(QPointF(ptTo.x, ptTo.y));
-    painter.drawPath(path);
+    // A wide pen: every pixel whose centre lies less than half the pen's width
+    // from the segment, which gives the band its round ends. The points sit on
+    // pixel corners, so a band of even width covers whole columns or rows.
+    const double r = nWidth / 2.0;
+    const QRect bounds(QPoint(std::min(ptFrom.x, ptTo.x) - nWidth, std::min(ptFrom.y, ptTo.y) - nWidth),
+                       QPoint(std::max(ptFrom.x, ptTo.x) + nWidth, std::max(ptFrom.y, ptTo.y) + nWidth));
+    const double ax = ptFrom.x, ay = ptFrom.y;
+    const double vx = ptTo.x - ax, vy = ptTo.y - ay;
+    const double dLength2 = vx * vx + vy * vy;
+    // On each row only a short run round the line can be inside the band.
+    const double dReach = vy != 0 ? r * std::sqrt(dLength2) / std::abs(vy) + r + 1 : 1e9;
+    for (const QRect& part : Visible(bounds)) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* pLine = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            const double dCentre = ax + (vy != 0 ? std::clamp((y + 0.5 - ay) / vy, 0.0, 1.0) * vx : vx / 2);
+            const int nFirst = std::max(part.left(), static_cast<int>(std::floor(dCentre - dReach)));
+            const int nLast = std::min(part.right(), static_cast<int>(std::ceil(dCentre + dReach)));
+            for (int x = nFirst; x <= nLast; ++x) {
+                const double px = x + 0.5 - ax, py = y + 0.5 - ay;
+                double t = dLength2 > 0 ? (px * vx + py * vy) / dLength2 : 0.0;
+                t = std::clamp(t, 0.0, 1.0);
+                const double ex = px - t * vx, ey = py - t * vy;
+                if (ex * ex + ey * ey < r * r)
+                    pLine[x] = colour | kOpaque;
+            }
+        }
+    }
 }
 
 void Surface::Ellipse(const Rect& box, QRgb pen, QRgb brush)
@@ -197,48 +232,113 @@ void Surface::Ellipse(const Rect& box, QRgb pen, QRgb brush)
         const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
         return u * u + v * v <= 1.0;
     };
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x) {
-            if (!inside(x, y))
-                continue;
-            const bool bEdge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
-            SetPixel(x, y, bEdge ? pen : brush);
+    // The outline is the ring of inside pixels that touch the outside.
+    for (const QRect& part : Visible(ToQRect(box)))
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            auto* pLine = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            for (int x = part.left(); x <= part.right(); ++x) {
+                if (!inside(x, y))
+                    continue;
+                const bool bEdge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+                pLine[x] = (bEdge ? pen : brush) | kOpaque;
+            }
         }
 }
+
+namespace {
+
+// A line of text laid out in its rectangle: the cell box and the pixels of the
+// glyphs, as runs per row, all relative to the rectangle's top-left corner.
+// Glyphs without antialiasing cover whole pixels whatever their colour, so one
+// layout serves every colour; the clock's band repeats the same texts every
+// second, so layouts are kept.
+struct TextStamp
+{
+    QRect cell;
+    std::vector<std::array<int, 3>> runs; // row, first column, column after the last
+};
+
+const TextStamp& StampFor(const QSize& size, const QString& text, const QFont& font, TextAlign align)
+{
+    static QHash<QString, TextStamp> s_stamps;
+    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(size.width()).arg(size.height()).arg(static_cast<int>(align))
+                            .arg(font.key()) + text;
+    if (const auto it = s_stamps.constFind(key); it != s_stamps.constEnd())
+        return *it;
+    if (s_stamps.size() >= 64)
+        s_stamps.clear(); // a changing text (the running time) must not pile up
+
+    const QFontMetrics metrics(font);
+    const int nWidth = metrics.horizontalAdvance(text);
+    int x = 0;
+    if (align == TextAlign::Right)
+        x = size.width() - nWidth;
+    else if (align == TextAlign::Center)
+        x = (size.width() - nWidth) / 2;
+    TextStamp stamp;
+    stamp.cell = QRect(x, 0, nWidth, metrics.ascent() + metrics.descent());
+
+    QImage canvas(size, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        MakeExact(painter);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(x, metrics.ascent()), text);
+    }
+    for (int y = 0; y < canvas.height(); ++y) {
+        const auto* pLine = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+        for (int col = 0; col < canvas.width();) {
+            if ((pLine[col] & 0xffffffu) == 0) {
+                ++col;
+                continue;
+            }
+            const int nStart = col;
+            while (col < canvas.width() && (pLine[col] & 0xffffffu) != 0)
+                ++col;
+            stamp.runs.push_back({y, nStart, col});
+        }
+    }
+    return *s_stamps.insert(key, std::move(stamp));
+}
+
+} // namespace
 
 void Surface::DrawText(const Rect& rect, const QString& text, const QFont& font, TextAlign align, QRgb colour,
                        std::optional<QRgb> background)
 {
-    if (m_image.isNull() || text.isEmpty())
+    if (m_image.isNull() || text.isEmpty() || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    const QRect target = ToQRect(rect);
+    const std::vector<QRect> visible = Visible(target);
+    if (visible.empty())
         return;
     QFont exactFont(font);
-    exactFont.setStyleStrategy(QFont::NoAntialias);
-    const QFontMetrics metrics(exactFont);
-    const int nWidth = metrics.horizontalAdvance(text);
-    const int nCellHeight = metrics.ascent() + metrics.descent();
-    int x = rect.left;
-    if (align == TextAlign::Right)
-        x = rect.right - nWidth;
-    else if (align == TextAlign::Center)
-        x = rect.left + (rect.Width() - nWidth) / 2;
-    const Rect cell {x, rect.top, x + nWidth, rect.top + nCellHeight};
-    const QRegion visible = Visible(ToQRect(rect));
-    if (visible.isEmpty())
-        return;
+    if (!(font.styleStrategy() & QFont::NoAntialias))
+        exactFont.setStyleStrategy(QFont::NoAntialias);
+    const TextStamp& stamp = StampFor(target.size(), text, exactFont, align);
+
+    // The text is clipped to its rectangle, and so is the cell's background.
+    const QRect cell = stamp.cell.translated(target.topLeft());
     if (background) {
-        const Rect box {std::max(cell.left, rect.left), cell.top, std::min(cell.right, rect.right),
-                        std::min(cell.bottom, rect.bottom)};
-        for (const QRect& part : visible.intersected(ToQRect(box)))
-            for (int row = part.top(); row <= part.bottom(); ++row) {
+        for (const QRect& visiblePart : visible) {
+            const QRect part = visiblePart.intersected(cell);
+            for (int row = part.top(); row <= part.bottom() && !part.isEmpty(); ++row) {
                 auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
-                for (int col = part.left(); col <= part.right(); ++col)
-                    pDst[col] = *background | kOpaque;
+                std::fill_n(pDst + part.left(), part.width(), *background | kOpaque);
             }
+        }
     }
-    QPainter painter(&m_image);
-    MakeExact(painter);
-    painter.setClipRegion(visible);
-    painter.setFont(exactFont);
-    painter.setPen(QColor::fromRgb(colour));
-    painter.drawText(QPoint(x, rect.top + metrics.ascent()), text);
+    for (const QRect& part : visible) {
+        for (const auto& [nRow, nFirst, nEnd] : stamp.runs) {
+            const int y = target.top() + nRow;
+            if (y < part.top() || y > part.bottom())
+                continue;
+            const int x0 = std::max(part.left(), target.left() + nFirst);
+            const int x1 = std::min(part.right() + 1, target.left() + nEnd);
+            if (x0 < x1)
+                std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)) + x0, x1 - x0, colour | kOpaque);
+        }
+    }
 }

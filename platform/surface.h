@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 // How a block copy combines the source with the destination (RGB bits only).
 enum class RasterOp
@@ -75,8 +76,9 @@ public:
                   std::optional<QRgb> background = std::nullopt);
 
 private:
-    // The part of a target rectangle that the image and the clip let through.
-    QRegion Visible(const QRect& target) const;
+    // The part of a target rectangle that the image and the clip let through,
+    // as rectangles that do not overlap.
+    std::vector<QRect> Visible(const QRect& target) const;
 
     QImage& m_image;
     QRegion m_clip;
