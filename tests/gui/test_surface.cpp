@@ -5,6 +5,9 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QImage Filled(int w, int h, QRgb colour)
@@ -125,6 +128,30 @@ TEST(Surface, WideLinesAreBandsOfThePenWidth)
     }
 }
 
+TEST(Surface, WideLinesCoverThePixelsWithinHalfTheirWidth)
+{
+    // Ends all round a centre, as the clock's hands have them.
+    for (int nWidth : {2, 4}) {
+        for (int nAngle = 0; nAngle < 360; nAngle += 7) {
+            const double a = nAngle * 3.14159265358979323846 / 180;
+            const Point from {40, 40};
+            const Point to {40 + static_cast<int>(30 * std::sin(a)), 40 - static_cast<int>(30 * std::cos(a))};
+            QImage image = Filled(80, 80, qRgb(0, 0, 0));
+            Surface(image).Polyline(from, to, qRgb(255, 255, 255), nWidth);
+            const double vx = to.x - from.x, vy = to.y - from.y, r = nWidth / 2.0;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    const double px = x + 0.5 - from.x, py = y + 0.5 - from.y;
+                    const double t = std::clamp((px * vx + py * vy) / (vx * vx + vy * vy), 0.0, 1.0);
+                    const double ex = px - t * vx, ey = py - t * vy;
+                    const bool bInside = ex * ex + ey * ey < r * r;
+                    ASSERT_EQ((image.pixel(x, y) & 0xffffffu) != 0, bInside)
+                        << "width " << nWidth << " angle " << nAngle << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
 TEST(Surface, EllipsesFillTheirBoxRoundly)
 {
     QImage image = Filled(12, 12, qRgb(0, 0, 0));
@@ -171,6 +198,30 @@ TEST(Surface, OpaqueTextFillsOnlyItsCell)
     Surface(image).DrawText(Rect {10, 5, 190, 35}, text, font, TextAlign::Left, qRgb(255, 255, 255));
     EXPECT_EQ(PixelsOf(image, qRgb(255, 255, 255)).size() + PixelsOf(image, qRgb(10, 20, 30)).size(), 8000);
     EXPECT_TRUE(PixelsOf(image, qRgb(0, 0, 0)).isEmpty());
+}
+
+TEST(Surface, RepeatedTextLooksTheSameInAnyColourAndClip)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(21);
+    font.setBold(true);
+    const Rect rect {0, 0, 150, 30};
+    QImage first = Filled(150, 30, qRgb(0, 0, 0));
+    Surface(first).DrawText(rect, QStringLiteral("$19.25"), font, TextAlign::Right, qRgb(255, 255, 255));
+    QImage second = Filled(150, 30, qRgb(0, 0, 0));
+    Surface(second).DrawText(rect, QStringLiteral("$19.25"), font, TextAlign::Right, qRgb(0, 0, 255));
+    EXPECT_EQ(PixelsOf(first, qRgb(255, 255, 255)), PixelsOf(second, qRgb(0, 0, 255)));
+    EXPECT_FALSE(PixelsOf(first, qRgb(255, 255, 255)).isEmpty());
+    // Clipped to the right half, the same text shows only its right-half pixels.
+    QImage clipped = Filled(150, 30, qRgb(0, 0, 0));
+    Surface surface(clipped);
+    surface.SetClip(Rect {120, 0, 150, 30});
+    surface.DrawText(rect, QStringLiteral("$19.25"), font, TextAlign::Right, qRgb(255, 255, 255));
+    QList<QPoint> expected;
+    for (const QPoint& pt : PixelsOf(first, qRgb(255, 255, 255)))
+        if (pt.x() >= 120)
+            expected << pt;
+    EXPECT_EQ(PixelsOf(clipped, qRgb(255, 255, 255)), expected);
 }
 
 TEST(Surface, TextIsClippedToItsRectangle)
