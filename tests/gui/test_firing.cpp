@@ -4,6 +4,7 @@
 
 #include "alarm/alarmfiring.h"
 #include "app/core/snapshot.h"
+#include "platform/messagebox.h"
 #include "platform/soundplayer.h"
 #include "res/core/wavefile.h"
 
@@ -357,6 +358,26 @@ TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndStaysOpen)
     ASSERT_EQ(OpenPopups().size(), 1);
     EXPECT_EQ(g_aChime[0].Popup, OpenPopups().front());
     EXPECT_TRUE(TimersOf(OpenPopups().front()).isEmpty());
+}
+
+TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
+{
+    OpenBefore(15, 0, 0);
+    g_nChime = 1;
+    g_bChimeReminder = 1;
+    EnableChimes();
+    DialogBase::SetTimersFail(true);
+    // A real warning box runs its own loop, and the clock's ticks go on in it.
+    SetWarningHook([this](const QString& text) {
+        m_warnings << text;
+        m_clock.Advance(1000);
+        m_pDlg->OnTimer(1);
+    });
+    Tick();
+    EXPECT_EQ(m_warnings.size(), 1);
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_EQ(g_aChime[0].Popup, OpenPopups().front());
 }
 
 TEST_F(FiringTest, AlarmAndChimeInOneMinuteOnlyTheAlarmSounds)
