@@ -138,8 +138,10 @@ int CAlarm::CheckDue()
     }
     if (Fired != 0)
         return 0;
-    Fire();
+    // Latch first: a message box opened inside the firing runs its own loop,
+    // whose ticks must find this entry already fired.
     Fired = 1;
+    Fire();
     return 1;
 }
 
