@@ -226,13 +226,18 @@ void CClockDlg::UpdateCaption()
         setWindowTitle(text);
 }
 
-void CClockDlg::OnLButtonDown(QMouseEvent*)
+void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
 {
     // The round window has no caption bar: a press anywhere on the disc starts
-    // a drag, and the timer tick moves the window after the cursor.
+    // a drag, and the timer tick moves the window after the cursor. The drag
+    // starts from the point pressed, so a cursor that reached the disc since
+    // the last tick does not throw the window by that way.
     if (g_bRound) {
         Client()->grabMouse();
         m_bDragging = 1;
+        const QPoint cursor = pEvent->globalPosition().toPoint();
+        m_nLastCursorX = cursor.x();
+        m_nLastCursorY = cursor.y();
     }
 }
 

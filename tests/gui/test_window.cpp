@@ -386,10 +386,15 @@ TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen
     CClockDlg dlg;
     Start(dlg);
     ASSERT_EQ(dlg.pos(), QPoint(100, 80));
-    QCursor::setPos(QPoint(270, 250));
+    // The cursor reaches the disc and presses between two ticks: no jump.
+    QCursor::setPos(QPoint(20, 30));
     dlg.OnTimer(1);
+    QCursor::setPos(dlg.Client()->mapToGlobal(QPoint(170, 170)));
+    ASSERT_EQ(QCursor::pos(), QPoint(270, 250));
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_EQ(QWidget::mouseGrabber(), dlg.Client());
+    dlg.OnTimer(1);
+    EXPECT_EQ(dlg.pos(), QPoint(100, 80));
     // The cursor goes onto a screen left of and above this one: negative coordinates.
     QCursor::setPos(QPoint(-30, -40));
     dlg.OnTimer(1);
