@@ -35,6 +35,23 @@ void MakeExact(QPainter& painter)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
+// Rows of the image, detached from any shared copy once per operation rather
+// than once per row.
+class Rows
+{
+public:
+    explicit Rows(QImage& image)
+        : m_pBits(image.bits())
+        , m_nStride(image.bytesPerLine())
+    {
+    }
+    QRgb* operator[](int y) const { return reinterpret_cast<QRgb*>(m_pBits + y * m_nStride); }
+
+private:
+    uchar* m_pBits;
+    qsizetype m_nStride;
+};
+
 } // namespace
 
 Surface::Surface(QImage& image)
@@ -88,11 +105,12 @@ void Surface::BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int 
         return;
     QImage scratch;
     const QImage& source = AsRgb32(src, scratch);
+    const Rows rows(m_image);
     // Only pixels that exist in the source are copied.
     const QRect fromSource = QRect(sx, sy, w, h).intersected(source.rect()).translated(x - sx, y - sy);
     for (const QRect& part : Visible(QRect(x, y, w, h).intersected(fromSource))) {
         for (int row = part.top(); row <= part.bottom(); ++row) {
-            auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+            QRgb* pDst = rows[row];
             const auto* pSrc = reinterpret_cast<const QRgb*>(source.constScanLine(row - y + sy));
             const QRgb* pFrom = pSrc + (part.left() - x + sx);
             QRgb* pTo = pDst + part.left();
@@ -128,9 +146,10 @@ void Surface::MaskedBlt(int x, int y, const QImage& picture, const QImage& mask)
     const QImage& msk = AsRgb32(mask, maskScratch);
     const int w = std::min(pic.width(), msk.width());
     const int h = std::min(pic.height(), msk.height());
+    const Rows rows(m_image);
     for (const QRect& part : Visible(QRect(x, y, w, h))) {
         for (int row = part.top(); row <= part.bottom(); ++row) {
-            auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+            QRgb* pDst = rows[row];
             const auto* pPic = reinterpret_cast<const QRgb*>(pic.constScanLine(row - y));
             const auto* pMask = reinterpret_cast<const QRgb*>(msk.constScanLine(row - y));
             QRgb* pTo = pDst + part.left();
@@ -152,9 +171,12 @@ void Surface::SetPixel(int x, int y, QRgb colour)
 
 void Surface::FillRect(const Rect& rect, QRgb colour)
 {
+    if (m_image.isNull())
+        return;
+    const Rows rows(m_image);
     for (const QRect& part : Visible(ToQRect(rect)))
         for (int row = part.top(); row <= part.bottom(); ++row) {
-            auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+            QRgb* pDst = rows[row];
             std::fill_n(pDst + part.left(), part.width(), colour | kOpaque);
         }
 }
@@ -163,14 +185,23 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
 {
     if (m_image.isNull())
         return;
+    const Rows rows(m_image);
     if (nWidth <= 1) {
         // Bresenham from the first point; the last point is not drawn.
-        const std::vector<QRect> visible = Visible(QRect(QPoint(std::min(ptFrom.x, ptTo.x), std::min(ptFrom.y, ptTo.y)),
-                                                         QPoint(std::max(ptFrom.x, ptTo.x), std::max(ptFrom.y, ptTo.y))));
+        const QRect box(QPoint(std::min(ptFrom.x, ptTo.x), std::min(ptFrom.y, ptTo.y)),
+                        QPoint(std::max(ptFrom.x, ptTo.x), std::max(ptFrom.y, ptTo.y)));
+        const std::vector<QRect> visible = Visible(box);
         if (visible.empty())
             return;
-        auto isVisible = [&visible](int px, int py) {
-            return std::any_of(visible.begin(), visible.end(), [px, py](const QRect& rc) { return rc.contains(px, py); });
+        // Parts do not overlap: when their areas add up to the line's box, the
+        // whole line is visible and no point needs a test.
+        qsizetype nVisibleArea = 0;
+        for (const QRect& part : visible)
+            nVisibleArea += qsizetype(part.width()) * part.height();
+        const bool bAllVisible = nVisibleArea == qsizetype(box.width()) * box.height();
+        auto isVisible = [&visible, bAllVisible](int px, int py) {
+            return bAllVisible
+                || std::any_of(visible.begin(), visible.end(), [px, py](const QRect& rc) { return rc.contains(px, py); });
         };
         const int dx = std::abs(ptTo.x - ptFrom.x), dy = std::abs(ptTo.y - ptFrom.y);
         const int sx = ptFrom.x < ptTo.x ? 1 : -1, sy = ptFrom.y < ptTo.y ? 1 : -1;
@@ -178,7 +209,7 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
         int nError = dx - dy;
         while (x != ptTo.x || y != ptTo.y) {
             if (isVisible(x, y))
-                reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = colour | kOpaque;
+                rows[y][x] = colour | kOpaque;
             const int e2 = 2 * nError;
             if (e2 > -dy) {
                 nError -= dy;
@@ -204,7 +235,7 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
     const double dReach = vy != 0 ? r * std::sqrt(dLength2) / std::abs(vy) + r + 1 : 1e9;
     for (const QRect& part : Visible(bounds)) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* pLine = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            QRgb* pLine = rows[y];
             const double dCentre = ax + (vy != 0 ? std::clamp((y + 0.5 - ay) / vy, 0.0, 1.0) * vx : vx / 2);
             const int nFirst = std::max(part.left(), static_cast<int>(std::floor(dCentre - dReach)));
             const int nLast = std::min(part.right(), static_cast<int>(std::ceil(dCentre + dReach)));
@@ -222,8 +253,9 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
 
 void Surface::Ellipse(const Rect& box, QRgb pen, QRgb brush)
 {
-    if (box.Width() <= 0 || box.Height() <= 0)
+    if (m_image.isNull() || box.Width() <= 0 || box.Height() <= 0)
         return;
+    const Rows rows(m_image);
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     const double rx = box.Width() / 2.0, ry = box.Height() / 2.0;
     auto inside = [&](int x, int y) {
@@ -235,7 +267,7 @@ void Surface::Ellipse(const Rect& box, QRgb pen, QRgb brush)
     // The outline is the ring of inside pixels that touch the outside.
     for (const QRect& part : Visible(ToQRect(box)))
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            auto* pLine = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+            QRgb* pLine = rows[y];
             for (int x = part.left(); x <= part.right(); ++x) {
                 if (!inside(x, y))
                     continue;
@@ -258,11 +290,24 @@ struct TextStamp
     std::vector<std::array<int, 3>> runs; // row, first column, column after the last
 };
 
+struct StampKey
+{
+    QString text;
+    QFont font;
+    QSize size;
+    TextAlign align;
+    bool operator==(const StampKey&) const = default;
+};
+
+size_t qHash(const StampKey& key, size_t nSeed = 0)
+{
+    return qHashMulti(nSeed, key.text, key.font, key.size.width(), key.size.height(), static_cast<int>(key.align));
+}
+
 const TextStamp& StampFor(const QSize& size, const QString& text, const QFont& font, TextAlign align)
 {
-    static QHash<QString, TextStamp> s_stamps;
-    const QString key = QStringLiteral("%1|%2|%3|%4|").arg(size.width()).arg(size.height()).arg(static_cast<int>(align))
-                            .arg(font.key()) + text;
+    static QHash<StampKey, TextStamp> s_stamps;
+    StampKey key {text, font, size, align};
     if (const auto it = s_stamps.constFind(key); it != s_stamps.constEnd())
         return *it;
     if (s_stamps.size() >= 64)
@@ -300,7 +345,7 @@ const TextStamp& StampFor(const QSize& size, const QString& text, const QFont& f
             stamp.runs.push_back({y, nStart, col});
         }
     }
-    return *s_stamps.insert(key, std::move(stamp));
+    return *s_stamps.insert(std::move(key), std::move(stamp));
 }
 
 } // namespace
@@ -318,6 +363,7 @@ void Surface::DrawText(const Rect& rect, const QString& text, const QFont& font,
     if (!(font.styleStrategy() & QFont::NoAntialias))
         exactFont.setStyleStrategy(QFont::NoAntialias);
     const TextStamp& stamp = StampFor(target.size(), text, exactFont, align);
+    const Rows rows(m_image);
 
     // The text is clipped to its rectangle, and so is the cell's background.
     const QRect cell = stamp.cell.translated(target.topLeft());
@@ -325,7 +371,7 @@ void Surface::DrawText(const Rect& rect, const QString& text, const QFont& font,
         for (const QRect& visiblePart : visible) {
             const QRect part = visiblePart.intersected(cell);
             for (int row = part.top(); row <= part.bottom() && !part.isEmpty(); ++row) {
-                auto* pDst = reinterpret_cast<QRgb*>(m_image.scanLine(row));
+                QRgb* pDst = rows[row];
                 std::fill_n(pDst + part.left(), part.width(), *background | kOpaque);
             }
         }
@@ -338,7 +384,7 @@ void Surface::DrawText(const Rect& rect, const QString& text, const QFont& font,
             const int x0 = std::max(part.left(), target.left() + nFirst);
             const int x1 = std::min(part.right() + 1, target.left() + nEnd);
             if (x0 < x1)
-                std::fill_n(reinterpret_cast<QRgb*>(m_image.scanLine(y)) + x0, x1 - x0, colour | kOpaque);
+                std::fill_n(rows[y] + x0, x1 - x0, colour | kOpaque);
         }
     }
 }
