@@ -131,6 +131,8 @@ private:
     void UpdateWindowSize();
     QMargins FrameMargins() const;
     QPoint ClampedPosition(QPoint start) const;
+    void NoteFrame();
+    void WatchFrame(int nTries);
 
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;

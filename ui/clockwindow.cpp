@@ -15,6 +15,7 @@
 #include <QMoveEvent>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <limits>
@@ -191,6 +192,10 @@ void CClockDlg::ApplyWindowOptions(int nMode)
     // a clamped placement made without it is redone then (see moveEvent).
     m_bPlacementPending = bClamp && !bRound && m_frameMargins.isNull();
     m_ptRequested = start;
+    if (m_bPlacementPending && testAttribute(Qt::WA_WState_Created)) {
+        constexpr int kWatchTries = 100; // five seconds
+        WatchFrame(kWatchTries);
+    }
 
     // 6.-7.
     g_bAppliedRound = bRound;
@@ -201,8 +206,13 @@ void CClockDlg::ApplyWindowOptions(int nMode)
 void CClockDlg::moveEvent(QMoveEvent* pEvent)
 {
     DialogBase::moveEvent(pEvent);
-    // The window manager frames the window some time after it was shown, and
-    // the window moves by the frame's width and height then.
+    NoteFrame();
+}
+
+void CClockDlg::NoteFrame()
+{
+    // The window manager frames the window some time after it was shown or
+    // got its frame back; its size and a placement made without it follow.
     if ((windowFlags() & Qt::FramelessWindowHint) || !testAttribute(Qt::WA_WState_Created) || isMinimized())
         return;
     const QMargins frame = FrameMargins();
@@ -214,6 +224,16 @@ void CClockDlg::moveEvent(QMoveEvent* pEvent)
         m_bPlacementPending = false;
         PlaceWindow(ClampedPosition(m_ptRequested));
     }
+}
+
+void CClockDlg::WatchFrame(int nTries)
+{
+    // A frame that appears round a window that stays put moves nothing, so
+    // no move event tells of it: look for it a while.
+    constexpr int kWatchPeriod = 50;
+    NoteFrame();
+    if (m_bPlacementPending && nTries > 1)
+        QTimer::singleShot(kWatchPeriod, this, [this, nTries] { WatchFrame(nTries - 1); });
 }
 
 void CClockDlg::UpdateCaption()

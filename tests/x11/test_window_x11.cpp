@@ -204,6 +204,38 @@ TEST_F(WindowX11Test, SwitchingTheShapeWorksBothWaysOnTheRunningWindow)
     });
 }
 
+TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
+{
+    WriteOptions("Left=200\nTop=150", "Round=1");
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(200, 150); }));
+        g_bRound = 0;
+        dlg.ApplyWindowOptions(1);
+        EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() != dlg.geometry() && dlg.frameGeometry().topLeft() == QPoint(200, 150); }))
+            << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
+        EXPECT_EQ(dlg.m_nWindowWidth, dlg.frameGeometry().width());
+        EXPECT_EQ(dlg.m_nWindowHeight + 25, dlg.frameGeometry().height());
+        EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(200, 150));
+    });
+}
+
+TEST_F(WindowX11Test, ARoundWindowInTheCornerTurnsIntoARectangleInsideTheWorkArea)
+{
+    WriteOptions("Left=100000\nTop=100000", "Round=1");
+    CClockDlg dlg;
+    RunClock(dlg, [&] {
+        const QRect area = WorkArea();
+        ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(area.right() + 1 + 48 - 340, area.bottom() + 1 + 48 - 340); }));
+        g_bRound = 0;
+        dlg.ApplyWindowOptions(1);
+        EXPECT_TRUE(WaitFor([&] {
+            const QRect frame = dlg.frameGeometry();
+            return frame != dlg.geometry() && frame.right() == area.right() && frame.bottom() == area.bottom();
+        })) << dlg.frameGeometry().right() << "," << dlg.frameGeometry().bottom();
+    });
+}
+
 TEST_F(WindowX11Test, PriceOffShrinksTheWindowBy25PixelsOnlyWithoutTheDigitalTime)
 {
     for (const int bDigital : {0, 1}) {
