@@ -21,7 +21,7 @@ namespace {
 
 // Waits until the X server and the window manager have done something; the
 // limit only ends a test that would otherwise hang.
-bool WaitFor(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, 5000); }
+bool WaitFor(const std::function<bool()>& pred, int nLimit = 5000) { return QTest::qWaitFor(pred, nLimit); }
 
 QString RunTool(const QString& program, const QStringList& arguments)
 {
@@ -56,7 +56,7 @@ protected:
     int RunClock(CClockDlg& dlg, const std::function<void()>& drive)
     {
         QTimer::singleShot(0, &dlg, [&dlg, drive] {
-            if (WaitFor([&] { return IsSettled(dlg); }))
+            if (WaitFor([&] { return IsSettled(dlg); }, 20000))
                 drive();
             else
                 ADD_FAILURE() << "the window manager never showed the clock";

@@ -59,13 +59,15 @@ export DISPLAY=":$display"
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!
 
-# The window manager is ready once it has announced itself on the root window.
+# The window manager is ready once it has announced itself on the root window
+# and published the work area, which openbox does at the end of its start.
 ready=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
     if ! kill -0 "$wm_pid" 2>/dev/null; then
         break
     fi
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+        && xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='; then
         ready=1
         break
     fi
