@@ -215,6 +215,13 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         }
         }
         ApplyScheme(pWidget, bDialogColours);
+        if (spec.kind == ControlKind::BlackFrame || spec.kind == ControlKind::WhiteFrame) {
+            // A frame keeps its own colour rather than the dialog's text colour:
+            // a visible black frame vanishes on the black dialog face.
+            QPalette palette = pWidget->palette();
+            palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
+            pWidget->setPalette(palette);
+        }
         if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::Radio) {
             // The box or circle keeps the system's look, a black mark on white,
             // beside the label's dialog colours.

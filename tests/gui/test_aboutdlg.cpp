@@ -1,0 +1,231 @@
+// test_aboutdlg.cpp - the About box: its texts, the logo and the contact line
+// that hands a mailto: link to the desktop.
+#include "support/testenv.h"
+
+#include "app/core/appstate.h"
+#include "app/core/contact.h"
+#include "menu/core/catalogue.h"
+#include "platform/desktopservices.h"
+#include "ui/aboutdlg.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int kProductLine = 1005;
+constexpr int kLogoFrame = 1006;
+constexpr int kVersionLine = 1007;
+constexpr int kContactLine = 1058;
+constexpr QRgb kMagenta = qRgb(255, 0, 255);
+
+QString Address() { return QString::fromUtf8(kContactAddress.data(), static_cast<qsizetype>(kContactAddress.size())); }
+
+QImage Render(CAboutDlg& dlg) { return dlg.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// Columns of a rectangle that hold at least one pixel of the colour.
+std::pair<int, int> ColumnSpan(const QImage& image, const QRect& rect, QRgb colour)
+{
+    int nLeft = INT_MAX;
+    int nRight = INT_MIN;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+            }
+        }
+    }
+    return {nLeft, nRight};
+}
+
+class AboutDlgTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SetOpenUrlHook([this](const QString& url) {
+            m_urls << url;
+            return m_bHandlerAnswers;
+        });
+    }
+
+    void TearDown() override
+    {
+        SetOpenUrlHook(nullptr);
+        AppTest::TearDown();
+    }
+
+    // Runs the box modally; `drive` runs inside its loop. Whatever it does,
+    // the box is closed afterwards so that no window stays open.
+    int RunModal(CAboutDlg& dlg, const std::function<void()>& drive)
+    {
+        QTimer::singleShot(0, &dlg, [&] {
+            drive();
+            if (dlg.isVisible())
+                static_cast<QDialog&>(dlg).reject();
+        });
+        return dlg.DoModal();
+    }
+
+    QStringList m_urls;
+    bool m_bHandlerAnswers = true;
+};
+
+TEST_F(AboutDlgTest, ShowsTitleVersionAndProductLineInADoubleHeightBoldFont)
+{
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About TONDORA"));
+        EXPECT_EQ(dlg.DlgItem<QLabel>(kVersionLine)->text(), QStringLiteral("Version 1.02e"));
+        const QLabel* pProduct = dlg.DlgItem<QLabel>(kProductLine);
+        EXPECT_EQ(pProduct->text(), QStringLiteral("TONDORA"));
+        EXPECT_TRUE(pProduct->font().bold());
+        EXPECT_EQ(QFontInfo(pProduct->font()).pixelSize(), 2 * QFontInfo(dlg.font()).pixelSize());
+        // The double-height line still fits its static's width.
+        EXPECT_LE(pProduct->fontMetrics().horizontalAdvance(pProduct->text()), pProduct->width());
+        EXPECT_EQ(dlg.DlgItem<QPushButton>(IDOK)->text(), QStringLiteral("OK"));
+
+        const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dlg.grab().save(QDir(folder).filePath(QStringLiteral("screenshot-about-dialog.png")));
+    });
+}
+
+TEST_F(AboutDlgTest, TheContactAddressIsAnExampleAddress)
+{
+    // Never a real person's address: a reserved example domain.
+    EXPECT_TRUE(Address().endsWith(QStringLiteral("@example.com")) || Address().endsWith(QStringLiteral(".example")))
+        << qPrintable(Address());
+}
+
+TEST_F(AboutDlgTest, TheContactLineIsPaintedMagentaAndCentred)
+{
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        const QRect line = dlg.DlgItemRect(kContactLine);
+        const auto [nLeft, nRight] = ColumnSpan(Render(dlg), line, kMagenta);
+        ASSERT_LE(nLeft, nRight) << "no magenta text on the contact line";
+        // Centred: the text's margins on both sides differ by the rounding only.
+        EXPECT_LE(std::abs((nLeft - line.left()) - (line.right() - nRight)), 3);
+        // As wide as "E-mail:" and the address in the bold font.
+        QFont font = dlg.font();
+        font.setBold(true);
+        const int nWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("E-mail:") + Address());
+        EXPECT_NEAR(nRight - nLeft + 1, nWidth, 3);
+    });
+}
+
+TEST_F(AboutDlgTest, TheLogoIsASquareAsHighAsItsRectangleAtItsLeftEdge)
+{
+    const QImage logo(QStringLiteral(":/bitmap/300.bmp"));
+    ASSERT_EQ(logo.size(), QSize(96, 96));
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        const QRect frame = dlg.DlgItemRect(kLogoFrame);
+        const QRect square = dlg.LogoRect();
+        EXPECT_EQ(square.topLeft(), frame.topLeft());
+        EXPECT_EQ(square.width(), frame.height());
+        EXPECT_EQ(square.height(), frame.height());
+
+        // Each screen pixel shows the logo pixel the stretch maps it to; only
+        // pixels that map well inside a logo pixel are compared, so that the
+        // rounding at pixel edges does not matter.
+        const QImage image = Render(dlg);
+        const double dScale = 96.0 / square.width();
+        int nCompared = 0;
+        int nMismatches = 0;
+        for (int dy = 0; dy < square.height(); ++dy) {
+            const double sy = (dy + 0.5) * dScale;
+            if (sy - std::floor(sy) < 0.25 || sy - std::floor(sy) > 0.75)
+                continue;
+            for (int dx = 0; dx < square.width(); ++dx) {
+                const double sx = (dx + 0.5) * dScale;
+                if (sx - std::floor(sx) < 0.25 || sx - std::floor(sx) > 0.75)
+                    continue;
+                ++nCompared;
+                const QRgb shown = image.pixel(square.left() + dx, square.top() + dy);
+                const QRgb wanted = logo.pixel(static_cast<int>(sx), static_cast<int>(sy));
+                nMismatches += (shown & 0xFFFFFF) != (wanted & 0xFFFFFF) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(nCompared, 1000);
+        EXPECT_EQ(nMismatches, 0);
+        // Beside the square, inside the wider rectangle, the background shows.
+        for (int x = square.right() + 2; x < frame.right() - 2; ++x)
+            EXPECT_EQ(image.pixel(x, square.center().y()) & 0xFFFFFF, 0u) << x;
+    });
+}
+
+TEST_F(AboutDlgTest, AClickOnTheContactLineHandsTheMailLinkOncePerClick)
+{
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        QWidget* pLine = dlg.GetDlgItem(kContactLine);
+        QTest::mouseClick(pLine, Qt::LeftButton, {}, pLine->rect().center());
+        EXPECT_EQ(m_urls, QStringList {QStringLiteral("mailto:") + Address()});
+        // Anywhere on the line, also at its ends.
+        QTest::mouseClick(pLine, Qt::LeftButton, {}, QPoint(1, 1));
+        QTest::mouseClick(pLine, Qt::LeftButton, {}, QPoint(pLine->width() - 2, pLine->height() - 2));
+        EXPECT_EQ(m_urls.size(), 3);
+        EXPECT_TRUE(dlg.isVisible());
+    });
+}
+
+TEST_F(AboutDlgTest, AClickElsewhereDoesNothing)
+{
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        QTest::mouseClick(dlg.GetDlgItem(kVersionLine), Qt::LeftButton);
+        QTest::mouseClick(dlg.GetDlgItem(kProductLine), Qt::LeftButton);
+        const QRect line = dlg.DlgItemRect(kContactLine);
+        QTest::mouseClick(&dlg, Qt::LeftButton, {}, QPoint(line.center().x(), line.top() - 3));
+        QTest::mouseClick(&dlg, Qt::LeftButton, {}, dlg.DlgItemRect(kLogoFrame).center());
+        EXPECT_TRUE(m_urls.isEmpty());
+        EXPECT_TRUE(dlg.isVisible());
+    });
+}
+
+TEST_F(AboutDlgTest, ADesktopWithoutMailHandlerLeavesTheBoxOpenAndSilent)
+{
+    m_bHandlerAnswers = false;
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        QTest::mouseClick(dlg.GetDlgItem(kContactLine), Qt::LeftButton);
+        EXPECT_EQ(m_urls.size(), 1);
+        EXPECT_TRUE(dlg.isVisible());
+    });
+    EXPECT_TRUE(m_warnings.isEmpty());
+}
+
+TEST_F(AboutDlgTest, OkAndEscapeCloseTheBoxWithoutTouchingAnySetting)
+{
+    g_bDate = 1;
+    g_bRound = 0;
+    g_nMenu = 4;
+    for (const bool bEscape : {false, true}) {
+        CAboutDlg dlg;
+        const int nResult = RunModal(dlg, [&] {
+            if (bEscape)
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dlg.DlgItem<QPushButton>(IDOK), Qt::LeftButton);
+            EXPECT_FALSE(dlg.isVisible());
+        });
+        EXPECT_EQ(nResult, bEscape ? IDCANCEL : IDOK);
+    }
+    EXPECT_EQ(g_bDate, 1);
+    EXPECT_EQ(g_bRound, 0);
+    EXPECT_EQ(g_nMenu, 4);
+    EXPECT_TRUE(m_urls.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+// test_optiondlg.cpp - the option dialog: its boxes, what OK and Cancel leave in
+// the dialog's values, and the round window greying the band's options.
+#include "support/testenv.h"
+
+#include "app/core/appstate.h"
+#include "ui/optiondlg.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+enum : int
+{
+    kDate = 1048,
+    kDigital = 1008,
+    kPrice = 1009,
+    kShadow = 1010,
+    kTop = 1011,
+    kRound = 1012,
+    kJapanese = 1097,
+};
+
+struct Option
+{
+    int nId;
+    const char* pszText;
+    int* pGlobal;
+    int COptionDlg::*pMember;
+};
+
+// Top to bottom as the dialog shows them.
+const Option kOptions[] = {
+    {kDate, "Display Date at Caption Bar", &g_bDate, &COptionDlg::m_bDate},
+    {kDigital, "Display Digital Time", &g_bDigital, &COptionDlg::m_bDigital},
+    {kPrice, "Display a Price", &g_bPrice, &COptionDlg::m_bPrice},
+    {kShadow, "Display Hands with Shadow", &g_bShadow, &COptionDlg::m_bShadow},
+    {kTop, "Keep Always on Top", &g_bTop, &COptionDlg::m_bTop},
+    {kRound, "Round Window", &g_bRound, &COptionDlg::m_bRound},
+};
+
+QCheckBox* CheckBox(const COptionDlg& dlg, int nId) { return dlg.DlgItem<QCheckBox>(nId); }
+
+void ClickBox(const COptionDlg& dlg, int nId)
+{
+    QCheckBox* pBox = CheckBox(dlg, nId);
+    QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(6, pBox->height() / 2));
+}
+
+void ClickButton(const COptionDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
+
+// The seven values the dialog hands back, in a fixed order.
+std::array<int, 7> Values(const COptionDlg& dlg)
+{
+    return {dlg.m_bDate, dlg.m_bDigital, dlg.m_bPrice, dlg.m_bShadow, dlg.m_bTop, dlg.m_bRound, dlg.m_bJapanese};
+}
+
+void SetGlobals(const std::array<int, 7>& values)
+{
+    g_bDate = values[0];
+    g_bDigital = values[1];
+    g_bPrice = values[2];
+    g_bShadow = values[3];
+    g_bTop = values[4];
+    g_bRound = values[5];
+    g_bJapanese = values[6];
+}
+
+class OptionDlgTest : public AppTest
+{
+protected:
+    // Runs the dialog modally; `drive` runs inside its loop. Whatever it does,
+    // the dialog is closed afterwards so that no window stays open.
+    int RunModal(COptionDlg& dlg, const std::function<void()>& drive)
+    {
+        QTimer::singleShot(0, &dlg, [&] {
+            drive();
+            if (dlg.isVisible())
+                static_cast<QDialog&>(dlg).reject();
+        });
+        return dlg.DoModal();
+    }
+};
+
+TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
+{
+    SetGlobals({1, 0, 1, 0, 1, 0, 0});
+    COptionDlg dlg;
+    RunModal(dlg, [&] {
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Option"));
+        EXPECT_EQ(dlg.DlgItem<QLabel>(1099)->text(), QStringLiteral("Option Settings"));
+        EXPECT_TRUE(dlg.DlgItem<QLabel>(1099)->font().bold());
+        int nPreviousBottom = dlg.DlgItemRect(1098).bottom();
+        for (const Option& option : kOptions) {
+            const QCheckBox* pBox = CheckBox(dlg, option.nId);
+            EXPECT_EQ(pBox->text(), QString::fromLatin1(option.pszText));
+            EXPECT_TRUE(pBox->isVisible()) << option.nId;
+            EXPECT_TRUE(pBox->isEnabled()) << option.nId;
+            EXPECT_EQ(pBox->isChecked(), *option.pGlobal != 0) << option.nId;
+            EXPECT_GT(pBox->geometry().top(), nPreviousBottom) << option.nId;
+            nPreviousBottom = pBox->geometry().bottom();
+
+            // The whole caption shows.
+            QStyleOptionButton style;
+            style.initFrom(pBox);
+            style.text = pBox->text();
+            const QRect room = pBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &style, pBox);
+            EXPECT_LE(pBox->fontMetrics().horizontalAdvance(pBox->text()), room.width()) << option.nId;
+        }
+        EXPECT_FALSE(CheckBox(dlg, kJapanese)->isVisible());
+        EXPECT_GT(dlg.DlgItemRect(kJapanese).top(), nPreviousBottom);
+
+        const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            dlg.grab().save(QDir(folder).filePath(QStringLiteral("screenshot-option-dialog.png")));
+    });
+}
+
+TEST_F(OptionDlgTest, OkTakesEveryClickedBoxIntoTheDialogsValues)
+{
+    for (const std::array<int, 7>& start : {std::array {0, 0, 0, 0, 0, 0, 0}, std::array {1, 1, 1, 1, 1, 0, 0}}) {
+        for (const Option& option : kOptions) {
+            SetGlobals(start);
+            COptionDlg dlg;
+            EXPECT_EQ(Values(dlg), start);
+            const int nResult = RunModal(dlg, [&] {
+                ClickBox(dlg, option.nId);
+                ClickButton(dlg, IDOK);
+            });
+            EXPECT_EQ(nResult, IDOK);
+            std::array<int, 7> expected = start;
+            const std::size_t nIndex = static_cast<std::size_t>(&option - kOptions);
+            expected[nIndex] = 1 - expected[nIndex];
+            EXPECT_EQ(Values(dlg), expected) << option.pszText;
+        }
+    }
+}
+
+TEST_F(OptionDlgTest, CancelAndEscapeLeaveTheValuesAsConstructed)
+{
+    const std::array start {1, 0, 1, 0, 1, 0, 0};
+    for (const bool bEscape : {false, true}) {
+        SetGlobals(start);
+        COptionDlg dlg;
+        const int nResult = RunModal(dlg, [&] {
+            for (const Option& option : kOptions)
+                ClickBox(dlg, option.nId);
+            if (bEscape)
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else
+                ClickButton(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(nResult, IDCANCEL);
+        EXPECT_EQ(Values(dlg), start);
+        EXPECT_EQ((std::array {g_bDate, g_bDigital, g_bPrice, g_bShadow, g_bTop, g_bRound, g_bJapanese}), start);
+    }
+}
+
+TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
+{
+    SetGlobals({0, 1, 0, 0, 0, 1, 0});
+    COptionDlg dlg;
+    RunModal(dlg, [&] {
+        // Opened with the round window: greyed, marks as they were.
+        EXPECT_FALSE(CheckBox(dlg, kDigital)->isEnabled());
+        EXPECT_FALSE(CheckBox(dlg, kPrice)->isEnabled());
+        EXPECT_TRUE(CheckBox(dlg, kDigital)->isChecked());
+        EXPECT_FALSE(CheckBox(dlg, kPrice)->isChecked());
+        ClickBox(dlg, kPrice); // a greyed box takes no click
+        EXPECT_FALSE(CheckBox(dlg, kPrice)->isChecked());
+
+        ClickBox(dlg, kRound);
+        EXPECT_TRUE(CheckBox(dlg, kDigital)->isEnabled());
+        EXPECT_TRUE(CheckBox(dlg, kPrice)->isEnabled());
+        ClickBox(dlg, kPrice);
+
+        ClickBox(dlg, kRound);
+        EXPECT_FALSE(CheckBox(dlg, kDigital)->isEnabled());
+        EXPECT_FALSE(CheckBox(dlg, kPrice)->isEnabled());
+        ClickButton(dlg, IDOK);
+    });
+    // The greyed boxes' marks are still taken in.
+    EXPECT_EQ(Values(dlg), (std::array {0, 1, 1, 0, 0, 1, 0}));
+}
+
+TEST_F(OptionDlgTest, TheJapaneseOptionIsNeverVisibleAndStaysOff)
+{
+    for (const int nButton : {IDOK, IDCANCEL}) {
+        SetGlobals({0, 0, 0, 0, 0, 0, 0});
+        COptionDlg dlg;
+        RunModal(dlg, [&] {
+            EXPECT_FALSE(CheckBox(dlg, kJapanese)->isVisible());
+            EXPECT_FALSE(CheckBox(dlg, kJapanese)->isChecked());
+            ClickButton(dlg, nButton);
+        });
+        EXPECT_EQ(dlg.m_bJapanese, 0);
+    }
+}
+
+} // namespace
