@@ -4,13 +4,23 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace {
+
+bool IsSet(const char* pszName)
+{
+    const char* pszValue = std::getenv(pszName);
+    return pszValue && *pszValue;
+}
+
+} // namespace
+
 void ChooseWindowSystem()
 {
-    const char* pszChosen = std::getenv("QT_QPA_PLATFORM");
-    if (pszChosen && *pszChosen)
+    if (IsSet("QT_QPA_PLATFORM"))
         return;
     const char* pszSession = std::getenv("XDG_SESSION_TYPE");
-    const bool bWayland = (pszSession && std::strcmp(pszSession, "wayland") == 0) || std::getenv("WAYLAND_DISPLAY");
-    if (bWayland && std::getenv("DISPLAY"))
+    const bool bWayland = (pszSession && std::strcmp(pszSession, "wayland") == 0) || IsSet("WAYLAND_DISPLAY");
+    // Without an X server to talk to (no XWayland), Wayland it has to be.
+    if (bWayland && IsSet("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }

@@ -4,6 +4,7 @@
 
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
+#include "app/platformchoice.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
 #include "platform/helpviewer.h"
@@ -584,6 +585,59 @@ TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlac
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
     Stop(dlg);
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+}
+
+// The window-system choice reads the environment; each case sets it afresh and
+// the test puts it back.
+TEST(PlatformChoice, WaylandSessionsRunThroughXWaylandUnlessTheUserChose)
+{
+    struct Case
+    {
+        const char* pszPlatform;
+        const char* pszSession;
+        const char* pszWayland;
+        const char* pszDisplay;
+        const char* pszExpected; // QT_QPA_PLATFORM afterwards, nullptr: unset
+    };
+    const Case cases[] = {
+        {nullptr, "wayland", "wayland-0", ":0", "xcb"},
+        {nullptr, nullptr, "wayland-0", ":0", "xcb"},
+        {nullptr, "wayland", nullptr, ":1", "xcb"},
+        {"wayland", "wayland", "wayland-0", ":0", "wayland"},   // the user's choice stands
+        {nullptr, "wayland", "wayland-0", nullptr, nullptr},    // no XWayland
+        {nullptr, "wayland", "wayland-0", "", nullptr},         // an empty display is none
+        {nullptr, "x11", nullptr, ":0", nullptr},               // X11 anyway
+        {nullptr, "x11", "", ":0", nullptr},
+        {"", "wayland", "wayland-0", ":0", "xcb"},              // an empty choice is none
+    };
+    const char* const names[] = {"QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "WAYLAND_DISPLAY", "DISPLAY"};
+    QByteArray saved[4];
+    bool bWasSet[4];
+    for (int i = 0; i < 4; ++i) {
+        bWasSet[i] = qEnvironmentVariableIsSet(names[i]);
+        saved[i] = qgetenv(names[i]);
+    }
+    for (const Case& c : cases) {
+        const char* const values[] = {c.pszPlatform, c.pszSession, c.pszWayland, c.pszDisplay};
+        for (int i = 0; i < 4; ++i) {
+            if (values[i])
+                qputenv(names[i], values[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        ChooseWindowSystem();
+        const bool bSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qgetenv("QT_QPA_PLATFORM").isEmpty();
+        if (c.pszExpected)
+            EXPECT_EQ(qgetenv("QT_QPA_PLATFORM").toStdString(), c.pszExpected);
+        else
+            EXPECT_FALSE(bSet) << qgetenv("QT_QPA_PLATFORM").toStdString();
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (bWasSet[i])
+            qputenv(names[i], saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
 }
 
 } // namespace
