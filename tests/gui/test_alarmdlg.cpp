@@ -1,4 +1,5 @@
 // test_alarmdlg.cpp - the alarm setup dialog, driven as a user would drive it.
+#include "support/inifile.h"
 #include "support/testenv.h"
 
 #include "alarm/alarmdlg.h"
@@ -74,31 +75,6 @@ void SetAlarm(int nIndex, int bEnabled, const AlarmSettings& settings)
     alarm.Enabled = bEnabled;
 }
 
-// The settings file as section -> key -> value, values unquoted.
-using IniMap = QMap<QString, QMap<QString, QString>>;
-IniMap ParseIni(const QString& text)
-{
-    IniMap ini;
-    QString section;
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2);
-            ini[section];
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        QString value = line.mid(eq + 1);
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) {
-            value = value.mid(1, value.size() - 2);
-            value.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-        }
-        ini[section][line.left(eq)] = value;
-    }
-    return ini;
-}
 
 // The nine keys of one alarm section as the file should hold them.
 QMap<QString, QString> Section(int bEnabled, const AlarmSettings& s)

@@ -1,5 +1,6 @@
 // test_settings.cpp - the settings file: first start, every key, hand-damaged
 // files, unknown keys, an unwritable folder; always read back as text.
+#include "support/inifile.h"
 #include "support/testenv.h"
 
 #include "alarm/alarmstore.h"
@@ -20,33 +21,10 @@
 
 namespace {
 
-using Section = QMap<QString, QString>;
-using Ini = QMap<QString, Section>;
+using Section = IniSection;
+using Ini = IniMap;
 
-// The file as section -> key -> value, quoted values unquoted.
-Ini ReadIni(const QString& text)
-{
-    Ini ini;
-    QString section;
-    for (const QString& raw : text.split(QLatin1Char('\n'))) {
-        const QString line = raw.trimmed();
-        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
-            section = line.mid(1, line.size() - 2);
-            ini[section];
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0)
-            continue;
-        QString value = line.mid(eq + 1);
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"'))) {
-            value = value.mid(1, value.size() - 2);
-            value.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-        }
-        ini[section][line.left(eq)] = value;
-    }
-    return ini;
-}
+Ini ReadIni(const QString& text) { return ParseIni(text); }
 
 QString AlarmSection(int i) { return QStringLiteral("ALARM%1").arg(i, 2, 10, QLatin1Char('0')); }
 
