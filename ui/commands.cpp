@@ -6,24 +6,12 @@
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 
-#if __has_include("menu/menudlg.h")
 #include "menu/menudlg.h"
-#endif
-#if __has_include("menu/orderdlg.h")
 #include "menu/orderdlg.h"
-#endif
-#if __has_include("alarm/alarmdlg.h")
 #include "alarm/alarmdlg.h"
-#endif
-#if __has_include("alarm/chimedlg.h")
 #include "alarm/chimedlg.h"
-#endif
-#if __has_include("ui/optiondlg.h")
 #include "ui/optiondlg.h"
-#endif
-#if __has_include("ui/aboutdlg.h")
 #include "ui/aboutdlg.h"
-#endif
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -80,47 +68,34 @@ void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const Connect& fnCon
 
 bool RunMenuDialog()
 {
-#if __has_include("menu/menudlg.h")
     CMenuDlg dlg;
     dlg.DoModal();
     return dlg.m_bOrdered;
-#else
-    return false;
-#endif
 }
 
 bool RunOrderDialog()
 {
-#if __has_include("menu/orderdlg.h")
     COrderDlg dlg;
     dlg.DoModal();
     return dlg.m_bOrdered;
-#else
-    return false;
-#endif
 }
 
 void RunAlarmDialog()
 {
-#if __has_include("alarm/alarmdlg.h")
     CAlarmDlg dlg;
     dlg.DoModal();
-#endif
 }
 
 void RunChimeDialog()
 {
-#if __has_include("alarm/chimedlg.h")
     CChimeDlg dlg;
     dlg.DoModal();
-#endif
 }
 
 // Whatever closed the dialog, its seven values are copied back; after Cancel
 // they still hold what they started with.
 void RunOptionDialog()
 {
-#if __has_include("ui/optiondlg.h")
     COptionDlg dlg;
     dlg.DoModal();
     g_bDate = dlg.m_bDate;
@@ -130,15 +105,12 @@ void RunOptionDialog()
     g_bTop = dlg.m_bTop;
     g_bRound = dlg.m_bRound;
     g_bJapanese = dlg.m_bJapanese;
-#endif
 }
 
 void RunAboutDialog()
 {
-#if __has_include("ui/aboutdlg.h")
     CAboutDlg dlg;
     dlg.DoModal();
-#endif
 }
 
 } // namespace

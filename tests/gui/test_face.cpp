@@ -10,14 +10,19 @@
 #include "face/pizzaimage.h"
 #include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
+#include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -595,6 +600,85 @@ TEST_F(FaceTest, Screenshots)
         pDlg->ApplyPizzaChoice();
         save(*pDlg, "screenshot-all-toppings.png");
     }
+}
+
+// ----- the Order commands --------------------------------------------------
+
+// Runs a command of the main window while `drive` works the dialog it opens.
+void RunCommandWithDialog(CClockDlg& dlg, int nId, const std::function<void(DialogBase&)>& drive)
+{
+    QTimer::singleShot(0, [&] {
+        auto* pDialog = qobject_cast<DialogBase*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDialog, nullptr);
+        drive(*pDialog);
+    });
+    dlg.OnCommand(nId);
+}
+
+void ClickControl(DialogBase& dialog, int nId)
+{
+    QWidget* pControl = dialog.GetDlgItem(nId);
+    ASSERT_NE(pControl, nullptr) << nId;
+    QTest::mouseClick(pControl, Qt::LeftButton, {}, QPoint(4, pControl->height() / 2));
+}
+
+TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
+{
+    auto pDlg = OpenClock(9, 5, 7);
+    g_bPrice = 1;
+    g_nMenu = 0;
+    pDlg->ApplyPizzaChoice();
+    pDlg->DrawClockFace(1);
+    const QImage before = pDlg->m_dcMem.copy();
+
+    // Add Pineapple (box 2010) and Corn (box 2008) to Dominant Deluxe.
+    RunCommandWithDialog(*pDlg, 32772, [](DialogBase& dialog) {
+        ClickControl(dialog, 2010);
+        ClickControl(dialog, 2008);
+        ClickControl(dialog, IDOK);
+    });
+    EXPECT_EQ(g_nMenu, -1);
+    EXPECT_EQ(g_aTopping[10], 1);
+    EXPECT_EQ(g_aTopping[8], 1);
+    EXPECT_DOUBLE_EQ(GetOrderPrice(), 19.25 + 1.25 + 1.25);
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33)
+                == ExpectedBand(pDlg->m_fontText, QStringLiteral("Made-by-Order"), QStringLiteral("$21.75")));
+    EXPECT_FALSE(pDlg->m_dcMem == before) << "the pieces are laid out anew";
+}
+
+TEST_F(FaceTest, OrderCommandsCancelledLeaveChoiceToppingsAndFaceAlone)
+{
+    auto pDlg = OpenClock(9, 5, 7);
+    g_bPrice = 1;
+    g_nMenu = 0;
+    pDlg->ApplyPizzaChoice();
+    pDlg->DrawClockFace(1);
+    const QImage face = pDlg->ClientImage().copy();
+    const auto toppings = g_aTopping;
+    for (const auto& [nCommand, nBox] : {std::pair {32772, 2010}, std::pair {32771, 2106}}) {
+        RunCommandWithDialog(*pDlg, nCommand, [nBox](DialogBase& dialog) {
+            ClickControl(dialog, nBox);
+            ClickControl(dialog, IDCANCEL);
+        });
+        EXPECT_EQ(g_nMenu, 0) << nCommand;
+        EXPECT_EQ(g_aTopping, toppings) << nCommand;
+        EXPECT_TRUE(pDlg->ClientImage() == face) << nCommand;
+    }
+}
+
+TEST_F(FaceTest, MenuCommandPutsTheChosenPizzaOnTheFace)
+{
+    auto pDlg = OpenClock(20, 0, 0); // no special, no lunch
+    g_bPrice = 1;
+    RunCommandWithDialog(*pDlg, 32789, [](DialogBase& dialog) {
+        ClickControl(dialog, 2106); // Great American: Bacon and Beef Bits
+        ClickControl(dialog, IDOK);
+    });
+    EXPECT_EQ(g_nMenu, 6);
+    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
+        EXPECT_EQ(g_aTopping[static_cast<std::size_t>(nSlot)], nSlot == 7 || nSlot == 11 ? 1 : 0) << nSlot;
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33)
+                == ExpectedBand(pDlg->m_fontText, QStringLiteral("Great American"), QStringLiteral("$15.50")));
 }
 
 } // namespace

@@ -481,24 +481,12 @@ TEST_F(WindowTest, CommandsDoWhatTheirItemsSay)
         std::string expected;
     };
     const Case cases[] = {
-#if __has_include("menu/menudlg.h")
         {32771, "dialog 'Menu'; warnings ''; help no; closed no"},
-#endif
-#if __has_include("menu/orderdlg.h")
         {32772, "dialog 'Made-by-Order'; warnings ''; help no; closed no"},
-#endif
-#if __has_include("alarm/alarmdlg.h")
         {32776, "dialog 'Alarm'; warnings ''; help no; closed no"},
-#endif
-#if __has_include("alarm/chimedlg.h")
         {32777, "dialog 'Chime'; warnings ''; help no; closed no"},
-#endif
-#if __has_include("ui/optiondlg.h")
         {32775, "dialog 'Option'; warnings ''; help no; closed no"},
-#endif
-#if __has_include("ui/aboutdlg.h")
         {32774, "dialog 'About TONDORA'; warnings ''; help no; closed no"},
-#endif
         // No help file beside the test program.
         {32786, "dialog ''; warnings 'Failed to launch help.'; help no; closed no"},
         {32773, "dialog ''; warnings ''; help no; closed yes"},
@@ -511,7 +499,6 @@ TEST_F(WindowTest, CommandsDoWhatTheirItemsSay)
     }
 }
 
-#if __has_include("ui/optiondlg.h")
 TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
 {
     CClockDlg dlg;
@@ -532,7 +519,6 @@ TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
     EXPECT_TRUE(dlg.isVisible());
     Stop(dlg);
 }
-#endif
 
 TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
 {
