@@ -1,0 +1,486 @@
+#!/bin/bash
+# run-e2e.sh - drives the real tondora program on a private X server with a
+# window manager, under a fake clock, as a person would: it starts the
+# program, looks at its windows, takes screenshots, presses keys, sends
+# signals and reads back the settings file.
+#
+#   run-e2e.sh PATH/TO/tondora
+#
+# Prints one line per case and "N passed, N failed" at the end; the exit code
+# is non-zero when a case failed.
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+if [ $# -ne 1 ]; then
+    echo "usage: $0 PATH/TO/tondora" >&2
+    exit 2
+fi
+
+# Run inside a private X server with openbox.
+if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
+    bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    TONDORA_E2E_INSIDE=1 exec "$here/../x11/with-x-server.sh" "$0" "$bin"
+fi
+
+BIN=$1
+FAKETIME_LIB=""
+for lib in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
+           /usr/lib/*/faketime/libfaketime.so.1 \
+           /usr/lib/faketime/libfaketime.so.1; do
+    if [ -e "$lib" ]; then
+        FAKETIME_LIB=$lib
+        break
+    fi
+done
+if [ -z "$FAKETIME_LIB" ]; then
+    echo "error: libfaketime is not installed (Debian package libfaketime)" >&2
+    exit 1
+fi
+for tool in xdotool xprop xwininfo import convert; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "error: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick)" >&2
+        exit 1
+    fi
+done
+
+export TZ=UTC LC_ALL=C.UTF-8
+unset SESSION_MANAGER
+
+top=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e.XXXXXX") || exit 1
+mkdir -m 700 "$top/runtime" && export XDG_RUNTIME_DIR="$top/runtime"
+app_pid=""
+passed=0
+failed=0
+
+cleanup() {
+    if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+    fi
+    rm -rf "$top"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# ---- helpers --------------------------------------------------------------
+
+case_dir=""
+cfg=""
+wd=""
+conf=""
+why=""
+
+new_case() {
+    case_dir="$top/$1"
+    cfg="$case_dir/config"
+    wd="$case_dir/work"
+    conf="$cfg/W r e n f o l d/tondora.conf"
+    mkdir -p "$cfg/W r e n f o l d" "$wd"
+    why=""
+}
+
+fail() {
+    why="$*"
+    return 1
+}
+
+# start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
+# directory with the case's config folder. The fake clock also drives the
+# monotonic clock (and so the program's timers) unless the second argument is 0.
+start_app() {
+    local spec=$1 mono=${2:-1}
+    (
+        cd "$wd" || exit 1
+        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$FAKETIME_LIB" FAKETIME="$spec"
+        export FAKETIME_NO_CACHE=1
+        if [ "$mono" = 0 ]; then
+            export FAKETIME_DONT_FAKE_MONOTONIC=1
+        fi
+        exec "$BIN"
+    ) >"$case_dir/app.log" 2>&1 &
+    app_pid=$!
+}
+
+# wait_window NAME SECONDS: prints the id of a visible window whose title is
+# exactly NAME once it shows up.
+wait_window() {
+    local name=$1 limit=$(( $2 * 10 )) id
+    for _ in $(seq 1 "$limit"); do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_gone NAME SECONDS: succeeds once no visible window has the title NAME.
+wait_gone() {
+    local name=$1 limit=$(( $2 * 10 ))
+    for _ in $(seq 1 "$limit"); do
+        if [ -z "$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null)" ]; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_exit SECONDS: waits for the program to end; sets app_status.
+app_status=""
+wait_exit() {
+    local limit=$(( $1 * 10 ))
+    for _ in $(seq 1 "$limit"); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            wait "$app_pid"
+            app_status=$?
+            app_pid=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    app_status="still running"
+    return 1
+}
+
+kill_app() {
+    if [ -n "$app_pid" ]; then
+        kill -KILL "$app_pid" 2>/dev/null
+        wait "$app_pid" 2>/dev/null
+        app_pid=""
+    fi
+}
+
+# press_escape WINDOW: activates the window and presses Escape on it.
+press_escape() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1" >/dev/null 2>&1
+    xdotool key --clearmodifiers Escape
+}
+
+# close_by_escape WINDOW: Escape, then the program must end with code 0.
+close_by_escape() {
+    press_escape "$1"
+    if ! wait_exit 10; then
+        # The key may have arrived before the window took the focus.
+        press_escape "$1"
+        wait_exit 10 || fail "Escape did not end the program" || return 1
+    fi
+    [ "$app_status" = 0 ] || fail "exit code $app_status after Escape"
+}
+
+# ini_get SECTION KEY: the raw value of KEY in [SECTION] of the settings file.
+ini_get() {
+    awk -v section="[$1]" -v key="$2" '
+        /^\[/ { in_section = ($0 == section); next }
+        in_section {
+            eq = index($0, "=")
+            if (eq > 0 && substr($0, 1, eq - 1) == key) { print substr($0, eq + 1); found = 1; exit }
+        }
+        END { exit !found }' "$conf"
+}
+
+# expect_ini SECTION KEY VALUE
+expect_ini() {
+    local got
+    got=$(ini_get "$1" "$2") || fail "[$1] $2 missing from the settings file" || return 1
+    [ "$got" = "$3" ] || fail "[$1] $2 is '$got', expected '$3'"
+}
+
+# client_origin WINDOW: prints "X Y", the screen position of the window's
+# client area.
+client_origin() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        END { print x, y }'
+}
+
+# frame_origin WINDOW: prints "X Y", the screen position of the window's frame
+# (the window manager's decoration included).
+frame_origin() {
+    local cx cy extents left top
+    read -r cx cy < <(client_origin "$1")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')
+    left=$(echo "$extents" | cut -d, -f1)
+    top=$(echo "$extents" | cut -d, -f3)
+    echo $(( cx - ${left:-0} )) $(( cy - ${top:-0} ))
+}
+
+# wait_frame_at WINDOW X Y: the window's frame settles at (X, Y).
+wait_frame_at() {
+    local fx fy
+    for _ in $(seq 1 50); do
+        read -r fx fy < <(frame_origin "$1")
+        [ "$fx $fy" = "$2 $3" ] && return 0
+        sleep 0.1
+    done
+    fail "window frame at ($fx, $fy), expected ($2, $3)"
+}
+
+# screenshot FILE: the whole screen.
+screenshot() {
+    import -window root "$1" 2>/dev/null
+}
+
+# pixels FILE OX OY X1 Y1 X2 Y2 ...: prints the colour of each face pixel as
+# rrggbb, one per line, the face's origin being at screen (OX, OY).
+pixels() {
+    local file=$1 ox=$2 oy=$3 format=""
+    shift 3
+    while [ $# -ge 2 ]; do
+        format+="%[hex:p{$(( ox + $1 )),$(( oy + $2 ))}]\n"
+        shift 2
+    done
+    convert "$file" -depth 8 -format "$format" info: | cut -c1-6 | tr 'A-F' 'a-f'
+}
+
+# face_origin WINDOW: prints "X Y", the screen position of the face's (0, 0).
+# The face with its band fills the bottom 365 rows of the client area; a menu
+# bar, when shown, sits above it.
+face_origin() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X:/ { x = $NF }
+        /Absolute upper-left Y:/ { y = $NF }
+        /Height:/ { h = $NF }
+        END { if (h < 365) exit 1; print x, y + h - 365 }'
+}
+
+# count_colour FILE X Y W H RRGGBB: number of pixels of that colour in the box.
+count_colour() {
+    convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- 2>/dev/null |
+        grep -ci "#$6"
+}
+
+run_case() {
+    local name=$1 t0=$SECONDS
+    shift
+    why=""
+    if "$@"; then
+        echo "PASS $name ($(( SECONDS - t0 )) s)"
+        passed=$(( passed + 1 ))
+    else
+        echo "FAIL $name: ${why:-failed}"
+        if [ -s "$case_dir/app.log" ]; then
+            sed 's/^/    | /' "$case_dir/app.log" | tail -n 20
+        fi
+        failed=$(( failed + 1 ))
+    fi
+    kill_app
+}
+
+# ---- cases ----------------------------------------------------------------
+
+# First start with no settings: the window opens at the work area's origin
+# with the band; the face shows the frozen time; Escape writes the defaults.
+case_first_start() {
+    new_case first-start
+    rmdir "$cfg/W r e n f o l d"
+    # Wall clock frozen at 15:00:15; the program's timers run in real time.
+    start_app "2026-12-16 15:00:15" 0
+    local win ox oy
+    win=$(wait_window TONDORA 20) || fail "no window titled TONDORA" || return 1
+    wait_frame_at "$win" 0 0 || return 1
+
+    local shot="$case_dir/face.png" c ok=""
+    for _ in $(seq 1 30); do
+        sleep 0.2
+        screenshot "$shot"
+        if read -r ox oy < <(face_origin "$win"); then
+            # Hour hand (white, 4 px) to (238, 170), second hand (blue, 1 px)
+            # to (270, 170) on top of it, their shadows 5 px lower right.
+            # (A polyline leaves out its last point.)
+            c=$(pixels "$shot" "$ox" "$oy" 200 168 238 171 200 170 250 170 269 170 200 175 250 175)
+            if [ "$c" = $'ffffff\nffffff\n0000ff\n0000ff\n0000ff\n000000\n000000' ]; then
+                ok=1
+                break
+            fi
+        fi
+    done
+    [ -n "$ok" ] || fail "hands not as expected at 15:00:15 (face at ${ox:-?},${oy:-?}: $(echo "${c:-none}" | tr '\n' ' '))" || return 1
+    # Past the end of the hour hand the pizza shows, not the hand.
+    c=$(pixels "$shot" "$ox" "$oy" 240 168)
+    [ "$c" != ffffff ] || fail "hour hand longer than 68 px" || return 1
+    c=$(pixels "$shot" "$ox" "$oy" 270 170)
+    [ "$c" != 0000ff ] || fail "second hand longer than 100 px" || return 1
+    # The minute hand points up at a whole hour; the centre cap is white.
+    c=$(pixels "$shot" "$ox" "$oy" 170 100 173 173)
+    [ "$c" = $'ffffff\nffffff' ] || fail "minute hand or centre cap missing: $(echo "$c" | tr '\n' ' ')" || return 1
+    # The band under the pizza: black, with white text at the left (the
+    # pizza's name) and at the right (its price).
+    c=$(pixels "$shot" "$ox" "$oy" 2 334 335 363)
+    [ "$c" = $'000000\n000000' ] || fail "band not black: $(echo "$c" | tr '\n' ' ')" || return 1
+    local nname nprice
+    nname=$(count_colour "$shot" $(( ox + 8 )) $(( oy + 336 )) 249 25 ffffff)
+    nprice=$(count_colour "$shot" $(( ox + 256 )) $(( oy + 336 )) 73 25 ffffff)
+    [ "${nname:-0}" -gt 100 ] && [ "${nprice:-0}" -gt 50 ] ||
+        fail "band texts missing (white pixels: name $nname, price $nprice)" || return 1
+
+    close_by_escape "$win" || return 1
+    [ -f "$conf" ] || fail "settings file not written" || return 1
+    expect_ini OPTION Price 1 && expect_ini OPTION Shadow 1 && expect_ini OPTION Digital 0 &&
+        expect_ini OPTION Round 0 && expect_ini TIMER Interval 100 && expect_ini ORDER Menu 0 &&
+        expect_ini POSITION Left 0 && expect_ini POSITION Top 0 || return 1
+    local i
+    for i in $(seq -w 0 31); do
+        expect_ini "ALARM$i" Enabled 0 || return 1
+    done
+}
+
+write_alarm_settings() {
+    cat >"$conf" <<'EOF'
+[ALARM05]
+Enabled=1
+Freq=1
+Hour=7
+Minute=30
+Month=1
+Day=1
+Year=1900
+Rem=Tea
+Wav=
+EOF
+}
+
+# A daily alarm with a reminder: at its minute the notification window opens.
+case_daily_alarm() {
+    new_case daily-alarm
+    write_alarm_settings
+    start_app "@2026-12-18 07:29:50"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    wait_window "Alarm - TONDORA" 25 >/dev/null || fail "no \"Alarm - TONDORA\" window by 07:30" || return 1
+    close_by_escape "$win" || return 1
+    expect_ini ALARM05 Enabled 1 && expect_ini ALARM05 Freq 1 && expect_ini ALARM05 Hour 7 &&
+        expect_ini ALARM05 Minute 30 && expect_ini ALARM05 Rem Tea
+}
+
+# The hourly chime with its reminder: the notification window opens at the
+# full hour and closes itself after 60 seconds (fake clock 6 times as fast:
+# 60 s pass in 10 s; a slow start-up still ticks inside the full hour's minute).
+case_hourly_chime() {
+    new_case hourly-chime
+    printf '[CHIME]\nWhen=1\nRem=1\n' >"$conf"
+    start_app "@2026-12-16 15:59:58 x6"
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    wait_window "Chime - TONDORA" 20 >/dev/null || fail "no \"Chime - TONDORA\" window at the full hour" || return 1
+    local t0=$SECONDS
+    wait_gone "Chime - TONDORA" 20 || fail "chime window still open after 60 s of fake time" || return 1
+    # It must not close long before the 60 fake seconds (10 real) are over.
+    [ $(( SECONDS - t0 )) -ge 6 ] || fail "chime window closed after $(( SECONDS - t0 )) s real" || return 1
+    kill -0 "$app_pid" 2>/dev/null || fail "program ended" || return 1
+    expect_ini CHIME When 1 && expect_ini CHIME Rem 1
+}
+
+# SIGTERM ends the program like Escape: exit 0, settings written, the stored
+# position kept and used.
+case_sigterm() {
+    new_case sigterm
+    write_alarm_settings
+    printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
+    start_app "@2026-12-16 10:00:00"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    wait_frame_at "$win" 100 80 || return 1
+    kill -TERM "$app_pid"
+    wait_exit 10 || fail "SIGTERM did not end the program" || return 1
+    [ "$app_status" = 0 ] || fail "exit code $app_status after SIGTERM" || return 1
+    expect_ini POSITION Left 100 && expect_ini POSITION Top 80 && expect_ini OPTION Price 1 &&
+        expect_ini ALARM05 Enabled 1 && expect_ini ALARM05 Rem Tea && expect_ini ALARM31 Enabled 0
+}
+
+# SIGHUP (the terminal or session going away) ends it the same way.
+case_sighup() {
+    new_case sighup
+    printf '[OPTION]\nDigital=1\nShadow=0\n' >"$conf"
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    kill -HUP "$app_pid"
+    wait_exit 10 || fail "SIGHUP did not end the program" || return 1
+    [ "$app_status" = 0 ] || fail "exit code $app_status after SIGHUP" || return 1
+    expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini ALARM00 Enabled 0
+}
+
+# kill -9 loses nothing that was saved; the next start is clean.
+case_kill9() {
+    new_case kill9
+    write_alarm_settings
+    printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
+    # First a clean run, so the file is the program's own.
+    start_app "@2026-12-16 10:00:00"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    close_by_escape "$win" || return 1
+    cp "$conf" "$case_dir/saved.conf"
+
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window on the second start" || return 1
+    sleep 1
+    kill_app
+    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings file changed by kill -9" || return 1
+
+    touch -d 2000-01-01 "$conf"
+    start_app "@2026-12-16 10:00:00"
+    win=$(wait_window TONDORA 20) || fail "no main window after kill -9" || return 1
+    close_by_escape "$win" || return 1
+    [ -n "$(find "$conf" -newermt 2001-01-01)" ] || fail "settings not written after kill -9 and restart" || return 1
+    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings differ after the start that followed kill -9" || return 1
+    expect_ini POSITION Left 100 && expect_ini ALARM05 Rem Tea
+}
+
+# A hand-damaged settings file and a broken alarm.wav: the program starts,
+# shows the face, fires the alarm without a crash and keeps every readable
+# value.
+case_damaged() {
+    new_case damaged
+    {
+        printf 'this is no ini line\n=\n[[[\n'
+        printf '[OPTION]\nDigital=1\nShadow=0\nPrice=1\ngarbage without equals\n'
+        printf '[ORDER]\nMenu=999\nItem=1x\xff1\n'
+        printf '[ALARM02]\nEnabled=1\nFreq=1\nHour=abc\nMinute=45\nRem=Caf\xe9\n'
+        printf '[ALARM07]\nEnabled=1\nFreq=1\nHour=20\nMinute=0\nRem=Pizza\nWav=\n'
+        printf '\x01\x02\xfe\xff binary junk\n'
+        printf '[CHIME]\nWhen=2\nRem=0\n'
+    } >"$conf"
+    head -c 4096 /dev/urandom >"$wd/alarm.wav"
+    head -c 4096 /dev/urandom >"$wd/chime.wav"
+    # Wednesday evening: no lunch sets, so the bad menu index falls back to 0.
+    start_app "@2026-12-16 19:59:55"
+    local win ox oy c
+    win=$(wait_window TONDORA 20) || fail "program did not start" || return 1
+    wait_window "Alarm - TONDORA" 25 >/dev/null || fail "no alarm window with a broken alarm.wav" || return 1
+    sleep 1
+    kill -0 "$app_pid" 2>/dev/null || fail "program died after the alarm" || return 1
+    screenshot "$case_dir/face.png"
+    read -r ox oy < <(client_origin "$win")
+    # The pizza's middle ring is not black (the face was drawn), whatever
+    # the menu bar's height.
+    local n
+    n=$(count_colour "$case_dir/face.png" $(( ox + 60 )) $(( oy + 60 )) 40 40 000000)
+    [ "${n:-1600}" -lt 1600 ] || fail "face not drawn" || return 1
+    close_by_escape "$win" || return 1
+    expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini OPTION Price 1 &&
+        expect_ini CHIME When 2 && expect_ini CHIME Rem 0 &&
+        expect_ini ALARM07 Enabled 1 && expect_ini ALARM07 Hour 20 && expect_ini ALARM07 Rem Pizza &&
+        expect_ini ALARM02 Enabled 1 && expect_ini ALARM02 Minute 45 && expect_ini ALARM02 Hour 0 &&
+        expect_ini ORDER Menu 0 || return 1
+    local item
+    item=$(ini_get ORDER Item) || fail "ORDER Item missing" || return 1
+    [[ "$item" =~ ^[01]{33}$ ]] || fail "ORDER Item '$item' is not 33 flags"
+}
+
+run_case "first start: window at the origin, face at 15:00:15, defaults written" case_first_start
+run_case "daily alarm: \"Alarm - TONDORA\" at its minute, alarm kept" case_daily_alarm
+run_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
+run_case "SIGTERM: exit 0, position used and kept, settings written" case_sigterm
+run_case "SIGHUP: exit 0, settings written" case_sighup
+run_case "kill -9: nothing saved is lost, next start clean" case_kill9
+run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" case_damaged
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
