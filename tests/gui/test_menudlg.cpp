@@ -89,21 +89,7 @@ bool TextFits(const QAbstractButton* pButton, QStyle::SubElement contents)
 
 QImage Render(CMenuDlg& dlg) { return dlg.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-class MenuDlgTest : public AppTest
-{
-protected:
-    // Runs the dialog modally; `drive` runs inside its loop. Whatever it does,
-    // the dialog is closed afterwards so that no window stays open.
-    int RunModal(CMenuDlg& dlg, const std::function<void()>& drive)
-    {
-        QTimer::singleShot(0, &dlg, [&] {
-            drive();
-            if (dlg.isVisible())
-                static_cast<QDialog&>(dlg).reject();
-        });
-        return dlg.DoModal();
-    }
-};
+using MenuDlgTest = AppTest;
 
 TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreyed)
 {

@@ -95,17 +95,6 @@ protected:
         g_aTopping = Flags({0, 1, 2, 4, 6});
     }
 
-    // Runs the dialog modally; `drive` runs inside its loop. Whatever it does,
-    // the dialog is closed afterwards so that no window stays open.
-    int RunModal(COrderDlg& dlg, const std::function<void()>& drive)
-    {
-        QTimer::singleShot(0, &dlg, [&] {
-            drive();
-            if (dlg.isVisible())
-                static_cast<QDialog&>(dlg).reject();
-        });
-        return dlg.DoModal();
-    }
 };
 
 TEST_F(OrderDlgTest, EveryOfferedToppingHasItsCaptionAndTheBasePriceIsShown)

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -139,4 +140,14 @@ void AppTest::WriteSettingsFile(const QByteArray& content) const
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(content);
     SettingsStore::ResetProfile();
+}
+
+int RunModal(DialogBase& dlg, const std::function<void()>& drive)
+{
+    QTimer::singleShot(0, &dlg, [&] {
+        drive();
+        if (dlg.isVisible())
+            static_cast<QDialog&>(dlg).reject();
+    });
+    return dlg.DoModal();
 }

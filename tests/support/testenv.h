@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+class DialogBase;
 
 // Settings go to a temporary folder for the whole run.
 class TestEnvironment : public ::testing::Environment
@@ -59,3 +62,7 @@ private:
     GlobalsGuard m_guard;
     std::unique_ptr<QTemporaryDir> m_pDir;
 };
+
+// Runs a dialog modally; `drive` runs inside its loop. Whatever it does, the
+// dialog is closed afterwards so that no window stays open.
+int RunModal(DialogBase& dlg, const std::function<void()>& drive);
