@@ -167,9 +167,10 @@ void CClockDlg::OnTimer(int nIdEvent)
 
 void CClockDlg::RunTick()
 {
-    // 1.-2. the round window follows a drag
-    const QPoint cursor = QCursor::pos();
+    // 1.-2. the round window follows a drag. Only the round window needs the
+    // cursor, and asking the window system for it costs a round trip.
     if (g_bRound) {
+        const QPoint cursor = QCursor::pos();
         if (m_bDragging)
             move(pos() + QPoint(cursor.x() - m_nLastCursorX, cursor.y() - m_nLastCursorY));
         m_nLastCursorX = cursor.x();
