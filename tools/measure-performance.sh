@@ -1,0 +1,147 @@
+#!/bin/bash
+# measure-performance.sh - the clock's idle cost, measured on one private X
+# server against two yardsticks: a bare Qt window that only ticks every
+# 100 ms (the floor, tools/perf/baretick.cpp, built here with g++) and
+# `xclock -update 1`. All three run side by side for the same 60 seconds.
+#
+#   tools/measure-performance.sh [PATH/TO/tondora] [SECONDS]
+#
+# Prints CPU time (all threads, from /proc/PID/task/*/schedstat and from
+# /proc/PID/stat utime+stime), the ratios of the clock to the floor and to
+# xclock, wake-ups per second (voluntary context switches of all threads) and
+# the resident memory after start and after the run.
+set -u
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+if [ -z "${TONDORA_PERF_INSIDE:-}" ]; then
+    bin=${1:-$here/../build/tondora}
+    if [ ! -x "$bin" ]; then
+        echo "usage: $0 PATH/TO/tondora [SECONDS]" >&2
+        exit 2
+    fi
+    bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
+    for tool in g++ pkg-config xclock; do
+        command -v "$tool" >/dev/null 2>&1 || { echo "error: $tool is missing" >&2; exit 1; }
+    done
+    TONDORA_PERF_INSIDE=1 exec "$here/../tests/x11/with-x-server.sh" "$0" "$bin" "${2:-60}"
+fi
+
+BIN=$1
+DURATION=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/tondora-perf.XXXXXX") || exit 1
+pids=()
+
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+echo "building the floor (tools/perf/baretick.cpp)..."
+# shellcheck disable=SC2046
+if ! g++ -O2 -fPIC -std=c++17 -o "$work/baretick" "$here/perf/baretick.cpp" \
+        $(pkg-config --cflags --libs Qt6Widgets); then
+    echo "error: could not build the floor program" >&2
+    exit 1
+fi
+
+mkdir -p "$work/config" "$work/run" && chmod 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+unset SESSION_MANAGER
+
+(cd "$work" && XDG_CONFIG_HOME="$work/config" exec "$BIN") >"$work/tondora.log" 2>&1 &
+pid_clock=$!
+"$work/baretick" >"$work/baretick.log" 2>&1 &
+pid_floor=$!
+xclock -update 1 >"$work/xclock.log" 2>&1 &
+pid_xclock=$!
+pids=("$pid_clock" "$pid_floor" "$pid_xclock")
+
+# Nanoseconds on the CPU, all living threads.
+cpu_ns() {
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d\n", s }'
+}
+# utime + stime of the whole process in clock ticks (dead threads included).
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' /proc/"$1"/stat
+}
+# Voluntary context switches, all living threads.
+wakeups() {
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }'
+}
+rss_kb() {
+    awk '/^VmRSS/ { print $2 }' /proc/"$1"/status
+}
+
+# Let everything start up and settle.
+sleep 5
+for pid in "${pids[@]}"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "error: a program did not start; logs:" >&2
+        tail -n 5 "$work"/*.log >&2
+        exit 1
+    fi
+done
+
+# Per-thread lines of the clock: "tid name ns wakeups".
+thread_lines() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        printf '%s %s %s %s\n' "${task##*/}" "$(tr ' ' '_' <"$task/comm")" \
+            "$(cut -d' ' -f1 "$task/schedstat")" \
+            "$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status")"
+    done 2>/dev/null
+}
+
+declare -A ns0 ticks0 wake0 rss0 ns1 ticks1 wake1 rss1
+thread_lines "$pid_clock" >"$work/threads0"
+for name in clock floor xclock; do
+    pid_var=pid_$name
+    pid=${!pid_var}
+    ns0[$name]=$(cpu_ns "$pid"); ticks0[$name]=$(cpu_ticks "$pid")
+    wake0[$name]=$(wakeups "$pid"); rss0[$name]=$(rss_kb "$pid")
+done
+echo "measuring for $DURATION s..."
+sleep "$DURATION"
+for name in clock floor xclock; do
+    pid_var=pid_$name
+    pid=${!pid_var}
+    ns1[$name]=$(cpu_ns "$pid"); ticks1[$name]=$(cpu_ticks "$pid")
+    wake1[$name]=$(wakeups "$pid"); rss1[$name]=$(rss_kb "$pid")
+done
+
+thread_lines "$pid_clock" >"$work/threads1"
+
+hz=$(getconf CLK_TCK)
+printf '\n%-22s %12s %12s %12s %14s %14s\n' program "cpu ms" "stat ms" "wakeups/s" "RSS start kB" "RSS end kB"
+for name in clock floor xclock; do
+    case $name in
+        clock) label="tondora" ;;
+        floor) label="bare Qt 100 ms tick" ;;
+        xclock) label="xclock -update 1" ;;
+    esac
+    awk -v l="$label" -v n0="${ns0[$name]}" -v n1="${ns1[$name]}" -v t0="${ticks0[$name]}" \
+        -v t1="${ticks1[$name]}" -v hz="$hz" -v w0="${wake0[$name]}" -v w1="${wake1[$name]}" \
+        -v d="$DURATION" -v r0="${rss0[$name]}" -v r1="${rss1[$name]}" 'BEGIN {
+        printf "%-22s %12.1f %12.0f %12.1f %14d %14d\n", l, (n1 - n0) / 1e6, (t1 - t0) * 1000 / hz,
+               (w1 - w0) / d, r0, r1 }'
+done
+awk -v c0="${ns0[clock]}" -v c1="${ns1[clock]}" -v f0="${ns0[floor]}" -v f1="${ns1[floor]}" \
+    -v x0="${ns0[xclock]}" -v x1="${ns1[xclock]}" 'BEGIN {
+    c = c1 - c0; f = f1 - f0; x = x1 - x0
+    printf "\nclock / floor  = %.2f\n", (f > 0 ? c / f : 0)
+    printf "clock / xclock = %.2f\n", (x > 0 ? c / x : 0)
+}'
+
+echo
+echo "tondora by thread over the run:"
+awk -v d="$DURATION" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
+    { printf "  %-8s %-18s %8.1f ms %8.1f wakeups/s\n", $1, $2, ($3 - ns[$1]) / 1e6, ($4 - w[$1]) / d }' \
+    "$work/threads0" "$work/threads1"
