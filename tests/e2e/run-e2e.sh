@@ -469,7 +469,10 @@ case_damaged() {
         expect_ini ALARM07 Enabled 1 && expect_ini ALARM07 Hour 20 && expect_ini ALARM07 Rem Pizza &&
         expect_ini ALARM02 Enabled 1 && expect_ini ALARM02 Minute 45 && expect_ini ALARM02 Hour 0 &&
         expect_ini ORDER Menu 0 || return 1
-    local item
+    # The reminder keeps its readable characters.
+    local rem item
+    rem=$(ini_get ALARM02 Rem) || fail "ALARM02 Rem missing" || return 1
+    [[ "$rem" == Caf* ]] || fail "ALARM02 Rem '$rem' lost its readable part" || return 1
     item=$(ini_get ORDER Item) || fail "ORDER Item missing" || return 1
     [[ "$item" =~ ^[01]{33}$ ]] || fail "ORDER Item '$item' is not 33 flags"
 }
