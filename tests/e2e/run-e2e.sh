@@ -457,12 +457,12 @@ case_damaged() {
     sleep 1
     kill -0 "$app_pid" 2>/dev/null || fail "program died after the alarm" || return 1
     screenshot "$case_dir/face.png"
-    read -r ox oy < <(client_origin "$win")
-    # The pizza's middle ring is not black (the face was drawn), whatever
-    # the menu bar's height.
+    read -r ox oy < <(face_origin "$win") || fail "window too small for the face" || return 1
+    # A box of the pizza between the centre and the crust, away from the
+    # hands at 20:00, is mostly not black: the face was drawn.
     local n
-    n=$(count_colour "$case_dir/face.png" $(( ox + 60 )) $(( oy + 60 )) 40 40 000000)
-    [ "${n:-1600}" -lt 1600 ] || fail "face not drawn" || return 1
+    n=$(count_colour "$case_dir/face.png" $(( ox + 200 )) $(( oy + 200 )) 40 40 000000)
+    [ "${n:-1600}" -lt 800 ] || fail "face not drawn ($n of 1600 pixels black)" || return 1
     close_by_escape "$win" || return 1
     expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini OPTION Price 1 &&
         expect_ini CHIME When 2 && expect_ini CHIME Rem 0 &&
