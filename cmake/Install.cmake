@@ -2,11 +2,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS tondora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The program opens its help at its own path with ".HLP" appended.
-if(EXISTS ${CMAKE_SOURCE_DIR}/res/tondora.HLP.html)
-  install(FILES ${CMAKE_SOURCE_DIR}/res/tondora.HLP.html
-          DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tondora.HLP)
-endif()
+# The help file beside the binary is installed by HelpFile.cmake.
 install(FILES ${CMAKE_SOURCE_DIR}/res/desktop/tondora.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(_size 16 32 48 64 128 256)
