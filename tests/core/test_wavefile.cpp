@@ -11,7 +11,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void Put(Bytes& out, const char* pszTag) { out.insert(out.end(), pszTag, pszTag + 4); }
+void Put(Bytes& out, const char* pszTag)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(pszTag[i]));
+}
 void Put16(Bytes& out, int n)
 {
     out.push_back(static_cast<std::uint8_t>(n & 0xFF));
