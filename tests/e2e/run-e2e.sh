@@ -17,10 +17,16 @@ if [ $# -ne 1 ]; then
     exit 2
 fi
 
-# Run inside a private X server with openbox.
+# Run inside a private X server with openbox, on a private session bus where
+# the accessibility tree (AT-SPI) of the program can be read.
 if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-    TONDORA_E2E_INSIDE=1 exec "$here/../x11/with-x-server.sh" "$0" "$bin"
+    if ! command -v dbus-run-session >/dev/null 2>&1; then
+        echo "error: dbus-run-session is not installed (Debian package dbus)" >&2
+        exit 1
+    fi
+    TONDORA_E2E_INSIDE=1 exec dbus-run-session -- "$here/../x11/with-x-server.sh" "$0" "$bin" \
+        > >(grep -v "^SpiRegistry daemon") 2> >(grep -v "^dbus-daemon" >&2)
 fi
 
 BIN=$1
@@ -44,8 +50,15 @@ for tool in xdotool xprop xwininfo import convert; do
     fi
 done
 
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+    echo "error: pyatspi is not installed (Debian packages python3-pyatspi, at-spi2-core)" >&2
+    exit 1
+fi
+
 export TZ=UTC LC_ALL=C.UTF-8
 unset SESSION_MANAGER
+# The program offers its accessibility tree as it would to a screen reader.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 top=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e.XXXXXX") || exit 1
 mkdir -m 700 "$top/runtime" && export XDG_RUNTIME_DIR="$top/runtime"
@@ -62,6 +75,13 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# a11y texts|point ...: reads the accessibility tree (see a11y.py).
+a11y() {
+    timeout 20 /usr/bin/python3 "$here/a11y.py" "$@"
+}
+# The registry must run before a program starts, or the program is not listed.
+a11y texts "" >/dev/null 2>&1
 
 # ---- helpers --------------------------------------------------------------
 
@@ -85,15 +105,27 @@ fail() {
     return 1
 }
 
+# set_clock "YYYY-MM-DD HH:MM:SS": sets the case's adjustable fake clock (used
+# by start_app file) to that time, from where it runs on in real time.
+set_clock() {
+    echo "+$(( $(date -d "$1" +%s) - $(date +%s) ))" >"$case_dir/faketime"
+}
+
 # start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
-# directory with the case's config folder. The fake clock also drives the
-# monotonic clock (and so the program's timers) unless the second argument is 0.
+# directory with the case's config folder. FAKETIME "file" takes the clock of
+# set_clock, which can be moved while the program runs. The fake clock also
+# drives the monotonic clock (and so the program's timers) unless the second
+# argument is 0.
 start_app() {
     local spec=$1 mono=${2:-1}
     (
         cd "$wd" || exit 1
-        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$FAKETIME_LIB" FAKETIME="$spec"
-        export FAKETIME_NO_CACHE=1
+        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$FAKETIME_LIB" FAKETIME_NO_CACHE=1
+        if [ "$spec" = file ]; then
+            export FAKETIME_TIMESTAMP_FILE="$case_dir/faketime"
+        else
+            export FAKETIME="$spec"
+        fi
         if [ "$mono" = 0 ]; then
             export FAKETIME_DONT_FAKE_MONOTONIC=1
         fi
@@ -257,9 +289,46 @@ count_colour() {
         grep -ci "#$6"
 }
 
+# click_control TITLE ROLE WHICH: a left click on a control of a window,
+# found in the accessibility tree (see a11y.py point).
+click_control() {
+    local x y
+    for _ in $(seq 1 50); do
+        if read -r x y < <(a11y point "$@"); then
+            xdotool mousemove --sync "$x" "$y" click 1
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no $2 \"$3\" in the window \"$1\""
+}
+
+# type_into TITLE N TEXT: clicks the N-th edit field of the window, selects
+# what it holds and types TEXT over it.
+type_into() {
+    click_control "$1" text "$2" || return 1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$3"
+}
+
+# wait_text TITLE TEXT: waits until a label, list line or field of the window
+# reads exactly TEXT.
+wait_text() {
+    local seen=""
+    for _ in $(seq 1 50); do
+        seen=$(a11y texts "$1")
+        grep -Fxq -- "$2" <<<"$seen" && return 0
+        sleep 0.1
+    done
+    fail "\"$1\" does not show \"$2\" (it shows: $(echo "$seen" | sort -u | tr '\n' '|'))"
+}
+
+# run_case NAME FUNCTION: runs one case (only those whose function name
+# matches $E2E_ONLY, when that is set).
 run_case() {
     local name=$1 t0=$SECONDS
     shift
+    [[ -z "${E2E_ONLY:-}" || "$1" =~ $E2E_ONLY ]] || return 0
     why=""
     if "$@"; then
         echo "PASS $name ($(( SECONDS - t0 )) s)"
@@ -347,17 +416,36 @@ Wav=
 EOF
 }
 
-# A daily alarm with a reminder: at its minute the notification window opens.
+# A daily alarm with a reminder, set through the menu and the alarm dialog
+# with the mouse and the keyboard; the clock is then moved to just before its
+# minute, and the notification window shows the reminder and the time line.
 case_daily_alarm() {
     new_case daily-alarm
-    write_alarm_settings
-    start_app "@2026-12-18 07:29:50"
+    set_clock "2026-12-18 07:20:00"
+    start_app file 0
     local win
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-    wait_window "Alarm - TONDORA" 25 >/dev/null || fail "no \"Alarm - TONDORA\" window by 07:30" || return 1
+    click_control TONDORA "menu item" Settings || return 1
+    click_control TONDORA "menu item" Alarm || return 1
+    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+    # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
+    click_control Alarm "combo box" 0 || return 1
+    sleep 0.3
+    xdotool key Down Return
+    type_into Alarm 0 7 && type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
+    click_control Alarm "push button" "Enable This Alarm" || return 1
+    wait_text Alarm "E | Tea - Daily 07:30" || return 1
+    click_control Alarm "push button" OK || return 1
+    wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
+    expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
+        expect_ini ALARM00 Minute 30 && expect_ini ALARM00 Rem Tea || return 1
+
+    set_clock "2026-12-18 07:29:57"
+    wait_window "Alarm - TONDORA" 15 >/dev/null || fail "no \"Alarm - TONDORA\" window at 07:30" || return 1
+    wait_text "Alarm - TONDORA" "Daily 07:30" && wait_text "Alarm - TONDORA" Tea || return 1
     close_by_escape "$win" || return 1
-    expect_ini ALARM05 Enabled 1 && expect_ini ALARM05 Freq 1 && expect_ini ALARM05 Hour 7 &&
-        expect_ini ALARM05 Minute 30 && expect_ini ALARM05 Rem Tea
+    expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
+        expect_ini ALARM00 Minute 30 && expect_ini ALARM00 Rem Tea && expect_ini ALARM01 Enabled 0
 }
 
 # The hourly chime with its reminder: the notification window opens at the
@@ -370,6 +458,7 @@ case_hourly_chime() {
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
     wait_window "Chime - TONDORA" 20 >/dev/null || fail "no \"Chime - TONDORA\" window at the full hour" || return 1
     local t0=$SECONDS
+    wait_text "Chime - TONDORA" "16:00" && wait_text "Chime - TONDORA" "It's 16 o'clock now." || return 1
     wait_gone "Chime - TONDORA" 20 || fail "chime window still open after 60 s of fake time" || return 1
     # It must not close long before the 60 fake seconds (10 real) are over.
     [ $(( SECONDS - t0 )) -ge 6 ] || fail "chime window closed after $(( SECONDS - t0 )) s real" || return 1
@@ -478,7 +567,7 @@ case_damaged() {
 }
 
 run_case "first start: window at the origin, face at 15:00:15, defaults written" case_first_start
-run_case "daily alarm: \"Alarm - TONDORA\" at its minute, alarm kept" case_daily_alarm
+run_case "daily alarm set in the alarm dialog: \"Alarm - TONDORA\" shows it at its minute" case_daily_alarm
 run_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
 run_case "SIGTERM: exit 0, position used and kept, settings written" case_sigterm
 run_case "SIGHUP: exit 0, settings written" case_sighup

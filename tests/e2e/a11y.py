@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""a11y.py - reads the running program's windows through the desktop's
+accessibility tree (AT-SPI), so the end-to-end tests can see texts and find
+controls the way a screen reader does.
+
+  a11y.py texts TITLE              the texts of the window's labels, list lines
+                                   and fields, one per line, in tree order
+  a11y.py point TITLE ROLE WHICH   "X Y", the screen centre of a control: the
+                                   WHICH-th (from 0) control of that role, or
+                                   the one of that role named WHICH
+
+TITLE is a top-level window's exact title. ROLE is an AT-SPI role name such as
+"push button", "text", "combo box", "menu item", "list item".
+Exit code 1 when the window or the control is not there.
+"""
+import sys
+
+import pyatspi
+
+
+def windows():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is None:
+            continue
+        for j in range(app.childCount):
+            window = app.getChildAtIndex(j)
+            if window is not None:
+                yield window
+
+
+def find_window(title):
+    for window in windows():
+        if window.name == title:
+            return window
+    return None
+
+
+def descendants(node):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        yield child
+        yield from descendants(child)
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+        content = text.getText(0, -1)
+        if content:
+            return content
+    except NotImplementedError:
+        pass
+    return node.name
+
+
+def texts(window):
+    wanted = {"label", "list item", "text"}
+    return [text_of(n) for n in descendants(window) if n.getRoleName() in wanted]
+
+
+def point(window, role, which):
+    matches = [n for n in descendants(window) if n.getRoleName() == role]
+    if which.isdigit():
+        index = int(which)
+        node = matches[index] if index < len(matches) else None
+    else:
+        node = next((n for n in matches if n.name == which), None)
+    if node is None:
+        return None
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return x + w // 2, y + h // 2
+
+
+def main(argv):
+    if len(argv) < 3 or argv[1] not in ("texts", "point") or (argv[1] == "point" and len(argv) != 5):
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    window = find_window(argv[2])
+    if window is None:
+        return 1
+    if argv[1] == "texts":
+        for line in texts(window):
+            print(line)
+        return 0
+    where = point(window, argv[3], argv[4])
+    if where is None:
+        return 1
+    print(*where)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
