@@ -16,6 +16,12 @@ bool IsSet(const char* pszName)
 
 void ChooseWindowSystem()
 {
+    // Once a second the clock sends the X server a few small boxes. Through
+    // shared memory Qt waits for the server to finish reading each image
+    // before the next paint, a round trip that wakes two threads every second;
+    // over the socket the few kilobytes cost less than that.
+    if (!std::getenv("QT_XCB_NO_MITSHM"))
+        setenv("QT_XCB_NO_MITSHM", "1", 1);
     if (IsSet("QT_QPA_PLATFORM"))
         return;
     const char* pszSession = std::getenv("XDG_SESSION_TYPE");

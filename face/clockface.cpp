@@ -60,26 +60,36 @@ void CClockDlg::DrawClockFace(int bFullRepaint)
     Surface surface(client);
     std::vector<Rect> repaint;
 
+    // The band's texts: the time at the left, or the pizza's name while the
+    // price shows at the right.
+    const QString strTime = g_bDigital ? QString::asprintf("%.2d:%.2d:%.2d", g_nHour, g_nMinute, g_nSecond) : QString();
+    const QString strPrice = g_bPrice ? QString::asprintf("%c%.2f", kCurrencyChar, GetOrderPrice()) : QString();
+    const QString strName = g_bPrice && !g_bDigital ? PizzaNameText() : QString();
+    // Name and price alone stay the same all day: a tick redraws the band only
+    // when what it shows has changed.
+    BandTexts band {strTime, strPrice, strName};
+    const bool bDrawBand = bFullRepaint || band != m_bandShown;
+    m_bandShown = std::move(band);
+
     // A tick only touches the band and the places where a hand moved.
     if (!bFullRepaint)
-        surface.SetClip(m_rgnBand);
+        surface.SetClip(bDrawBand ? m_rgnBand : Rect {});
 
     // The band: black, then its texts, each on its own black cell.
     if (g_bDigital || bFullRepaint)
         surface.FillRect(m_rgnBand, kBlack);
-    if (g_bDigital) {
-        const QString time = QString::asprintf("%.2d:%.2d:%.2d", g_nHour, g_nMinute, g_nSecond);
-        surface.DrawText(m_rcTime, time, m_fontText, TextAlign::Left, kWhite, kBlack);
-    }
-    if (g_bPrice) {
-        const QString price = QString::asprintf("%c%.2f", kCurrencyChar, GetOrderPrice());
-        surface.DrawText(m_rcPrice, price, m_fontText, TextAlign::Right, kWhite, kBlack);
-        if (!g_bDigital)
-            surface.DrawText(m_rcTime, PizzaNameText(), m_fontText, TextAlign::Left, kWhite, kBlack);
+    if (bDrawBand) {
+        if (g_bDigital)
+            surface.DrawText(m_rcTime, strTime, m_fontText, TextAlign::Left, kWhite, kBlack);
+        if (g_bPrice) {
+            surface.DrawText(m_rcPrice, strPrice, m_fontText, TextAlign::Right, kWhite, kBlack);
+            if (!g_bDigital)
+                surface.DrawText(m_rcTime, strName, m_fontText, TextAlign::Left, kWhite, kBlack);
+        }
     }
 
     if (!bFullRepaint) {
-        if (g_bDigital || g_bPrice)
+        if (bDrawBand && (g_bDigital || g_bPrice))
             repaint.push_back(m_rgnBand);
         for (std::size_t k = 0; k < aNew.size(); ++k) {
             if (aNew[k] == aOld[k])

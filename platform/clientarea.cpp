@@ -28,8 +28,13 @@ void ClientArea::SetImageSize(QSize size)
 void ClientArea::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
-    for (const QRect& rect : pEvent->region())
+    // The region of a tick is a handful of overlapping boxes. Clipped to the
+    // whole region, Qt copies span by span and hands larger copies to worker
+    // threads; clipped to one rectangle at a time, each copy is a plain blit.
+    for (const QRect& rect : pEvent->region()) {
+        painter.setClipRect(rect);
         painter.drawImage(rect, m_image, rect);
+    }
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* pEvent)

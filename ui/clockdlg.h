@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRgb>
+#include <QString>
 
 class ClientArea;
 class QLabel;
@@ -96,6 +97,13 @@ public:
     QFont m_fontText;
     QFont m_fontNumeral;
     Rect m_rgnBand {0, 332, 340, 365};
+    // What the band shows, as last drawn.
+    struct BandTexts
+    {
+        QString strTime, strPrice, strName;
+        bool operator==(const BandTexts&) const = default;
+    };
+    BandTexts m_bandShown;
 
     // Whether timer 1 runs (it does not when it could not be started).
     bool TimerRunning() const { return m_bTimerRunning; }

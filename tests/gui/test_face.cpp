@@ -508,6 +508,39 @@ TEST_F(FaceTest, DigitalTimeFollowsEachSecond)
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("00:00:00"), {}));
 }
 
+TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
+{
+    const Rect kBand {0, 332, 340, 365};
+    auto contains = [](const std::vector<Rect>& rects, const Rect& rc) {
+        return std::find(rects.begin(), rects.end(), rc) != rects.end();
+    };
+    auto pDlg = OpenClock(9, 5, 7);
+    g_nMenu = 0;
+    pDlg->ApplyPizzaChoice();
+    g_bPrice = 1;
+    pDlg->DrawClockFace(1);
+    const QImage shown = pDlg->ClientImage().copy(0, 332, 340, 33);
+
+    SetTime(9, 5, 8);
+    pDlg->DrawClockFace(0);
+    EXPECT_FALSE(contains(LastRepaintedRects(), kBand));
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == shown);
+
+    // Another pizza without a full repaint: the next tick shows it.
+    g_nMenu = -1;
+    SetTime(9, 5, 9);
+    pDlg->DrawClockFace(0);
+    EXPECT_TRUE(contains(LastRepaintedRects(), kBand));
+    EXPECT_FALSE(pDlg->ClientImage().copy(0, 332, 340, 33) == shown);
+
+    // The digital time changes every second, so it is always sent.
+    g_bDigital = 1;
+    pDlg->DrawClockFace(1);
+    SetTime(9, 5, 10);
+    pDlg->DrawClockFace(0);
+    EXPECT_TRUE(contains(LastRepaintedRects(), kBand));
+}
+
 TEST_F(FaceTest, WithBandOptionsOffATickLeavesTheBandAlone)
 {
     auto pDlg = OpenClock(9, 5, 7);

@@ -626,4 +626,20 @@ TEST(PlatformChoice, WaylandSessionsRunThroughXWaylandUnlessTheUserChose)
     }
 }
 
+TEST(PlatformChoice, RepaintsGoOverTheSocketUnlessTheUserChoseSharedMemory)
+{
+    const bool bWasSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+    const QByteArray saved = qgetenv("QT_XCB_NO_MITSHM");
+    qunsetenv("QT_XCB_NO_MITSHM");
+    ChooseWindowSystem();
+    EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), "1");
+    qputenv("QT_XCB_NO_MITSHM", "0");
+    ChooseWindowSystem();
+    EXPECT_EQ(qgetenv("QT_XCB_NO_MITSHM"), "0");
+    if (bWasSet)
+        qputenv("QT_XCB_NO_MITSHM", saved);
+    else
+        qunsetenv("QT_XCB_NO_MITSHM");
+}
+
 } // namespace
