@@ -108,8 +108,19 @@ for name in clock floor xclock; do
     ns0[$name]=$(cpu_ns "$pid"); ticks0[$name]=$(cpu_ticks "$pid")
     wake0[$name]=$(wakeups "$pid"); rss0[$name]=$(rss_kb "$pid")
 done
+# The run in 10-second rounds: the ratio of each round tells how steady the
+# machine was; their median is the figure least moved by bursts of other load.
 echo "measuring for $DURATION s..."
-sleep "$DURATION"
+: >"$work/rounds"
+left=$DURATION
+while [ "$left" -gt 0 ]; do
+    round=$(( left < 10 ? left : 10 ))
+    c0=$(cpu_ns "$pid_clock"); f0=$(cpu_ns "$pid_floor")
+    sleep "$round"
+    c1=$(cpu_ns "$pid_clock"); f1=$(cpu_ns "$pid_floor")
+    awk -v c=$(( c1 - c0 )) -v f=$(( f1 - f0 )) 'BEGIN { printf "%.3f\n", (f > 0 ? c / f : 0) }' >>"$work/rounds"
+    left=$(( left - round ))
+done
 for name in clock floor xclock; do
     pid_var=pid_$name
     pid=${!pid_var}
@@ -136,9 +147,12 @@ done
 awk -v c0="${ns0[clock]}" -v c1="${ns1[clock]}" -v f0="${ns0[floor]}" -v f1="${ns1[floor]}" \
     -v x0="${ns0[xclock]}" -v x1="${ns1[xclock]}" 'BEGIN {
     c = c1 - c0; f = f1 - f0; x = x1 - x0
-    printf "\nclock / floor  = %.2f\n", (f > 0 ? c / f : 0)
+    printf "\nclock / floor  = %.2f over the whole run\n", (f > 0 ? c / f : 0)
     printf "clock / xclock = %.2f\n", (x > 0 ? c / x : 0)
 }'
+sort -n "$work/rounds" | awk '{ r[NR] = $1 } END {
+    printf "clock / floor  = %.2f median of %d rounds of 10 s (lowest %.2f, highest %.2f)\n",
+           (NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2), NR, r[1], r[NR] }'
 
 echo
 echo "tondora by thread over the run:"
