@@ -9,6 +9,8 @@
 #include "platform/surface.h"
 #include "ui/clockdlg.h"
 
+#include <QRegion>
+
 #include <array>
 
 namespace {
@@ -129,6 +131,11 @@ void CClockDlg::DrawClockFace(int bFullRepaint)
         return;
     }
     s_repainted = repaint;
+    // Straight to the screen, inside this tick: a deferred update would wake
+    // the event loop once more every second.
+    QRegion changed;
     for (const Rect& box : repaint)
-        Client()->update(QRect(box.left, box.top, box.Width(), box.Height()));
+        changed += QRect(box.left, box.top, box.Width(), box.Height());
+    if (!changed.isEmpty())
+        Client()->repaint(changed);
 }

@@ -9,7 +9,8 @@
 # Prints CPU time (all threads, from /proc/PID/task/*/schedstat and from
 # /proc/PID/stat utime+stime), the ratios of the clock to the floor and to
 # xclock, wake-ups per second (voluntary context switches of all threads) and
-# the resident memory after start and after the run.
+# the resident memory after start and after the run; then the time from a
+# start of the clock to its first painted face.
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -21,7 +22,7 @@ if [ -z "${TONDORA_PERF_INSIDE:-}" ]; then
         exit 2
     fi
     bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-    for tool in g++ pkg-config xclock; do
+    for tool in g++ pkg-config xclock xdotool xwininfo; do
         command -v "$tool" >/dev/null 2>&1 || { echo "error: $tool is missing" >&2; exit 1; }
     done
     TONDORA_PERF_INSIDE=1 exec "$here/../tests/x11/with-x-server.sh" "$0" "$bin" "${2:-60}"
@@ -43,13 +44,15 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-echo "building the floor (tools/perf/baretick.cpp)..."
-# shellcheck disable=SC2046
-if ! g++ -O2 -fPIC -std=c++17 -o "$work/baretick" "$here/perf/baretick.cpp" \
-        $(pkg-config --cflags --libs Qt6Widgets); then
-    echo "error: could not build the floor program" >&2
-    exit 1
-fi
+echo "building the floor and the start-up probe (tools/perf/)..."
+for tool in baretick firstpaint; do
+    # shellcheck disable=SC2046
+    if ! g++ -O2 -fPIC -std=c++17 -o "$work/$tool" "$here/perf/$tool.cpp" \
+            $(pkg-config --cflags --libs Qt6Widgets); then
+        echo "error: could not build tools/perf/$tool.cpp" >&2
+        exit 1
+    fi
+done
 
 mkdir -p "$work/config" "$work/run" && chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
@@ -159,3 +162,35 @@ echo "tondora by thread over the run:"
 awk -v d="$DURATION" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
     { printf "  %-8s %-18s %8.1f ms %8.1f wakeups/s\n", $1, $2, ($3 - ns[$1]) / 1e6, ($4 - w[$1]) / d }' \
     "$work/threads0" "$work/threads1"
+
+# Start-up: from the start of the program to its face on the screen, five
+# first starts with an empty settings folder. The face's place on the screen
+# comes from the clock measured above (also a first start).
+win=$(xdotool search --onlyvisible --name '^TONDORA$' | head -n 1)
+read -r face_x face_y < <(xwininfo -id "$win" | awk '
+    /Absolute upper-left X:/ { x = $NF }
+    /Absolute upper-left Y:/ { y = $NF }
+    /Height:/ { h = $NF }
+    END { print x, y + h - 365 }')
+cleanup_programs() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    pids=()
+}
+cleanup_programs
+echo
+: >"$work/startups"
+for i in 1 2 3 4 5; do
+    mkdir -p "$work/start$i"
+    if ! (cd "$work" && XDG_CONFIG_HOME="$work/start$i" "$work/firstpaint" "$BIN" "$face_x" "$face_y") \
+            >>"$work/startups" 2>/dev/null; then
+        echo "error: no face on the screen within 20 s of a start" >&2
+        exit 1
+    fi
+done
+sort -n "$work/startups" | awk '{ t[NR] = $1 } END {
+    printf "start-up to the first painted face: %d ms median of %d starts (fastest %d, slowest %d)\n",
+           t[(NR + 1) / 2], NR, t[1], t[NR] }'
