@@ -70,7 +70,7 @@ void BM_TickUpdate(benchmark::State& state)
     FaceBench bench;
     for (auto _ : state) {
         bench.NextSecond();
-        bench.dlg.DrawClockFace(0); // the band and the second hand's boxes
+        bench.dlg.DrawClockFace(0); // the second hand's boxes; name and price stay
     }
 }
 BENCHMARK(BM_TickUpdate)->Unit(benchmark::kMicrosecond);
