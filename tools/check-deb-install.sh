@@ -73,7 +73,7 @@ apt_in_root() {
 echo "== apt install ./$(basename "$deb")"
 cp "$deb" "$root/tmp/"
 apt_in_root update >/dev/null
-apt_in_root install --no-install-recommends "/tmp/$(basename "$deb")" | grep -E '^(E:|Setting up tondora)'
+apt_in_root install --no-install-recommends "/tmp/$(basename "$deb")" | grep -E '^(E:|Setting up tondora)' | grep -v 'Can not write log'
 in_root dpkg-query -W -f='${Status}\n' tondora | grep -q 'install ok installed' ||
     { echo "error: the package did not install" >&2; exit 1; }
 

@@ -115,6 +115,10 @@ fi
 echo
 # What was allocated during the run and is still held at its end, by the
 # place that allocated it (caches that stop growing show up here, too).
+echo "where the run allocated most often:"
+heaptrack_print -f "$file" --print-peaks 0 --print-allocators 1 --print-temporary 0 \
+    --print-leaks 0 2>/dev/null | sed -n '/^MOST CALLS TO ALLOCATION FUNCTIONS/,$p' |
+    awk '/^[0-9]+ calls to allocation functions with/ { n++; if (n > 6) exit; print "  " $0; for (i = 0; i < 4; i++) { getline; print "      " $0 } }'
 echo "still held at the end, allocated during the run (largest first):"
 heaptrack_print -f "$file" --print-peaks 0 --print-allocators 0 --print-temporary 0 \
     --print-leaks 1 2>/dev/null | sed -n '/^MEMORY LEAKS/,$p' |

@@ -33,12 +33,16 @@ DURATION=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/tondora-perf.XXXXXX") || exit 1
 pids=()
 
-cleanup() {
+stop_programs() {
     local pid
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
     done
+    pids=()
+}
+cleanup() {
+    stop_programs
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -172,15 +176,7 @@ read -r face_x face_y < <(xwininfo -id "$win" | awk '
     /Absolute upper-left Y:/ { y = $NF }
     /Height:/ { h = $NF }
     END { print x, y + h - 365 }')
-cleanup_programs() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    pids=()
-}
-cleanup_programs
+stop_programs
 echo
 : >"$work/startups"
 for i in 1 2 3 4 5; do
