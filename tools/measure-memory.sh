@@ -10,7 +10,8 @@
 #
 #   tools/measure-memory.sh [PATH/TO/tondora] [REAL-SECONDS] [SPEED]
 #
-# Defaults: build/tondora, 600 s, 120 (20 fake hours). Needs heaptrack, gdb,
+# Defaults: build/tondora, 600 s, 120 (20 fake hours). HEAPTRACK=0 leaves
+# heaptrack out, to see the resident memory without its overhead. Needs heaptrack, gdb,
 # libfaketime and xdotool (Debian packages). Not part of the tests.
 set -u
 
@@ -78,9 +79,12 @@ fi
 # heaptrack attaches to the running clock (started under it, the fake clock
 # and heaptrack's own start-up do not get along), so it sees every allocation
 # of the long run: what is never freed is what the clock would grow by.
-(cd "$work" && exec heaptrack -p "$app_pid") >"$work/heaptrack.log" 2>&1 &
-heaptrack_pid=$!
-sleep 5
+heaptrack_pid=""
+if [ "${HEAPTRACK:-1}" != 0 ]; then
+    (cd "$work" && exec heaptrack -p "$app_pid") >"$work/heaptrack.log" 2>&1 &
+    heaptrack_pid=$!
+    sleep 5
+fi
 
 rss_kb() { awk '/^VmRSS/ { print $2 }' /proc/"$1"/status 2>/dev/null; }
 windows() { xdotool search --onlyvisible --name ' - TONDORA$' 2>/dev/null | wc -l; }
@@ -104,6 +108,11 @@ printf '%10d %12.1f %14d %10d\n' "$elapsed" "$(echo "$elapsed * $SPEED / 3600" |
     "$(rss_kb "$app_pid")" "$(windows)"
 
 kill -TERM "$app_pid"
+if [ -z "$heaptrack_pid" ]; then
+    wait "$app_pid"
+    app_pid=""
+    exit 0
+fi
 wait "$heaptrack_pid"
 app_pid=""
 file=$(ls "$work"/heaptrack.*.zst "$work"/heaptrack.*.gz 2>/dev/null | head -n 1)
