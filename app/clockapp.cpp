@@ -7,8 +7,16 @@
 #include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
 
+#include <QPixmapCache>
+
 #include <cstdlib>
 #include <ctime>
+
+namespace {
+
+constexpr int kStyleCacheKilobytes = 1024;
+
+} // namespace
 
 bool CClockApp::InitInstance()
 {
@@ -18,6 +26,10 @@ bool CClockApp::InitInstance()
     // The settings store is per user under the company "W r e n f o l d"
     // (SettingsStore::Profile); nothing to register here.
     DialogBase::SetDialogColours(QColor(0, 0, 0), QColor(255, 255, 255));
+    // Every chime window brings new buttons whose styled pictures Qt keeps in
+    // its pixmap cache (10 MB by default); the few windows a clock has open at
+    // once need far less, so a clock running for weeks does not grow by it.
+    QPixmapCache::setCacheLimit(kStyleCacheKilobytes);
     SessionEndWatcher watcher(dlg);
     dlg.DoModal();
     return false;
