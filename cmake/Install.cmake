@@ -14,7 +14,20 @@ foreach(_size 16 32 48 64 128 256)
   install(FILES ${_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps
           RENAME tondora.png)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/res/desktop/tondora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# Manual pages are installed compressed, as Debian wants them.
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  set(_man ${CMAKE_CURRENT_BINARY_DIR}/tondora.1.gz)
+  add_custom_command(
+    OUTPUT ${_man}
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${CMAKE_SOURCE_DIR}/res/desktop/tondora.1 > ${_man}
+    DEPENDS ${CMAKE_SOURCE_DIR}/res/desktop/tondora.1
+    COMMENT "Compressing the manual page")
+  add_custom_target(tondora_manpage ALL DEPENDS ${_man})
+else()
+  set(_man ${CMAKE_SOURCE_DIR}/res/desktop/tondora.1)
+endif()
+install(FILES ${_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_PACKAGE_NAME tondora)
 set(CPACK_PACKAGE_VENDOR "Wrenfold")
