@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@ namespace {
 QColor s_colourBackground(0, 0, 0);
 QColor s_colourText(255, 255, 255);
 bool s_bTimersFail = false;
+std::function<void()> s_helpKey;
 
 // A static that reports clicks, like a notifying static control.
 class ClickableFrame : public QFrame
@@ -88,6 +90,18 @@ QFont DialogBase::DialogFont()
 }
 
 void DialogBase::SetTimersFail(bool bFail) { s_bTimersFail = bFail; }
+
+void DialogBase::SetHelpKeyHandler(std::function<void()> handler) { s_helpKey = std::move(handler); }
+
+void DialogBase::keyPressEvent(QKeyEvent* pEvent)
+{
+    // F1 reaches a dialog when none of its controls takes it.
+    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier && s_helpKey) {
+        s_helpKey();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
+}
 
 DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     : QDialog(pParent)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QPointer>
 
+#include <functional>
 #include <span>
 
 class QPainter;
@@ -103,6 +104,9 @@ public:
     // Tests: make every SetTimer fail.
     static void SetTimersFail(bool bFail);
 
+    // What the F1 key does in every dialog of the program (the help).
+    static void SetHelpKeyHandler(std::function<void()> handler);
+
 protected:
     virtual bool OnInitDialog() { return true; }
     virtual void OnOK() { EndDialog(IDOK); }
@@ -121,6 +125,7 @@ protected:
     void done(int nResult) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
 
     bool m_bModeless = false;
 

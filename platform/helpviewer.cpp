@@ -1,6 +1,7 @@
 // helpviewer.cpp - the help window.
 #include "platform/helpviewer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -28,12 +29,18 @@ bool ShowHelpContents(const QString& path, QWidget* pOwner)
     if (file.error() != QFileDevice::NoError)
         return false;
 
+    // While a modal dialog runs, every other window is closed to input: the
+    // help then belongs to that dialog, and goes with it.
+    QWidget* pModal = QApplication::activeModalWidget();
+    QWidget* pParent = pModal ? pModal : pOwner;
     if (!s_pHelp) {
-        s_pHelp = new QTextBrowser(pOwner);
+        s_pHelp = new QTextBrowser(pParent);
         // Closing only hides the window; it goes with its owner.
         s_pHelp->setWindowFlags(Qt::Window);
         s_pHelp->setOpenExternalLinks(true);
         s_pHelp->resize(kWidth, kHeight);
+    } else if (s_pHelp->parentWidget() != pParent) {
+        s_pHelp->setParent(pParent, Qt::Window);
     }
     // Pictures and pages the file refers to are looked up beside it.
     s_pHelp->setSearchPaths({QFileInfo(path).absolutePath()});

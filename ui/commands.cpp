@@ -129,6 +129,11 @@ void CClockDlg::CreateMenuBar()
     auto* pHelpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
     pHelpKey->setContext(Qt::ApplicationShortcut);
     connect(pHelpKey, &QShortcut::activated, this, &CClockDlg::ShowHelp);
+    // A modal dialog shuts the main window's shortcut out; the dialog passes F1 on.
+    DialogBase::SetHelpKeyHandler([] {
+        if (CClockDlg* pMain = MainWindow())
+            pMain->ShowHelp();
+    });
 }
 
 QMenuBar* CClockDlg::MenuBar()

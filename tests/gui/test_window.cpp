@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -520,13 +521,17 @@ TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
     Stop(dlg);
 }
 
-TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
+void WriteHelpFile()
 {
     QFile file(HelpPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<html><head><title>TONDORA Help</title></head><body><h1>Contents</h1>"
                "<p>What the clock shows.</p></body></html>");
-    file.close();
+}
+
+TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
+{
+    WriteHelpFile();
     CClockDlg dlg;
     Start(dlg);
     QTest::keyClick(&dlg, Qt::Key_F1);
@@ -538,6 +543,37 @@ TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
     HelpWindow()->close();
     EXPECT_EQ(Observe(dlg, 32791, true), "dialog ''; warnings ''; help yes; closed no");
     EXPECT_TRUE(m_warnings.isEmpty());
+    Stop(dlg);
+}
+
+// A modal dialog closes every other window to input: F1 there opens the help
+// as a window of that dialog, so it can be read and scrolled, and it goes with
+// the dialog.
+TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
+{
+    WriteHelpFile();
+    CClockDlg dlg;
+    Start(dlg);
+    QPointer<QWidget> pHelpSeen;
+    ModalWatcher watcher(&dlg, [&pHelpSeen](QWidget* pModal) {
+        QWidget* pFocus = pModal->focusWidget() ? pModal->focusWidget() : pModal;
+        QTest::keyClick(pFocus, Qt::Key_F1);
+        pHelpSeen = HelpWindow();
+        ASSERT_NE(HelpWindow(), nullptr);
+        EXPECT_TRUE(HelpWindow()->isVisible());
+        EXPECT_EQ(HelpWindow()->window(), HelpWindow());
+        EXPECT_EQ(HelpWindow()->parentWidget(), pModal);
+        EXPECT_EQ(QApplication::activeModalWidget(), pModal);
+        QTest::mouseClick(static_cast<DialogBase*>(pModal)->GetDlgItem(IDCANCEL), Qt::LeftButton);
+    });
+    dlg.OnCommand(32776); // Settings > Alarm
+    EXPECT_TRUE(watcher.Seen());
+    EXPECT_TRUE(pHelpSeen.isNull()) << "the help goes with its dialog";
+    EXPECT_TRUE(m_warnings.isEmpty());
+    // From the main window again, it is the main window's.
+    QTest::keyClick(&dlg, Qt::Key_F1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->parentWidget(), &dlg);
     Stop(dlg);
 }
 
