@@ -36,8 +36,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop clock whose face is a pizza, with
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libqt6multimedia6 (>= 6.4), qt6-qpa-plugins, fonts-liberation2")
+# The libraries come from dpkg-shlibdeps; what the program loads or uses by
+# name is declared here: the Qt window-system plugins and its fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)
