@@ -289,18 +289,21 @@ count_colour() {
         grep -ci "#$6"
 }
 
-# click_control TITLE ROLE WHICH: a left click on a control of a window,
-# found in the accessibility tree (see a11y.py point).
-click_control() {
-    local x y
+# find_control TITLE ROLE WHICH: prints "X Y", the screen centre of a control
+# of a window, once the accessibility tree shows it (see a11y.py point).
+find_control() {
     for _ in $(seq 1 50); do
-        if read -r x y < <(a11y point "$@"); then
-            xdotool mousemove --sync "$x" "$y" click 1
-            return 0
-        fi
+        a11y point "$@" && return 0
         sleep 0.1
     done
-    fail "no $2 \"$3\" in the window \"$1\""
+    return 1
+}
+
+# click_control TITLE ROLE WHICH: a left click on that control.
+click_control() {
+    local x y
+    read -r x y < <(find_control "$@") || fail "no $2 \"$3\" in the window \"$1\"" || return 1
+    xdotool mousemove --sync "$x" "$y" click 1
 }
 
 # type_into TITLE N TEXT: clicks the N-th edit field of the window, selects
@@ -429,10 +432,12 @@ case_daily_alarm() {
     click_control TONDORA "menu item" Alarm || return 1
     wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
     # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
-    click_control Alarm "combo box" 0 || return 1
-    sleep 0.3
-    xdotool key Down Return
-    type_into Alarm 0 7 && type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
+    # The frequency box comes just before the hour field: Shift+Tab reaches
+    # it without opening its list, and Down moves it to the next code.
+    type_into Alarm 0 7 || return 1
+    xdotool key --clearmodifiers shift+Tab Down
+    find_control Alarm "combo box" Daily >/dev/null || fail "the frequency did not become Daily" || return 1
+    type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
     click_control Alarm "push button" "Enable This Alarm" || return 1
     wait_text Alarm "E | Tea - Daily 07:30" || return 1
     click_control Alarm "push button" OK || return 1
