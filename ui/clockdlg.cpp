@@ -167,12 +167,12 @@ void CClockDlg::OnTimer(int nIdEvent)
 
 void CClockDlg::RunTick()
 {
-    // 1.-2. the round window follows a drag. Only the round window needs the
-    // cursor, and asking the window system for it costs a round trip.
-    if (g_bRound) {
+    // 1.-2. the round window follows a drag. Asking the window system for the
+    // cursor costs a round trip, so the tick asks only during a drag: the press
+    // that starts one records where it starts.
+    if (g_bRound && m_bDragging) {
         const QPoint cursor = QCursor::pos();
-        if (m_bDragging)
-            move(pos() + QPoint(cursor.x() - m_nLastCursorX, cursor.y() - m_nLastCursorY));
+        move(pos() + QPoint(cursor.x() - m_nLastCursorX, cursor.y() - m_nLastCursorY));
         m_nLastCursorX = cursor.x();
         m_nLastCursorY = cursor.y();
     }
