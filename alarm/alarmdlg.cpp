@@ -1,12 +1,14 @@
 // alarmdlg.cpp - the alarm setup dialog (dialog 403).
 #include "alarm/alarmdlg.h"
 
-#include "alarm/alarmstore.h"
 #include "alarm/core/calendar.h"
 #include "app/core/clocksource.h"
 #include "app/core/settingsrules.h"
+#include "app/core/settingstable.h"
+#include "app/core/snapshot.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "platform/text.h"
 #include "platform/updown.h"
 #include "res/core/strings.h"
 
@@ -92,8 +94,6 @@ constexpr SpinRange kSpinRanges[] = {
     {IDC_YEAR_SPIN, 0, 9999},
 };
 
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QString LineOf(const CAlarm& alarm)
 {
     std::string line;
@@ -123,13 +123,7 @@ CAlarmDlg::~CAlarmDlg() = default;
 
 bool CAlarmDlg::OnInitDialog()
 {
-    // The title in a bold copy of its own font.
-    if (QWidget* pTitle = GetDlgItem(IDC_TITLE)) {
-        m_fontTitle = pTitle->font();
-        m_fontTitle.setWeight(QFont::Bold);
-        pTitle->setFont(m_fontTitle);
-        pTitle->update();
-    }
+    m_fontTitle = MakeBoldTitle(IDC_TITLE);
 
     // Combo index = frequency code.
     auto* pCombo = DlgItem<QComboBox>(IDC_FREQUENCY);
@@ -146,7 +140,7 @@ bool CAlarmDlg::OnInitDialog()
         DlgItem<UpDownControl>(range.nSpinId)->SetRange(range.nLower, range.nUpper);
 
     int nDays = 0;
-    const int nNext = FindNextAlarm(nDays);
+    const int nNext = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
     pList->setCurrentRow(nNext >= 0 ? nNext : 0);
 
     OnSelchangeAlarmList();
@@ -297,7 +291,7 @@ void CAlarmDlg::OnSave()
             g_aAlarm[i] = m_aWork[i];
     }
     SettingsStore& store = SettingsStore::Profile();
-    SaveAlarmSections(store);
+    SaveAlarmSections(store, g_aAlarm);
     store.Flush();
     EndDialog(IDOK);
 }

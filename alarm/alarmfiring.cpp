@@ -6,7 +6,6 @@
 #include "app/core/snapshot.h"
 #include "platform/soundplayer.h"
 #include "res/core/strings.h"
-#include "ui/clockdlg.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,19 +22,9 @@ namespace {
 constexpr int kIdReminder = 1041;
 constexpr int kIdTimeLine = 1042;
 
-bool IsChime(int nCode) { return nCode >= kFreqQuarterChime && nCode <= kFreqHourlyChime; }
-
-// The name of a frequency code, string 10003 + code; empty for a code the table lacks.
-std::string CodeName(int nCode)
-{
-    if (nCode < kFreqQuarterChime || nCode > 9)
-        return {};
-    return std::string(LoadMessage(10003 + nCode));
-}
-
 // The entry's window: the open one brought to the front, or a new one. Null when
 // no window could be made; the sound has played and the entry counts as fired.
-CAlarmPopupDlg* ShowPopup(CAlarm& alarm, int nTimerId)
+CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId)
 {
     if (alarm.Popup) {
         alarm.Popup->show();
@@ -44,7 +33,6 @@ CAlarmPopupDlg* ShowPopup(CAlarm& alarm, int nTimerId)
         return alarm.Popup;
     }
     try {
-        QWidget* pOwner = MainWindow();
         auto* pPopup = new CAlarmPopupDlg(pOwner);
         pPopup->m_nTimerId = nTimerId;
         pPopup->m_pAlarm = &alarm;
@@ -61,28 +49,25 @@ CAlarmPopupDlg* ShowPopup(CAlarm& alarm, int nTimerId)
     }
 }
 
-void FireAlarm(CAlarm& alarm)
+void FireAlarm(QWidget* pOwner, CAlarm& alarm)
 {
     StartEntrySound("alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0);
+    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 0);
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
     pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(alarm.Reminder));
-    const std::string strTime = alarm.Frequency == kFreqOneTime
-        ? FormatText("%.2d:%.2d %.2d/%.2d/%.4d", alarm.Hour, alarm.Minute, alarm.Month, alarm.Day, alarm.Year)
-        : FormatText("%s %.2d:%.2d", CodeName(alarm.Frequency).c_str(), alarm.Hour, alarm.Minute);
-    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(strTime));
+    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(alarm.TimeText()));
 }
 
-void FireChime(CAlarm& alarm)
+void FireChime(QWidget* pOwner, CAlarm& alarm)
 {
     StartEntrySound("chime.wav", kChimeSoundId);
     if (g_bChimeReminder == 0)
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 1 - alarm.Frequency);
+    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 1 - alarm.Frequency);
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));
@@ -98,6 +83,8 @@ void FireChime(CAlarm& alarm)
 class ProgramAlarmFirer final : public AlarmFirer
 {
 public:
+    void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
+
     void Fire(CAlarm& alarm) override
     {
         // A warning box inside a firing runs its own loop, whose ticks may test the
@@ -105,14 +92,15 @@ public:
         if (std::find(m_firing.begin(), m_firing.end(), &alarm) != m_firing.end())
             return;
         m_firing.push_back(&alarm);
-        if (IsChime(alarm.Frequency))
-            FireChime(alarm);
+        if (IsChimeCode(alarm.Frequency))
+            FireChime(m_pOwner, alarm);
         else
-            FireAlarm(alarm);
+            FireAlarm(m_pOwner, alarm);
         m_firing.erase(std::find(m_firing.begin(), m_firing.end(), &alarm));
     }
 
 private:
+    QPointer<QWidget> m_pOwner;
     std::vector<const CAlarm*> m_firing;
 };
 
@@ -149,8 +137,9 @@ void StartEntrySound(const char* pszFileName, int nResourceId)
         SoundPlayer::PlayResource(nResourceId);
 }
 
-void InstallAlarmFirer()
+void InstallAlarmFirer(QWidget* pOwner)
 {
     static ProgramAlarmFirer s_firer;
+    s_firer.SetOwner(pOwner);
     SetAlarmFirer(&s_firer);
 }

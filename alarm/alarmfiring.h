@@ -4,6 +4,7 @@
 #include <QString>
 
 class CAlarm;
+class QWidget;
 
 // The process's current directory followed by a '/' (none added when it already
 // ends in one, as the root does). False, and strDir untouched, when the
@@ -18,9 +19,9 @@ bool ProbeSoundFile(const QString& strPath);
 void StartEntrySound(const char* pszFileName, int nResourceId);
 
 // The program's firing for CAlarm::Fire: sound, then the notification window
-// (alarms with a reminder; chimes when the chime reminder is on). The main
-// window installs it; calling it again changes nothing.
-void InstallAlarmFirer();
+// (alarms with a reminder; chimes when the chime reminder is on), owned by
+// pOwner. The main window installs it with itself as the owner.
+void InstallAlarmFirer(QWidget* pOwner);
 
 // The built-in sounds.
 constexpr int kAlarmSoundId = 9999;

@@ -68,12 +68,7 @@ void CAlarmPopupDlg::ReleaseEntry()
 
 bool CAlarmPopupDlg::OnInitDialog()
 {
-    if (QWidget* pTimeLine = GetDlgItem(kIdTimeLine)) {
-        m_fontTitle = pTimeLine->font();
-        m_fontTitle.setWeight(QFont::Bold);
-        pTimeLine->setFont(m_fontTitle);
-        pTimeLine->update();
-    }
+    m_fontTitle = MakeBoldTitle(kIdTimeLine);
     // Always on top; set before showing, since changing the flags of a shown
     // window hides it again.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);

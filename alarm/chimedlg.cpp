@@ -2,6 +2,7 @@
 #include "alarm/chimedlg.h"
 
 #include "alarm/core/alarm.h"
+#include "app/core/settingstable.h"
 #include "platform/settingsstore.h"
 
 #include <QPainter>
@@ -46,12 +47,7 @@ CChimeDlg::~CChimeDlg() = default;
 
 bool CChimeDlg::OnInitDialog()
 {
-    if (QWidget* pTitle = GetDlgItem(IDC_TITLE)) {
-        m_fontTitle = pTitle->font();
-        m_fontTitle.setWeight(QFont::Bold);
-        pTitle->setFont(m_fontTitle);
-        pTitle->update();
-    }
+    m_fontTitle = MakeBoldTitle(IDC_TITLE);
     // A stored mode outside 0-3 checks the radio that chimes the same way:
     // the entries follow "mode > k", so a larger mode chimes every quarter
     // hour and a negative one never.
@@ -71,8 +67,7 @@ void CChimeDlg::OnOK()
     g_bChimeReminder = IsDlgButtonChecked(IDC_REMINDER);
 
     SettingsStore& store = SettingsStore::Profile();
-    store.WriteProfileInt("CHIME", "When", g_nChime);
-    store.WriteProfileInt("CHIME", "Rem", g_bChimeReminder);
+    SaveChimeSettings(store, g_nChime, g_bChimeReminder);
     store.Flush();
 
     EnableChimes();

@@ -4,12 +4,13 @@
 
 #include "app/core/appstate.h"
 #include "app/sessionend.h"
+#include "face/core/randomgen.h"
 #include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
 
 #include <QPixmapCache>
 
-#include <cstdlib>
+#include <cstdint>
 #include <ctime>
 
 namespace {
@@ -22,7 +23,7 @@ bool CClockApp::InitInstance()
 {
     g_nLanguage = 0;
     CClockDlg dlg;
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SeedRand(static_cast<std::uint32_t>(std::time(nullptr)));
     // The settings store is per user under the company "W r e n f o l d"
     // (SettingsStore::Profile); nothing to register here.
     DialogBase::SetDialogColours(QColor(0, 0, 0), QColor(255, 255, 255));

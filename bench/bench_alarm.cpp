@@ -48,7 +48,7 @@ void BM_CheckPass(benchmark::State& state)
     FillTables();
     SetSnapshot(7, 0);
     for (auto _ : state) {
-        const CheckPassResult result = RunCheckPass();
+        const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
         benchmark::DoNotOptimize(result);
     }
 }
@@ -60,7 +60,7 @@ void BM_FindNextAlarm(benchmark::State& state)
     SetSnapshot(7, 30);
     for (auto _ : state) {
         int nDays = 0;
-        benchmark::DoNotOptimize(FindNextAlarm(nDays));
+        benchmark::DoNotOptimize(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays));
         benchmark::DoNotOptimize(nDays);
     }
 }

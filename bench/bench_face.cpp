@@ -3,6 +3,7 @@
 #include "app/core/appstate.h"
 #include "app/core/clocksource.h"
 #include "app/core/snapshot.h"
+#include "face/core/randomgen.h"
 #include "menu/core/catalogue.h"
 #include "ui/clockdlg.h"
 
@@ -31,7 +32,7 @@ struct FaceBench
         g_bPrice = 1;
         g_nMenu = -1;
         g_aTopping.fill(1);
-        std::srand(1);
+        SeedRand(1);
         dlg.ApplyPizzaChoice();
         dlg.DrawClockFace(1);
     }

@@ -14,5 +14,12 @@ void LoadDibBitmap(QImage* pBitmap, int nBitmapId);
 
 // Replaces *pPalette by the colour table of bitmap nBitmapId, entry by entry
 // in table order (256 entries for the pizza bitmap). pWnd is the window the
-// palette serves. Returns 1.
+// palette serves (none needed here). Returns 1.
 int BuildPaletteFromDib(QWidget* pWnd, QList<QRgb>* pPalette, int nBitmapId);
+
+// The forms the face combines: pixels in 32 bits, and masks in pure black
+// (the picture replaces the face) and white (the face shows through).
+enum class BitmapForm { AsStored, Pixels, Mask };
+const QImage& CachedBitmap(int nBitmapId, BitmapForm form);
+
+constexpr int kPizzaBitmap = 16;

@@ -3,8 +3,8 @@
 #include "menu/menudlg.h"
 
 #include "menu/core/catalogue.h"
+#include "platform/text.h"
 #include "res/core/strings.h"
-#include "ui/clockdlg.h"
 
 #include <QPainter>
 
@@ -79,11 +79,6 @@ constexpr std::array<Heading, 7> kHeadings {{
     {1097, "Lunch(Weekday 11:00-16:00)", qRgb(255, 255, 0)},
 }};
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "%-18s%s" of name and price, padded by characters so that names in any
 // language keep the prices in one column of the fixed-pitch font.
 QString MenuCaption(int nPizza)
@@ -95,18 +90,16 @@ QString MenuCaption(int nPizza)
 } // namespace
 
 CMenuDlg::CMenuDlg(QWidget* pParent)
-    : DialogBase(kTemplate, pParent ? pParent : MainWindow())
+    : DialogBase(kTemplate, pParent)
 {
 }
 
 bool CMenuDlg::OnInitDialog()
 {
-    m_fontTitle = GetDlgItem(1096)->font();
-    m_fontTitle.setWeight(QFont::Bold);
-    GetDlgItem(1096)->setFont(m_fontTitle);
-    GetDlgItem(1096)->update();
+    m_fontTitle = MakeBoldTitle(1096);
 
-    const int nSpecial = GetSpecialMenu();
+    const MenuMoment now = CurrentMenuMoment();
+    const int nSpecial = GetSpecialMenu(now);
     int k = 0;
     for (int nPizza = 0; nPizza < kMenuCount; ++nPizza) {
         if (nPizza >= 18 && nPizza <= 25)
@@ -121,7 +114,7 @@ bool CMenuDlg::OnInitDialog()
 
     if (nSpecial == -1)
         ShowDlgItem(kSpecialRadio, false);
-    const bool bLunch = IsLunchTime();
+    const bool bLunch = IsLunchTime(now);
     if (!bLunch) {
         for (int nId = kFirstLunchRadio; nId <= kLastRadio; ++nId)
             EnableDlgItem(nId, false);
@@ -149,7 +142,7 @@ void CMenuDlg::OnOK()
             g_nMenu = nId - kFirstRadio;
         } else if (nId == kSpecialRadio) {
             // The special may have ended while the dialog was open.
-            const int nSpecial = GetSpecialMenu();
+            const int nSpecial = GetSpecialMenu(CurrentMenuMoment());
             g_nMenu = nSpecial != -1 ? nSpecial : 1;
         } else {
             g_nMenu = nId - kFirstLunchRadio + 30;
@@ -173,7 +166,7 @@ void CMenuDlg::OnPaint(QPainter& painter)
     painter.save();
     painter.setFont(m_fontTitle);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const bool bSpecial = GetSpecialMenu() != -1;
+    const bool bSpecial = GetSpecialMenu(CurrentMenuMoment()) != -1;
     for (const Heading& heading : kHeadings) {
         // Twelve spaces keep the heading's place when no special is offered.
         const QString label = heading.nId == kSpecialHeading && !bSpecial

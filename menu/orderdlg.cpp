@@ -3,8 +3,8 @@
 #include "menu/orderdlg.h"
 
 #include "menu/core/catalogue.h"
+#include "platform/text.h"
 #include "res/core/strings.h"
-#include "ui/clockdlg.h"
 
 #include <QPainter>
 
@@ -56,11 +56,6 @@ constexpr DialogTemplate kTemplate {"Made-by-Order", 231, 199, kControls};
 // sits on 2022 and slot 32 on 2023.
 bool IsOffered(int nSlot) { return nSlot < 22 || nSlot > 30; }
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // "%-16s%s" of name and price, padded by characters so that names in any
 // language keep the prices in one column of the fixed-pitch font.
 QString ToppingCaption(int nSlot)
@@ -75,16 +70,13 @@ QString ToppingCaption(int nSlot)
 } // namespace
 
 COrderDlg::COrderDlg(QWidget* pParent)
-    : DialogBase(kTemplate, pParent ? pParent : MainWindow())
+    : DialogBase(kTemplate, pParent)
 {
 }
 
 bool COrderDlg::OnInitDialog()
 {
-    m_fontTitle = GetDlgItem(1062)->font();
-    m_fontTitle.setWeight(QFont::Bold);
-    GetDlgItem(1062)->setFont(m_fontTitle);
-    GetDlgItem(1062)->update();
+    m_fontTitle = MakeBoldTitle(1062);
 
     SetDlgItemText(1063, QString::fromLatin1(FormatText("Plain Pizza %c%.2f", kCurrencyChar, kPlainPizzaPrice).c_str()));
 

@@ -437,12 +437,14 @@ void DialogBase::DrawTitleFrame(QPainter& painter, int nPlaceholderId) const
     painter.restore();
 }
 
-void DialogBase::MakeBoldTitle(int nId)
+QFont DialogBase::MakeBoldTitle(int nId)
 {
-    if (QWidget* pWidget = GetDlgItem(nId)) {
-        QFont font = pWidget->font();
-        font.setWeight(QFont::Bold);
-        pWidget->setFont(font);
-        pWidget->update();
-    }
+    QWidget* pWidget = GetDlgItem(nId);
+    if (!pWidget)
+        return font();
+    QFont bold = pWidget->font();
+    bold.setWeight(QFont::Bold);
+    pWidget->setFont(bold);
+    pWidget->update();
+    return bold;
 }

@@ -94,8 +94,9 @@ public:
     // over a hidden placeholder control.
     void DrawTitleFrame(QPainter& painter, int nPlaceholderId) const;
 
-    // A bold copy of a control's font, set on that control.
-    void MakeBoldTitle(int nId);
+    // A bold copy of a control's font, set on that control and returned (the
+    // dialog keeps it as long as the control shows it).
+    QFont MakeBoldTitle(int nId);
 
     // The program's dialog colours (black background, white text).
     static void SetDialogColours(QColor background, QColor text);

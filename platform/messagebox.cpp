@@ -1,6 +1,8 @@
 // messagebox.cpp - warning boxes.
 #include "platform/messagebox.h"
 
+#include "platform/text.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -16,7 +18,7 @@ QString ApplicationName()
 
 void ShowWarning(QWidget* pParent, std::string_view text)
 {
-    const QString message = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString message = FromUtf8(text);
     if (s_hook) {
         s_hook(message);
         return;

@@ -2,6 +2,8 @@
 // text values in an INI file under the XDG config folder.
 #pragma once
 
+#include "app/core/profilestore.h"
+
 #include <QString>
 
 #include <memory>
@@ -9,22 +11,23 @@
 
 class QSettings;
 
-class SettingsStore
+class SettingsStore : public ProfileStore
 {
 public:
     // The store of the given company and application, e.g.
     // ~/.config/<company>/<application>.conf
     SettingsStore(const QString& company, const QString& application);
-    ~SettingsStore();
+    ~SettingsStore() override;
 
     // A missing or unreadable value gives the default; a value that is no
     // 32-bit integer gives the default too.
-    int GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const;
-    std::string GetProfileString(const char* pszSection, const char* pszKey, const std::string& strDefault) const;
+    int GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const override;
+    std::string GetProfileString(const char* pszSection, const char* pszKey,
+                                 const std::string& strDefault) const override;
 
     // Failures to write are silent; the file is replaced atomically on Flush.
-    void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue);
-    void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue);
+    void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue) override;
+    void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) override;
     void Flush();
 
     QString FileName() const;

@@ -54,6 +54,15 @@ private:
 
 } // namespace
 
+QFont FaceFont(int nPixelHeight, QFont::Weight weight)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(nPixelHeight);
+    font.setWeight(weight);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
 Surface::Surface(QImage& image)
     : m_image(image)
 {

@@ -23,6 +23,10 @@ enum class RasterOp
     SrcInvert, // destination = destination XOR source
 };
 
+// Arial (Liberation Sans stands for it) with a character height in pixels,
+// drawn without antialiasing, as the face's exact pixels want it.
+QFont FaceFont(int nPixelHeight, QFont::Weight weight);
+
 enum class TextAlign
 {
     Left,

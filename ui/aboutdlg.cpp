@@ -3,7 +3,7 @@
 
 #include "app/core/contact.h"
 #include "platform/desktopservices.h"
-#include "ui/clockdlg.h"
+#include "platform/text.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,15 +26,12 @@ constexpr ControlSpec kControls[] = {
 
 constexpr DialogTemplate kTemplate {"About TONDORA", 223, 99, kControls};
 
-QString ContactAddress()
-{
-    return QString::fromUtf8(kContactAddress.data(), static_cast<qsizetype>(kContactAddress.size()));
-}
+QString ContactAddress() { return FromUtf8(kContactAddress); }
 
 } // namespace
 
 CAboutDlg::CAboutDlg(QWidget* pParent)
-    : DialogBase(kTemplate, pParent ? pParent : MainWindow())
+    : DialogBase(kTemplate, pParent)
 {
 }
 

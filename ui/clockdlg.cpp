@@ -1,16 +1,20 @@
-// clockdlg.cpp - the main window's life: initialisation, the timer tick, the end.
+// clockdlg.cpp - the main window's life: initialisation, the timer tick, the
+// face and indicator it shows, the end.
 #include "ui/clockdlg.h"
 
 #include "alarm/alarmfiring.h"
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
+#include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
+#include "platform/text.h"
 #include "res/core/strings.h"
 
 #include <QEvent>
 #include <QLabel>
+#include <QRegion>
 #include <QShowEvent>
 
 namespace {
@@ -18,25 +22,26 @@ namespace {
 constexpr int kTimerClock = 1;
 constexpr DialogTemplate kTemplate {"TONDORA", 0, 0, {}};
 
-// A stored period outside this range would spin, never run the rings down, or
-// skip whole minutes; such a period is replaced by the default.
-constexpr int kMinInterval = 1;
-constexpr int kMaxInterval = 1000;
-constexpr int kDefaultInterval = 100;
+// The client area holds the face and the 33-pixel band under it.
+constexpr int kBandHeight = 33;
 
-CClockDlg* s_pMainWindow = nullptr;
+QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
+
+QString PizzaNameText()
+{
+    if (g_nMenu == -1)
+        return QStringLiteral("Made-by-Order");
+    return FromUtf8(PizzaName(g_nMenu));
+}
 
 } // namespace
-
-CClockDlg* MainWindow() { return s_pMainWindow; }
 
 CClockDlg::CClockDlg(QWidget* pParent)
     : DialogBase(kTemplate, pParent)
     , m_hIcon(QIcon(QStringLiteral(":/icon/200-32.png")))
 {
-    s_pMainWindow = this;
-    // Due alarms and chimes sound and open their windows through the program's firer.
-    InstallAlarmFirer();
+    // Due alarms and chimes sound and open their windows, owned by this one.
+    InstallAlarmFirer(this);
     m_hIcon.addFile(QStringLiteral(":/icon/200-16.png"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -46,16 +51,8 @@ CClockDlg::CClockDlg(QWidget* pParent)
     m_pClient = new ClientArea(this);
     m_pClient->onLButtonDown = [this](QMouseEvent* e) { OnLButtonDown(e); };
     m_pClient->onLButtonUp = [this](QMouseEvent* e) { OnLButtonUp(e); };
-    m_pClient->onMouseMove = [this](QMouseEvent* e) { OnMouseMove(e); };
     m_pClient->onRButtonDown = [this](QMouseEvent* e) { OnRButtonDown(e); };
-
-    // Indicator statics; both show "on" until the first full repaint.
-    m_pAlarmIcon = new QLabel(m_pClient);
-    m_pAlarmIcon->setObjectName(QStringLiteral("1060"));
-    m_pChimeIcon = new QLabel(m_pClient);
-    m_pChimeIcon->setObjectName(QStringLiteral("1061"));
-    for (QLabel* pIcon : {m_pAlarmIcon, m_pChimeIcon})
-        pIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_indicator.CreateIcons(m_pClient);
 
     // Until the settings say otherwise the cursor position is the current one,
     // so a first tick in the round shape cannot jump.
@@ -66,73 +63,45 @@ CClockDlg::CClockDlg(QWidget* pParent)
 
 CClockDlg::~CClockDlg()
 {
-    if (s_pMainWindow == this)
-        s_pMainWindow = nullptr;
+    DialogBase::SetHelpKeyHandler(nullptr);
+    InstallAlarmFirer(nullptr);
 }
 
 QImage& CClockDlg::ClientImage() { return m_pClient->Image(); }
 
-QLabel* CClockDlg::Indicator(int nId) const
+void CClockDlg::SetSavedPosition(QPoint pt)
 {
-    return nId == 1060 ? m_pAlarmIcon : nId == 1061 ? m_pChimeIcon : nullptr;
+    m_nSavedLeft = pt.x();
+    m_nSavedTop = pt.y();
 }
 
 bool CClockDlg::OnInitDialog()
 {
-    // 2. icons
     setWindowIcon(m_hIcon);
-    // 3. the face palette starts empty; the pizza's palette replaces it
-    m_palFace.clear();
-    // 4.-5. snapshot, then every setting
+    // The time rules of the stored menu choice read the snapshot.
     UpdateClockSnapshot();
     LoadSettings();
-    if (m_nInterval < kMinInterval || m_nInterval > kMaxInterval)
-        m_nInterval = kDefaultInterval;
-    // 6. indicator statics
-    m_pAlarmIcon->setGeometry(302, 24, 16, 16);
-    m_pChimeIcon->setGeometry(23, 24, 16, 16);
-    // 7. indicator bitmaps
-    m_bmpIndicatorOff = QPixmap(QStringLiteral(":/bitmap/303.bmp"));
-    m_bmpAlarmOn = QPixmap(QStringLiteral(":/bitmap/301.bmp"));
-    m_bmpChimeOn = QPixmap(QStringLiteral(":/bitmap/302.bmp"));
-    m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
-    m_pChimeIcon->setPixmap(m_bmpChimeOn);
-    // 8. chime entries from the chime mode
+    m_indicator.LoadBitmaps();
+
+    // The chime entries: hourly, half-hourly, quarter-hourly; enabled by the mode.
     for (int k = 0; k < 3; ++k) {
         AlarmSettings settings;
         settings.Frequency = -1 - k;
         g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
     }
     EnableChimes();
-    // 9. face size from the pizza bitmap
-    const QImage pizza(QStringLiteral(":/bitmap/16.bmp"));
-    if (!pizza.isNull()) {
-        m_nFaceWidth = pizza.width();
-        m_nFaceHeight = pizza.height();
-    }
-    // 10.-11. window size without the band; the band region
+
+    // The client area is the face wide and the face plus 8 pixels high, plus
+    // 25 more while the band shows; its image holds the whole band always.
+    m_nFaceWidth = m_face.FaceWidth();
+    m_nFaceHeight = m_face.FaceHeight();
     m_nWindowWidth = m_nFaceWidth;
     m_nWindowHeight = m_nFaceHeight + 8;
-    m_rgnBand = Rect {0, m_nFaceHeight, m_nFaceWidth, m_nFaceHeight + 25 + 8};
-    // 12. off-screen surface
-    m_dcMem = QImage(m_nFaceWidth, m_nFaceHeight, QImage::Format_RGB32);
-    m_dcMem.fill(Qt::black);
-    m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + 25 + 8));
-    // 13. fonts: Arial stands as Liberation Sans; pixel sizes are character heights
-    auto makeFont = [](int nHeight, QFont::Weight weight) {
-        QFont font(QStringLiteral("Liberation Sans"));
-        font.setPixelSize(nHeight);
-        font.setWeight(weight);
-        font.setStyleStrategy(QFont::NoAntialias);
-        return font;
-    };
-    m_fontText = makeFont(21, QFont::Bold);
-    m_fontNumeral = makeFont(32, QFont::Bold);
-    m_fontSmall = makeFont(10, QFont::Normal);
-    // 14.-15. window options, pizza
+    m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight));
+
     ApplyWindowOptions(0);
     ApplyPizzaChoice();
-    // 16. timer 1
+
     if (SetTimer(kTimerClock, m_nInterval) == 0) {
         ShowWarning(this, LoadMessage(11000));
         return false;
@@ -167,9 +136,9 @@ void CClockDlg::OnTimer(int nIdEvent)
 
 void CClockDlg::RunTick()
 {
-    // 1.-2. the round window follows a drag. Asking the window system for the
-    // cursor costs a round trip, so the tick asks only during a drag: the press
-    // that starts one records where it starts.
+    // The round window follows a drag. Asking the window system for the cursor
+    // costs a round trip, so the tick asks only during a drag: the press that
+    // starts one records where it starts.
     if (g_bRound && m_bDragging) {
         const QPoint cursor = QCursor::pos();
         move(pos() + QPoint(cursor.x() - m_nLastCursorX, cursor.y() - m_nLastCursorY));
@@ -177,38 +146,118 @@ void CClockDlg::RunTick()
         m_nLastCursorY = cursor.y();
     }
 
-    // 3. snapshot
     const int nLastSecond = g_nSecond;
     const int nLastDay = g_nDay;
     UpdateClockSnapshot();
-
     ++m_counters.nTicks;
 
-    // 4. day change
+    // A new day moves every alarm's date line a day closer, before the checks.
     if (g_nDay != nLastDay) {
         ++m_counters.nDayChanges;
         UpdateAlarmIndicator();
     }
 
-    // 5. second change
+    // The clock, the face and the alarms move once a second.
     if (g_nSecond != nLastSecond) {
         ++m_counters.nSecondChanges;
         UpdateCaption();
         DrawClockFace(0);
-        const CheckPassResult result = RunCheckPass();
+        const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
         if (result.bAlarmFired) {
-            m_nAlarmRing = 1600;
+            m_indicator.StartAlarmRing();
             UpdateAlarmIndicator();
         }
         if (result.bChimeFired)
-            m_nChimeRing = 1600;
+            m_indicator.StartChimeRing();
     }
 
-    // 6. rings, on every tick
-    if (m_nAlarmRing > 0)
+    // The rings step on every tick.
+    if (m_indicator.AlarmRing() > 0)
         StepAlarmRing();
-    if (m_nChimeRing > 0)
+    if (m_indicator.ChimeRing() > 0)
         StepChimeRing();
+}
+
+FaceContent CClockDlg::CurrentFaceContent() const
+{
+    FaceContent content;
+    content.nHour = g_nHour;
+    content.nMinute = g_nMinute;
+    content.nSecond = g_nSecond;
+    content.bDigital = g_bDigital != 0;
+    content.bPrice = g_bPrice != 0;
+    content.bShadow = g_bShadow != 0;
+    content.bRound = g_bRound != 0;
+    if (content.bPrice) {
+        content.dPrice = GetOrderPrice();
+        if (!content.bDigital)
+            content.strName = PizzaNameText();
+    }
+    return content;
+}
+
+void CClockDlg::RepaintNow(std::span<const Rect> rects)
+{
+    // Straight to the screen, inside this tick: a deferred update would wake
+    // the event loop once more every second.
+    QRegion changed;
+    for (const Rect& rect : rects)
+        changed += ToQRect(rect);
+    if (!changed.isEmpty())
+        m_pClient->repaint(changed);
+}
+
+void CClockDlg::DrawClockFace(int bFullRepaint)
+{
+    const std::vector<Rect>& changed = m_face.DrawClockFace(ClientImage(), bFullRepaint != 0, CurrentFaceContent());
+    if (!bFullRepaint) {
+        RepaintNow(changed);
+        return;
+    }
+    // A full repaint brings the indicator's lines back over the face.
+    UpdateAlarmIndicator();
+    m_pClient->update();
+}
+
+bool CClockDlg::ApplyPizzaChoice()
+{
+    if (g_nMenu == -1) {
+        ComposePizzaImage();
+        return true;
+    }
+    return ApplyMenuRecipe();
+}
+
+bool CClockDlg::ApplyMenuRecipe()
+{
+    if (g_nMenu < 0 || g_nMenu > 32)
+        return false;
+    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
+        g_aTopping[static_cast<std::size_t>(nSlot)] = HasTopping(nSlot, g_nMenu) ? 1 : 0;
+    ComposePizzaImage();
+    return true;
+}
+
+void CClockDlg::ComposePizzaImage() { m_face.ComposePizzaImage(g_aTopping); }
+
+void CClockDlg::PlaceTopping(int nTopping, int nSectors) { m_face.PlaceTopping(nTopping, nSectors); }
+
+void CClockDlg::UpdateAlarmIndicator()
+{
+    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), SnapshotNow(), g_aAlarm, g_nChime))
+        m_pClient->update(ToQRect(line));
+}
+
+void CClockDlg::StepAlarmRing()
+{
+    if (!m_indicator.StepAlarmRing(m_nInterval))
+        UpdateAlarmIndicator();
+}
+
+void CClockDlg::StepChimeRing()
+{
+    if (!m_indicator.StepChimeRing(m_nInterval))
+        UpdateAlarmIndicator();
 }
 
 void CClockDlg::OnEndSession(bool bEnding)
@@ -221,8 +270,6 @@ void CClockDlg::OnEndSession(bool bEnding)
 void CClockDlg::OnDestroy()
 {
     SaveSettings();
-    m_dcMem = QImage();
-    m_palFace.clear();
     KillTimer(kTimerClock);
     m_bTimerRunning = false;
 }

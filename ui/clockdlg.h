@@ -1,19 +1,18 @@
-// clockdlg.h - the main window: owns the face's drawing objects, loads and saves
-// the settings, and drives the whole program from its periodic timer.
+// clockdlg.h - the main window: loads and saves the settings, lays out the face
+// and the indicator, and drives the whole program from its periodic timer.
 #pragma once
 
-#include "app/core/geometry.h"
+#include "alarm/alarmindicator.h"
+#include "face/facerenderer.h"
 #include "platform/dialogbase.h"
 
-#include <QFont>
 #include <QIcon>
 #include <QImage>
-#include <QList>
 #include <QMargins>
-#include <QPixmap>
 #include <QPoint>
-#include <QRgb>
-#include <QString>
+#include <QSize>
+
+#include <span>
 
 class ClientArea;
 class QLabel;
@@ -30,19 +29,19 @@ public:
     explicit CClockDlg(QWidget* pParent = nullptr);
     ~CClockDlg() override;
 
-    // --- face (face/clockface.cpp, face/pizzaimage.cpp)
+    // --- the face (drawn by the face renderer)
     void DrawClockFace(int bFullRepaint);
     bool ApplyPizzaChoice();
     bool ApplyMenuRecipe();
     void ComposePizzaImage();
     void PlaceTopping(int nTopping, int nSectors);
 
-    // --- alarms (alarm/indicator.cpp, alarm/ring.cpp)
+    // --- the next-alarm indicator and the rings
     void UpdateAlarmIndicator();
     void StepAlarmRing();
     void StepChimeRing();
 
-    // --- window behaviours and commands (ui/clockwindow.cpp, ui/commands.cpp)
+    // --- window behaviours and commands
     void ApplyWindowOptions(int nMode);
     void UpdateCaption();
     void OnCommand(int nId) override;
@@ -58,7 +57,7 @@ public:
     // Opens the help file at its contents page (Help commands and F1).
     void ShowHelp();
 
-    // --- settings (ui/clocksettings.cpp)
+    // --- settings
     void LoadSettings();
     void SaveSettings();
 
@@ -68,42 +67,23 @@ public:
     // The window's content in client pixels (tests read its pixels).
     QImage& ClientImage();
     ClientArea* Client() const { return m_pClient; }
-    QLabel* Indicator(int nId) const;
+    FaceRenderer& Face() { return m_face; }
+    AlarmIndicator& Indicator() { return m_indicator; }
+    // Static 1060 (alarm icon) or 1061 (chime icon).
+    QLabel* Indicator(int nId) const { return m_indicator.Icon(nId); }
+
+    // Timer 1's period in milliseconds (TIMER/Interval).
+    int Interval() const { return m_nInterval; }
+    void SetInterval(int nInterval) { m_nInterval = nInterval; }
+    // The position the window options start from at start-up (POSITION/Left, Top).
+    QPoint SavedPosition() const { return QPoint(m_nSavedLeft, m_nSavedTop); }
+    void SetSavedPosition(QPoint pt);
+    // The outer window size without the band extension.
+    QSize WindowSize() const { return QSize(m_nWindowWidth, m_nWindowHeight); }
+    bool IsDragging() const { return m_bDragging != 0; }
 
     // Public for the tick's callers and for tests.
     void OnTimer(int nIdEvent) override;
-
-    int m_nAlarmRing = 0;
-    int m_nChimeRing = 0;
-    Rect m_rcPrice {256, 336, 329, 361};
-    Rect m_rcTime {8, 336, 257, 361};
-    QPixmap m_bmpIndicatorOff;
-    QPixmap m_bmpAlarmOn;
-    QPixmap m_bmpChimeOn;
-    int m_nInterval = 100;
-    QFont m_fontSmall;
-    QList<QRgb> m_palFace;
-    int m_bDragging = 0;
-    int m_nLastCursorX = 0;
-    int m_nLastCursorY = 0;
-    QIcon m_hIcon;
-    QImage m_dcMem;           // the composed pizza image, no hands
-    int m_nFaceWidth = 340;
-    int m_nFaceHeight = 332;
-    int m_nSavedLeft = 0;
-    int m_nSavedTop = 0;
-    int m_nWindowHeight = 0;
-    int m_nWindowWidth = 0;
-    QFont m_fontText;
-    QFont m_fontNumeral;
-    Rect m_rgnBand {0, 332, 340, 365};
-    // What the band shows, as last drawn.
-    struct BandTexts
-    {
-        QString strTime, strPrice, strName;
-        bool operator==(const BandTexts&) const = default;
-    };
-    BandTexts m_bandShown;
 
     // Whether timer 1 runs (it does not when it could not be started).
     bool TimerRunning() const { return m_bTimerRunning; }
@@ -126,14 +106,16 @@ protected:
 
     void OnLButtonDown(QMouseEvent* pEvent);
     void OnLButtonUp(QMouseEvent* pEvent);
-    void OnMouseMove(QMouseEvent* pEvent);
     void OnRButtonDown(QMouseEvent* pEvent);
     void moveEvent(QMoveEvent* pEvent) override;
 
 private:
     void CreateMenuBar();
     void RunTick();
-    // Window behaviours (ui/clockwindow.cpp).
+    FaceContent CurrentFaceContent() const;
+    // Sends changed rectangles of the client image to the screen at once.
+    void RepaintNow(std::span<const Rect> rects);
+    // Window behaviours.
     void ApplyShape(int bRound, int bTop);
     void PlaceWindow(QPoint topLeft);
     void UpdateWindowSize();
@@ -142,10 +124,22 @@ private:
     void NoteFrame();
     void WatchFrame(int nTries);
 
+    FaceRenderer m_face;
+    AlarmIndicator m_indicator;
+    int m_nInterval = 100;
+    int m_bDragging = 0;
+    int m_nLastCursorX = 0;
+    int m_nLastCursorY = 0;
+    QIcon m_hIcon;
+    int m_nFaceWidth = 340;
+    int m_nFaceHeight = 332;
+    int m_nSavedLeft = 0;
+    int m_nSavedTop = 0;
+    int m_nWindowHeight = 0;
+    int m_nWindowWidth = 0;
+
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
-    QLabel* m_pAlarmIcon = nullptr;   // control 1060
-    QLabel* m_pChimeIcon = nullptr;   // control 1061
     bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
     TickCounters m_counters;
@@ -157,6 +151,3 @@ private:
     QPoint m_ptRequested;
     bool m_bPlaced = false; // the window options have placed the window
 };
-
-// The program's main window while it exists (the owner of notification windows).
-CClockDlg* MainWindow();

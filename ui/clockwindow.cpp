@@ -175,18 +175,16 @@ void CClockDlg::ApplyWindowOptions(int nMode)
     const int bRound = g_bRound != 0 ? 1 : 0;
     const int nBand = IsBandShown();
 
-    // 3. the start position, taken before the shape changes the frame
+    // Where the window starts from, taken before the shape changes the frame.
     const QPoint start = nMode == 0 ? QPoint(m_nSavedLeft, m_nSavedTop) : RestoredTopLeft();
 
-    // 1.-2. shape and z-order
     ApplyShape(bRound, g_bTop != 0 ? 1 : 0);
     UpdateWindowSize();
 
-    // 4. clamping into the work area
+    // Into the work area, at start and whenever the shape or the band changed.
     const bool bClamp = NeedsClamping(nMode, bRound, g_bAppliedRound, nBand, g_bAppliedBand);
     const QPoint pos = bClamp ? ClampedPosition(start) : start;
 
-    // 5. position and size in one step
     PlaceWindow(pos);
     // The window manager's frame is only known once it has framed the window;
     // a clamped placement made without it is redone then (see moveEvent).
@@ -197,7 +195,6 @@ void CClockDlg::ApplyWindowOptions(int nMode)
         WatchFrame(kWatchTries);
     }
 
-    // 6.-7.
     g_bAppliedRound = bRound;
     g_bAppliedBand = nBand;
     UpdateCaption();
@@ -260,8 +257,6 @@ void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
         m_nLastCursorY = cursor.y();
     }
 }
-
-void CClockDlg::OnMouseMove(QMouseEvent*) {}
 
 void CClockDlg::OnLButtonUp(QMouseEvent*)
 {

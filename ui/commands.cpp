@@ -64,55 +64,6 @@ void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const Connect& fnCon
     }
 }
 
-// The dialogs the commands open. Each is modal and lives on this stack.
-
-bool RunMenuDialog()
-{
-    CMenuDlg dlg;
-    dlg.DoModal();
-    return dlg.m_bOrdered;
-}
-
-bool RunOrderDialog()
-{
-    COrderDlg dlg;
-    dlg.DoModal();
-    return dlg.m_bOrdered;
-}
-
-void RunAlarmDialog()
-{
-    CAlarmDlg dlg;
-    dlg.DoModal();
-}
-
-void RunChimeDialog()
-{
-    CChimeDlg dlg;
-    dlg.DoModal();
-}
-
-// Whatever closed the dialog, its seven values are copied back; after Cancel
-// they still hold what they started with.
-void RunOptionDialog()
-{
-    COptionDlg dlg;
-    dlg.DoModal();
-    g_bDate = dlg.m_bDate;
-    g_bDigital = dlg.m_bDigital;
-    g_bPrice = dlg.m_bPrice;
-    g_bShadow = dlg.m_bShadow;
-    g_bTop = dlg.m_bTop;
-    g_bRound = dlg.m_bRound;
-    g_bJapanese = dlg.m_bJapanese;
-}
-
-void RunAboutDialog()
-{
-    CAboutDlg dlg;
-    dlg.DoModal();
-}
-
 } // namespace
 
 void CClockDlg::CreateMenuBar()
@@ -130,10 +81,7 @@ void CClockDlg::CreateMenuBar()
     pHelpKey->setContext(Qt::ApplicationShortcut);
     connect(pHelpKey, &QShortcut::activated, this, &CClockDlg::ShowHelp);
     // A modal dialog shuts the main window's shortcut out; the dialog passes F1 on.
-    DialogBase::SetHelpKeyHandler([] {
-        if (CClockDlg* pMain = MainWindow())
-            pMain->ShowHelp();
-    });
+    DialogBase::SetHelpKeyHandler([this] { ShowHelp(); });
 }
 
 QMenuBar* CClockDlg::MenuBar()
@@ -166,48 +114,72 @@ void CClockDlg::ShowHelp()
 
 void CClockDlg::OnCommand(int nId)
 {
+    // Every dialog is modal, belongs to this window and lives on this stack.
     switch (nId) {
     case 32771: // Order > Menu
-    case 32789:
-        if (RunMenuDialog()) {
+    case 32789: {
+        CMenuDlg dlg(this);
+        dlg.DoModal();
+        if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
         }
         break;
+    }
     case 32772: // Order > Made by Order
-    case 32792:
-        if (RunOrderDialog()) {
+    case 32792: {
+        COrderDlg dlg(this);
+        dlg.DoModal();
+        if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
         }
         break;
+    }
     case 32773: // Exit
     case 32784:
         OnCancel();
         break;
     case 32776: // Settings > Alarm
-    case 32788:
-        RunAlarmDialog();
+    case 32788: {
+        CAlarmDlg dlg(this);
+        dlg.DoModal();
         UpdateAlarmIndicator();
         break;
+    }
     case 32777: // Settings > Chime
-    case 32785:
-        RunChimeDialog();
+    case 32785: {
+        CChimeDlg dlg(this);
+        dlg.DoModal();
         UpdateAlarmIndicator();
         break;
+    }
     case 32775: // Settings > Option
-    case 32783:
-        RunOptionDialog();
+    case 32783: {
+        // Whatever closed the dialog, its seven values are copied back; after
+        // Cancel they still hold what they started with.
+        COptionDlg dlg(this);
+        dlg.DoModal();
+        g_bDate = dlg.m_bDate;
+        g_bDigital = dlg.m_bDigital;
+        g_bPrice = dlg.m_bPrice;
+        g_bShadow = dlg.m_bShadow;
+        g_bTop = dlg.m_bTop;
+        g_bRound = dlg.m_bRound;
+        g_bJapanese = dlg.m_bJapanese;
         ApplyWindowOptions(1);
         break;
+    }
     case 32786: // Help > Contents
     case 32791:
         ShowHelp();
         break;
     case 32774: // Help > About
-    case 32790:
-        RunAboutDialog();
+    case 32790: {
+        CAboutDlg dlg(this);
+        dlg.DoModal();
         break;
+    }
     default:
         break;
     }

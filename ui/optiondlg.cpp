@@ -3,7 +3,6 @@
 #include "ui/optiondlg.h"
 
 #include "app/core/appstate.h"
-#include "ui/clockdlg.h"
 
 #include <QPainter>
 
@@ -33,7 +32,7 @@ constexpr DialogTemplate kTemplate {"Option", 160, 136, kControls};
 } // namespace
 
 COptionDlg::COptionDlg(QWidget* pParent)
-    : DialogBase(kTemplate, pParent ? pParent : MainWindow())
+    : DialogBase(kTemplate, pParent)
     , m_bDigital(g_bDigital)
     , m_bPrice(g_bPrice)
     , m_bShadow(g_bShadow)
@@ -65,10 +64,7 @@ bool COptionDlg::OnInitDialog()
 {
     DoDataExchange(false);
 
-    m_fontTitle = GetDlgItem(1099)->font();
-    m_fontTitle.setWeight(QFont::Bold);
-    GetDlgItem(1099)->setFont(m_fontTitle);
-    GetDlgItem(1099)->update();
+    m_fontTitle = MakeBoldTitle(1099);
 
     ShowDlgItem(kJapaneseBox, false);
     OnRoundWindow();

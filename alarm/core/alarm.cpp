@@ -4,7 +4,6 @@
 
 #include "alarm/core/calendar.h"
 #include "app/core/settingsrules.h"
-#include "app/core/snapshot.h"
 #include "res/core/strings.h"
 
 std::array<CAlarm, 32> g_aAlarm;
@@ -21,16 +20,9 @@ constexpr int kFreqNameBase = 10003;
 constexpr int kFreqFirst = kFreqQuarterChime;
 constexpr int kFreqLast = kFreqSaturday;
 
-bool IsChimeCode(int nCode) { return nCode >= kFreqQuarterChime && nCode <= kFreqHourlyChime; }
-
 std::uint16_t Clamped(std::uint16_t nValue, int nKind)
 {
     return static_cast<std::uint16_t>(ClampAlarmField(nValue, nKind));
-}
-
-DateTime SnapshotMinute()
-{
-    return DateTime {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, 0};
 }
 
 } // namespace
@@ -107,18 +99,19 @@ AlarmSettings CAlarm::GetSettings() const
     return settings;
 }
 
-int CAlarm::CheckDue()
+int CAlarm::CheckDue(const DateTime& when)
 {
     if (Enabled == 0)
         return 0;
 
+    // The rules read the minute; its seconds play no part.
+    const DateTime now {when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute, 0};
     bool bDue = false;
     if (IsChimeCode(Frequency)) {
-        bDue = (Frequency == kFreqHourlyChime && g_nMinute == 0) || (Frequency == kFreqHalfChime && g_nMinute == 30)
-            || (Frequency == kFreqQuarterChime && (g_nMinute == 15 || g_nMinute == 45));
+        bDue = (Frequency == kFreqHourlyChime && now.nMinute == 0) || (Frequency == kFreqHalfChime && now.nMinute == 30)
+            || (Frequency == kFreqQuarterChime && (now.nMinute == 15 || now.nMinute == 45));
     } else {
-        const DateTime now = SnapshotMinute();
-        const bool bAtTime = g_nHour == Hour && g_nMinute == Minute;
+        const bool bAtTime = now.nHour == Hour && now.nMinute == Minute;
         if (Frequency == kFreqOneTime) {
             // An invalid stored date makes the difference zero: such an alarm is due.
             bDue = DiffSeconds(now, DateTime {Year, Month, Day, Hour, Minute, 0}) >= 0;
@@ -163,30 +156,32 @@ void CAlarm::FormatLine(std::string& strLine) const
     strLine = "E | ";
     if (!Reminder.empty())
         strLine += FormatText("%s - ", Reminder.c_str());
-    if (Frequency == kFreqOneTime) {
-        strLine += FormatText("%.2d:%.2d %.2d/%.2d/%.4d", int {Hour}, int {Minute}, int {Month}, int {Day}, int {Year});
-    } else {
-        const std::string name(FrequencyName(Frequency));
-        strLine += FormatText("%s %.2d:%.2d", name.c_str(), int {Hour}, int {Minute});
-    }
+    strLine += TimeText();
+}
+
+std::string CAlarm::TimeText() const
+{
+    if (Frequency == kFreqOneTime)
+        return FormatText("%.2d:%.2d %.2d/%.2d/%.4d", int {Hour}, int {Minute}, int {Month}, int {Day}, int {Year});
+    const std::string name(FrequencyName(Frequency));
+    return FormatText("%s %.2d:%.2d", name.c_str(), int {Hour}, int {Minute});
 }
 
 // --- the tables
 
-int FindNextAlarm(int& nDays)
+int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays)
 {
-    const DateTime now {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond};
     const int nToday = DayOfWeek(now);
 
     int nBest = -1;
     std::int64_t nBestDiff = 0;
     std::int64_t nBestDays = -1;
-    for (int i = 0; i < static_cast<int>(g_aAlarm.size()); ++i) {
-        const CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(alarms.size()); ++i) {
+        const CAlarm& alarm = alarms[static_cast<std::size_t>(i)];
         if (alarm.Enabled == 0)
             continue;
         const AlarmSettings s = alarm.GetSettings();
-        const DateTime today {g_nYear, g_nMonth, g_nDay, s.Hour, s.Minute, 0};
+        const DateTime today {now.nYear, now.nMonth, now.nDay, s.Hour, s.Minute, 0};
         DateTime next;
         if (s.Frequency == kFreqOneTime) {
             next = DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0};
@@ -229,22 +224,22 @@ void EnableChimes()
         g_aChime[static_cast<std::size_t>(k)].Enabled = g_nChime > k ? 1 : 0;
 }
 
-CheckPassResult RunCheckPass()
+CheckPassResult RunCheckPass(const DateTime& now, std::span<CAlarm> alarms, std::span<CAlarm> chimes)
 {
     CheckPassResult result;
     // Every alarm is tested, so several can fire in one pass, in index order.
-    for (CAlarm& alarm : g_aAlarm) {
-        if (alarm.CheckDue() != 0)
+    for (CAlarm& alarm : alarms) {
+        if (alarm.CheckDue(now) != 0)
             result.bAlarmFired = true;
     }
     if (result.bAlarmFired) {
         // A chime of the same minute stays silent: the alarm has rung.
-        for (CAlarm& chime : g_aChime)
+        for (CAlarm& chime : chimes)
             chime.Fired = 1;
         return result;
     }
-    for (CAlarm& chime : g_aChime) {
-        if (chime.CheckDue() != 0)
+    for (CAlarm& chime : chimes) {
+        if (chime.CheckDue(now) != 0)
             result.bChimeFired = true;
     }
     return result;

@@ -1,8 +1,11 @@
 // alarm.h - alarm and chime entries, their schedule rules and the check pass.
 #pragma once
 
+#include "alarm/core/calendar.h"
+
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,11 +54,14 @@ public:
     void SetSettings(const AlarmSettings& settings);
     AlarmSettings GetSettings() const;
     void ClearPopup() { Popup = nullptr; }
-    // The due test on the snapshot: 1 when the entry fired in this call.
-    int CheckDue();
+    // The due test at the minute of now: 1 when the entry fired in this call.
+    int CheckDue(const DateTime& now);
     // Switches a one-time alarm off, then sounds it through the firer.
     void Fire();
     void FormatLine(std::string& strLine) const;
+    // When the entry rings, as its list line and its notification window show
+    // it: "07:30 12/24/1999" for a one-time alarm, "Daily 07:30" otherwise.
+    std::string TimeText() const;
 
     int Enabled = 0;
     int Fired = 0;
@@ -84,12 +90,15 @@ void SetAlarmFirer(AlarmFirer* pFirer);
 // year >= 0 else 0; any other kind keeps the value.
 int ClampAlarmField(int nValue, int nKind);
 
-// The next alarm of g_aAlarm from the snapshot: its index or -1; nDays gets the
-// calendar-day distance, or -1 when there is none.
-int FindNextAlarm(int& nDays);
+// The next of the alarms after now (seconds count): its index or -1; nDays gets
+// the calendar-day distance from now's date, or -1 when there is none.
+int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
 // The name of a frequency code (empty for an unknown code).
 std::string_view FrequencyName(int nCode);
+
+// The codes -3..-1 are the chimes; every other code is an alarm's.
+constexpr bool IsChimeCode(int nCode) { return nCode >= kFreqQuarterChime && nCode <= kFreqHourlyChime; }
 
 extern std::array<CAlarm, 32> g_aAlarm;
 extern std::array<CAlarm, 3> g_aChime;
@@ -99,11 +108,11 @@ extern int g_bChimeReminder;  // a chime also opens the notification window
 // Entry k of g_aChime is enabled exactly when g_nChime > k.
 void EnableChimes();
 
-// The once-a-second pass: the 32 alarms in index order, then, only when no
-// alarm fired, the 3 chimes. Fired alarms latch the chimes for the minute.
+// The once-a-second pass at the minute of now: the alarms in index order, then,
+// only when no alarm fired, the chimes. Fired alarms latch the chimes for the minute.
 struct CheckPassResult
 {
     bool bAlarmFired = false;
     bool bChimeFired = false;
 };
-CheckPassResult RunCheckPass();
+CheckPassResult RunCheckPass(const DateTime& now, std::span<CAlarm> alarms, std::span<CAlarm> chimes);

@@ -20,3 +20,5 @@ void UpdateClockSnapshot()
     g_nDay = now.nDay;
     g_nYear = now.nYear;
 }
+
+DateTime SnapshotNow() { return DateTime {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond}; }

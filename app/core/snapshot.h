@@ -1,6 +1,8 @@
 // snapshot.h - the clock snapshot every time rule of the program reads.
 #pragma once
 
+#include "alarm/core/calendar.h"
+
 // Local time to the second, all six values from one reading of the clock.
 // Zero until the first UpdateClockSnapshot().
 extern int g_nYear;
@@ -11,3 +13,6 @@ extern int g_nMinute;
 extern int g_nSecond;
 
 void UpdateClockSnapshot();
+
+// The snapshot as one date-time, for the rules that take the time as a value.
+DateTime SnapshotNow();

@@ -1,8 +1,9 @@
 // toppinglayout.cpp - the placement table and the random scatter of pieces.
 #include "face/core/toppinglayout.h"
 
+#include "face/core/randomgen.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -67,8 +68,8 @@ std::vector<Point> LayOutPieces(int nSectors, int nWidth, int nHeight)
         return pieces;
     pieces.reserve(static_cast<std::size_t>(nSectors - 1));
     for (int i = 0; i <= nSectors - 2; ++i) {
-        const int nRadiusDraw = std::rand() % 1000;
-        const int nAngleDraw = std::rand() % 1000;
+        const int nRadiusDraw = Rand() % 1000;
+        const int nAngleDraw = Rand() % 1000;
         pieces.push_back(PiecePosition(i, nSectors, nWidth, nHeight, nRadiusDraw, nAngleDraw));
     }
     return pieces;

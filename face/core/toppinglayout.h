@@ -32,5 +32,5 @@ double PieceAngle(int nSector, int nSectors, int nDraw);
 Point PiecePosition(int nSector, int nSectors, int nWidth, int nHeight, int nRadiusDraw, int nAngleDraw);
 
 // Lays nSectors - 1 pieces of a w x h picture, one in each sector but the last,
-// taking two numbers per piece from the C library's rand (radius, then angle).
+// taking two numbers per piece from Rand() (radius, then angle).
 std::vector<Point> LayOutPieces(int nSectors, int nWidth, int nHeight);

@@ -1,4 +1,4 @@
-// catalogue.cpp - the menu catalogue: recipes, prices, sections, the special
+// catalogue.cpp - the menu catalogue: recipes, prices, the special
 // of the moment and the lunch hours. Names and price texts live in the string
 // tables (res/core/catalogue_strings.cpp).
 #include "menu/core/catalogue.h"
@@ -74,22 +74,6 @@ constexpr std::array<Recipe, kMenuCount> kRecipes = [] {
     return recipes;
 }();
 
-constexpr int kStandard[] = {10, 4, 16, 0, 6, 2};
-constexpr int kLight[] = {12, 7, 5, 3};
-constexpr int kSpicy[] = {1, 8, 17};
-constexpr int kSeafood[] = {11, 14, 9};
-constexpr int kJapanese[] = {13, 15};
-constexpr int kLunch[] = {30, 31, 32};
-
-constexpr MenuSection kSections[] = {
-    {"Standard", kStandard},
-    {"Light", kLight},
-    {"Spicy", kSpicy},
-    {"Seafood", kSeafood},
-    {"Japanese", kJapanese},
-    {"Lunch(Weekday 11:00-16:00)", kLunch},
-};
-
 bool IsSlot(int nSlot) { return nSlot >= 0 && nSlot < kToppingCount; }
 bool IsMenuIndex(int nPizza) { return nPizza >= 0 && nPizza < kMenuCount; }
 
@@ -142,32 +126,36 @@ double GetOrderPrice()
     return dPrice;
 }
 
-int GetSpecialMenu()
+MenuMoment CurrentMenuMoment()
 {
-    if (g_nHour == 3) // the night special wins over the day rules
+    return MenuMoment {g_nDay, g_nHour, ReadLocalClock().nDayOfWeek};
+}
+
+int GetSpecialMenu(const MenuMoment& now)
+{
+    if (now.nHour == 3) // the night special wins over the day rules
         return 29;
-    if (g_nDay == 12)
+    if (now.nDay == 12)
         return 26;
-    if (g_nDay == 23)
+    if (now.nDay == 23)
         return 28;
-    if (g_nDay == 1)
+    if (now.nDay == 1)
         return 27;
     return -1;
 }
 
-bool IsLunchTime()
+bool IsLunchTime(const MenuMoment& now)
 {
-    // The day of the week comes from the clock itself, the hour from the snapshot.
-    const int nDayOfWeek = ReadLocalClock().nDayOfWeek;
-    return nDayOfWeek >= 2 && nDayOfWeek <= 6 && g_nHour >= 11 && g_nHour <= 15;
+    return now.nDayOfWeek >= 2 && now.nDayOfWeek <= 6 && now.nHour >= 11 && now.nHour <= 15;
 }
 
-void CheckStoredMenuChoice()
+int CheckStoredMenuChoice(int nMenu, const MenuMoment& now)
 {
-    if (GetSpecialMenu() == -1 && g_nMenu >= 26 && g_nMenu <= 29)
-        g_nMenu = 0;
-    if (!IsLunchTime() && g_nMenu >= 30)
-        g_nMenu = 0;
+    if (GetSpecialMenu(now) == -1 && nMenu >= 26 && nMenu <= 29)
+        nMenu = 0;
+    if (!IsLunchTime(now) && nMenu >= 30)
+        nMenu = 0;
+    return nMenu;
 }
 
 std::string_view ToppingName(int nSlot)
@@ -180,4 +168,3 @@ std::string_view PizzaName(int nPizza)
     return IsMenuIndex(nPizza) ? LoadName(kPizzaNameBase + nPizza) : std::string_view {};
 }
 
-std::span<const MenuSection> MenuSections() { return kSections; }

@@ -18,17 +18,23 @@ bool HasTopping(int nSlot, int nPizza);
 double GetToppingPrice(int nSlot);        // 0 for slots without a price text
 double GetMenuPrice(int nPizza);
 double GetOrderPrice();
-int GetSpecialMenu();                     // 26..29 or -1, from the snapshot
-bool IsLunchTime();                       // weekday from the clock, hour from the snapshot
-void CheckStoredMenuChoice();
+// The moment the menu's time rules read.
+struct MenuMoment
+{
+    int nDay = 0;       // day of the month
+    int nHour = 0;
+    int nDayOfWeek = 0; // 1 = Sunday .. 7 = Saturday
+};
+// The program's moment: day and hour from the clock snapshot, the day of the
+// week from the clock itself.
+MenuMoment CurrentMenuMoment();
+
+int GetSpecialMenu(const MenuMoment& now); // 26..29, or -1 when no special is on offer
+bool IsLunchTime(const MenuMoment& now);   // weekdays, 11:00 to 15:59
+// A stored choice with a special or lunch set that is not on offer now becomes 0;
+// any special counts, not only the stored one. Made by order (-1) stays.
+int CheckStoredMenuChoice(int nMenu, const MenuMoment& now);
 
 std::string_view ToppingName(int nSlot);  // follows g_bJapanese
 std::string_view ToppingPriceText(int nSlot);
 std::string_view PizzaName(int nPizza);   // follows g_bJapanese; empty when unnamed
-
-struct MenuSection
-{
-    std::string_view label;
-    std::span<const int> members; // top to bottom
-};
-std::span<const MenuSection> MenuSections(); // the six fixed sections; the special is separate

@@ -269,7 +269,7 @@ TEST_F(AlarmTest, EveryCodeFiresOnceAMinuteAndRearms)
         m_firer.shots.clear();
         for (int s = 0; s < 60; ++s) {
             SetNow(c.first.y, c.first.m, c.first.d, nHour, nMinute, s);
-            EXPECT_EQ(alarm.CheckDue(), s == 0 ? 1 : 0) << "second " << s;
+            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), s == 0 ? 1 : 0) << "second " << s;
             EXPECT_EQ(alarm.Fired, 1);
         }
         ASSERT_EQ(m_firer.shots.size(), 1u);
@@ -277,11 +277,11 @@ TEST_F(AlarmTest, EveryCodeFiresOnceAMinuteAndRearms)
         // The next minute clears the latch.
         const Date next = nMinute == 59 ? OracleNextDay(c.first) : c.first;
         SetNow(next.y, next.m, next.d, nMinute == 59 ? 0 : nHour, (nMinute + 1) % 60, 0);
-        EXPECT_EQ(alarm.CheckDue(), 0);
+        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
         EXPECT_EQ(alarm.Fired, 0);
         // The next occurrence fires again.
         SetNow(c.again.y, c.again.m, c.again.d, c.nCode < 0 ? 11 : nHour, nMinute, 0);
-        EXPECT_EQ(alarm.CheckDue(), 1);
+        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 1);
         EXPECT_EQ(m_firer.shots.size(), 2u);
         EXPECT_EQ(alarm.Enabled, 1) << "only a one-time alarm switches itself off";
     }
@@ -301,11 +301,11 @@ TEST_F(AlarmTest, WeekdayRulesOnEachDayOfTheWeek)
             CAlarm& alarm = Alarm(0, c.nCode, 8, 0);
             ASSERT_EQ(OracleDayOfWeek(2026, 12, nDay), nDay - 12);
             SetNow(2026, 12, nDay, 8, 0, 0);
-            EXPECT_EQ(alarm.CheckDue(), c.pszDays[nDay - 13] - '0') << "code " << c.nCode << " day " << nDay;
+            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), c.pszDays[nDay - 13] - '0') << "code " << c.nCode << " day " << nDay;
             SetNow(2026, 12, nDay, 8, 1, 0); // a different minute never fires
-            EXPECT_EQ(alarm.CheckDue(), 0);
+            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
             SetNow(2026, 12, nDay, 9, 0, 0); // nor a different hour
-            EXPECT_EQ(alarm.CheckDue(), 0);
+            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
         }
     }
 }
@@ -330,13 +330,13 @@ TEST_F(AlarmTest, OneTimeAlarms)
         CAlarm& alarm = OneTime(3, c.y, c.mo, c.d, c.h, c.mi);
         SetNow(2026, 12, 16, 10, 0, 30);
         m_firer.shots.clear();
-        EXPECT_EQ(alarm.CheckDue(), c.bDue ? 1 : 0);
+        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), c.bDue ? 1 : 0);
         if (c.bDue) {
             ASSERT_EQ(m_firer.shots.size(), 1u);
             EXPECT_EQ(m_firer.shots[0].nEnabled, 0) << "switched off before it sounds";
             EXPECT_EQ(alarm.Enabled, 0);
             SetNow(2026, 12, 16, 10, 1, 0);
-            EXPECT_EQ(alarm.CheckDue(), 0);
+            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
             EXPECT_EQ(alarm.Fired, 1) << "a disabled entry keeps its latch";
         } else {
             EXPECT_TRUE(m_firer.shots.empty());
@@ -351,10 +351,10 @@ TEST_F(AlarmTest, DisabledEntriesNeverFireAndKeepTheirLatch)
         CAlarm& alarm = Alarm(0, nCode, 10, 0, 0);
         SetNow(2026, 12, 16, 10, 0, 0);
         alarm.Fired = 1;
-        EXPECT_EQ(alarm.CheckDue(), 0);
+        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
         EXPECT_EQ(alarm.Fired, 1);
         SetNow(2026, 12, 16, 10, 7, 0);
-        EXPECT_EQ(alarm.CheckDue(), 0);
+        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
         EXPECT_EQ(alarm.Fired, 1);
     }
     EXPECT_TRUE(m_firer.shots.empty());
@@ -364,7 +364,7 @@ TEST_F(AlarmTest, AnyNonZeroEnabledCountsAsOn)
 {
     CAlarm& alarm = Alarm(0, kFreqDaily, 10, 0, 2);
     SetNow(2026, 12, 16, 10, 0, 0);
-    EXPECT_EQ(alarm.CheckDue(), 1);
+    EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 1);
 }
 
 TEST_F(AlarmTest, FiringWithoutAFirerStillLatches)
@@ -372,7 +372,7 @@ TEST_F(AlarmTest, FiringWithoutAFirerStillLatches)
     SetAlarmFirer(nullptr);
     CAlarm& alarm = OneTime(0, 2000, 1, 1, 0, 0);
     SetNow(2026, 12, 16, 10, 0, 0);
-    EXPECT_EQ(alarm.CheckDue(), 1);
+    EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 1);
     EXPECT_EQ(alarm.Enabled, 0);
     EXPECT_EQ(alarm.Fired, 1);
 }
@@ -393,7 +393,7 @@ TEST_F(AlarmTest, ChimeModesOverAWholeHour)
             for (int s = 0; s < 60; ++s) {
                 SetNow(2026, 12, 16, 14, m, s);
                 m_firer.shots.clear();
-                const CheckPassResult result = RunCheckPass();
+                const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
                 EXPECT_FALSE(result.bAlarmFired);
                 if (result.bChimeFired) {
                     fired.push_back(m);
@@ -418,7 +418,7 @@ TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
     Alarm(4, kFreqDaily, 10, 0);
     for (int s = 0; s < 60; ++s) {
         SetNow(2026, 12, 16, 10, 0, s);
-        const CheckPassResult result = RunCheckPass();
+        const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
         EXPECT_EQ(result.bAlarmFired, s == 0) << s;
         EXPECT_FALSE(result.bChimeFired) << s;
         if (s == 0) {
@@ -430,9 +430,9 @@ TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
     EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[4]);
     // The quarter chime at 10:15 and the hourly one at 11:00 sound again.
     SetNow(2026, 12, 16, 10, 15, 0);
-    EXPECT_TRUE(RunCheckPass().bChimeFired);
+    EXPECT_TRUE(RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime).bChimeFired);
     SetNow(2026, 12, 16, 11, 0, 0);
-    const CheckPassResult result = RunCheckPass();
+    const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
     EXPECT_FALSE(result.bAlarmFired);
     EXPECT_TRUE(result.bChimeFired);
 }
@@ -445,14 +445,14 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
     Alarm(5, kFreqDaily, 7, 31);
     Alarm(6, kFreqDaily, 7, 30, 0);
     SetNow(2026, 12, 16, 7, 30, 0);
-    EXPECT_TRUE(RunCheckPass().bAlarmFired);
+    EXPECT_TRUE(RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime).bAlarmFired);
     ASSERT_EQ(m_firer.shots.size(), 3u);
     EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[2]);
     EXPECT_EQ(m_firer.shots[1].pAlarm, &g_aAlarm[9]);
     EXPECT_EQ(m_firer.shots[2].pAlarm, &g_aAlarm[31]);
     int nDays = 0;
     SetNow(2026, 12, 16, 7, 0, 0);
-    EXPECT_EQ(FindNextAlarm(nDays), 2) << "the lower index wins a tie";
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 2) << "the lower index wins a tie";
     EXPECT_EQ(nDays, 0);
 }
 
@@ -461,7 +461,7 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
 TEST_F(AlarmTest, NextAlarmWorkedExamples)
 {
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(nDays), -1);
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), -1);
     EXPECT_EQ(nDays, -1);
 
     Alarm(5, kFreqDaily, 7, 30);
@@ -470,17 +470,17 @@ TEST_F(AlarmTest, NextAlarmWorkedExamples)
     };
     for (const auto& c : daily) {
         SetNow(2026, 12, 16, c.h, c.m, c.s);
-        EXPECT_EQ(FindNextAlarm(nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
+        EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
         EXPECT_EQ(nDays, c.nDays) << c.h << ':' << c.m << ':' << c.s;
     }
 
     Alarm(5, 4, 8, 0); // Monday's, searched for on Monday 2026-12-14 at 09:00
     SetNow(2026, 12, 14, 9, 0, 0);
-    EXPECT_EQ(FindNextAlarm(nDays), 5);
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 5);
     EXPECT_EQ(nDays, 7);
     Alarm(5, kFreqWeekdays, 8, 0); // Weekday's, on Friday 2026-12-18 at 09:00
     SetNow(2026, 12, 18, 9, 0, 0);
-    EXPECT_EQ(FindNextAlarm(nDays), 5);
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 5);
     EXPECT_EQ(nDays, 3);
 }
 
@@ -492,10 +492,10 @@ TEST_F(AlarmTest, NextAlarmIgnoresPastAndInvalidOneTimeAlarms)
     OneTime(2, 1999, 12, 24, 18, 0);
     OneTime(3, 10000, 1, 1, 0, 0);
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(nDays), -1);
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), -1);
     EXPECT_EQ(nDays, -1);
     OneTime(4, 2028, 2, 29, 12, 0);
-    EXPECT_EQ(FindNextAlarm(nDays), 4);
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 4);
     EXPECT_EQ(nDays, OracleDaysBetween({2026, 12, 16}, {2028, 2, 29}));
 }
 
@@ -506,7 +506,7 @@ TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
         CAlarm& alarm = Alarm(0, nCode, 8, 0);
         alarm.Frequency = nCode; // as if set without the load rules
         int nDays = 0;
-        const int nIndex = FindNextAlarm(nDays);
+        const int nIndex = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
         // A code just past Saturday forms an occurrence a few days ahead; one
         // before Sunday stays in the past after adding a week; far ones fall
         // off the calendar.
@@ -521,7 +521,7 @@ TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
     Alarm(0, kFreqDaily, 8, 0);
     SetNow(9999, 12, 31, 10, 0, 0);
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(nDays), -1);
+    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), -1);
 }
 
 namespace {
@@ -613,7 +613,7 @@ TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
                     }
                 }
                 int nDays = 0;
-                ASSERT_EQ(FindNextAlarm(nDays), nExpected)
+                ASSERT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), nExpected)
                     << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];
                 ASSERT_EQ(nDays, nExpected < 0 ? -1 : best.nDays)
                     << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];

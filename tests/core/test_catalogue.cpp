@@ -1,5 +1,5 @@
-// test_catalogue.cpp - toppings, recipes, prices, names, menu sections, the
-// special of the moment, the lunch hours and the start-up check of the choice.
+// test_catalogue.cpp - toppings, recipes, prices, names, the special of the
+// moment, the lunch hours and the start-up check of the choice.
 #include "app/core/appstate.h"
 #include "app/core/clocksource.h"
 #include "app/core/snapshot.h"
@@ -193,24 +193,6 @@ TEST_F(CatalogueTest, OrderPriceCountsTheFlaggedToppings)
     }
 }
 
-TEST_F(CatalogueTest, SectionsListTheNamedPizzasInMenuOrder)
-{
-    const std::vector<std::pair<std::string, std::vector<int>>> expected = {
-        {"Standard", {10, 4, 16, 0, 6, 2}},
-        {"Light", {12, 7, 5, 3}},
-        {"Spicy", {1, 8, 17}},
-        {"Seafood", {11, 14, 9}},
-        {"Japanese", {13, 15}},
-        {"Lunch(Weekday 11:00-16:00)", {30, 31, 32}},
-    };
-    const auto sections = MenuSections();
-    ASSERT_EQ(sections.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(sections[i].label, expected[i].first);
-        EXPECT_EQ(std::vector<int>(sections[i].members.begin(), sections[i].members.end()), expected[i].second);
-    }
-}
-
 TEST_F(CatalogueTest, SpecialOfTheMoment)
 {
     const struct { int nHour, nDay, nSpecial; } cases[] = {
@@ -221,7 +203,7 @@ TEST_F(CatalogueTest, SpecialOfTheMoment)
     };
     for (const auto& c : cases) {
         SetMoment(c.nHour, c.nDay, Wed);
-        EXPECT_EQ(GetSpecialMenu(), c.nSpecial) << c.nHour << "h on the " << c.nDay;
+        EXPECT_EQ(GetSpecialMenu(CurrentMenuMoment()), c.nSpecial) << c.nHour << "h on the " << c.nDay;
     }
 }
 
@@ -235,7 +217,7 @@ TEST_F(CatalogueTest, LunchOnWeekdaysFromElevenToFour)
     };
     for (const auto& c : cases) {
         SetMoment(c.nHour, 16, c.nDayOfWeek);
-        EXPECT_EQ(IsLunchTime(), c.bLunch) << "day " << c.nDayOfWeek << " hour " << c.nHour;
+        EXPECT_EQ(IsLunchTime(CurrentMenuMoment()), c.bLunch) << "day " << c.nDayOfWeek << " hour " << c.nHour;
     }
 }
 
@@ -243,12 +225,12 @@ TEST_F(CatalogueTest, LunchReadsTheDayFromTheClockAndTheHourFromTheSnapshot)
 {
     SetMoment(12, 16, Mon);
     g_nHour = 18; // the snapshot says evening: no lunch, whatever the clock's hour
-    EXPECT_FALSE(IsLunchTime());
+    EXPECT_FALSE(IsLunchTime(CurrentMenuMoment()));
     SetMoment(18, 16, Sat);
     g_nHour = 12; // the clock says Saturday: no lunch at the snapshot's noon
-    EXPECT_FALSE(IsLunchTime());
+    EXPECT_FALSE(IsLunchTime(CurrentMenuMoment()));
     s_clock.nDayOfWeek = Mon;
-    EXPECT_TRUE(IsLunchTime());
+    EXPECT_TRUE(IsLunchTime(CurrentMenuMoment()));
 }
 
 TEST_F(CatalogueTest, StoredChoiceIsCheckedAgainstTheRulesOfTheMoment)
@@ -272,7 +254,7 @@ TEST_F(CatalogueTest, StoredChoiceIsCheckedAgainstTheRulesOfTheMoment)
         SetMoment(c.nHour, c.nDay, c.nDayOfWeek);
         g_nMenu = c.nStored;
         g_aTopping.fill(1);
-        CheckStoredMenuChoice();
+        g_nMenu = CheckStoredMenuChoice(g_nMenu, CurrentMenuMoment());
         EXPECT_EQ(g_nMenu, c.nLoaded) << c.nStored << " at " << c.nHour << "h on the " << c.nDay;
         EXPECT_EQ(g_aTopping[5], 1) << "the flags are not touched";
     }

@@ -65,8 +65,9 @@ TEST(SettingsRules, LeadingIntegerWrapsIn16Bits)
 {
     const struct { const char* text; int expected; } cases[] = {
         {"12", 12}, {"  7:30", 7}, {"-1", 65535}, {"+5x", 5}, {"abc", 0}, {"", 0},
-        {"65536", 0}, {"65537", 1}, {"1234567890123456789012345678901234567890", 
-         static_cast<int>([] { unsigned v = 0; for (char c : std::string("1234567890123456789012345678901234567890")) v = (v * 10 + unsigned(c - '0')) & 0xFFFF; return v; }())},
+        {"65536", 0}, {"65537", 1}, {"-65537", 65535},
+        // 1234567890123456789012345678901234567890 mod 65536: no overflow however long.
+        {"1234567890123456789012345678901234567890", 2770},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LeadingInteger16(c.text), c.expected) << c.text;

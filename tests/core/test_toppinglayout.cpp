@@ -1,4 +1,5 @@
 // test_toppinglayout.cpp - the placement table and the random scatter of topping pieces.
+#include "face/core/randomgen.h"
 #include "face/core/toppinglayout.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(PlacementTable, PiecesPerToppingAndSizes)
     };
     const auto table = PlacementTable();
     int nTotal = 0;
-    std::srand(7);
+    SeedRand(7);
     for (std::size_t k = 0; k < table.size(); ++k) {
         EXPECT_EQ(table[k].nTopping, kRows[k].t);
         EXPECT_EQ(table[k].nSize, kRows[k].nSize) << kRows[k].t;
@@ -76,13 +77,13 @@ TEST(LayOutPieces, FollowsTheRandomSequenceRadiusThenAngle)
 {
     for (unsigned nSeed : {1u, 42u, 20261216u}) {
         for (const ToppingPlacement& row : PlacementTable()) {
-            std::srand(nSeed);
+            SeedRand(nSeed);
             const auto pieces = LayOutPieces(row.nSectors, row.nSize, row.nSize);
-            std::srand(nSeed);
+            SeedRand(nSeed);
             ASSERT_EQ(static_cast<int>(pieces.size()), row.nSectors - 1);
             for (int i = 0; i < row.nSectors - 1; ++i) {
-                const int e1 = std::rand() % 1000;
-                const int e2 = std::rand() % 1000;
+                const int e1 = Rand() % 1000;
+                const int e2 = Rand() % 1000;
                 EXPECT_EQ(pieces[static_cast<std::size_t>(i)], ExpectedPiece(i, row.nSectors, row.nSize, row.nSize, e1, e2))
                     << "seed " << nSeed << " topping " << row.nTopping << " piece " << i;
             }
@@ -92,7 +93,7 @@ TEST(LayOutPieces, FollowsTheRandomSequenceRadiusThenAngle)
 
 TEST(LayOutPieces, SuccessiveLayoutsDifferButKeepTheirCount)
 {
-    std::srand(5);
+    SeedRand(5);
     const auto first = LayOutPieces(30, 36, 36);
     const auto second = LayOutPieces(30, 36, 36);
     EXPECT_EQ(first.size(), second.size());
@@ -101,13 +102,13 @@ TEST(LayOutPieces, SuccessiveLayoutsDifferButKeepTheirCount)
 
 TEST(LayOutPieces, NoSectorsNoPiecesNoDraws)
 {
-    std::srand(9);
-    const int nBefore = std::rand();
-    std::srand(9);
+    SeedRand(9);
+    const int nBefore = Rand();
+    SeedRand(9);
     EXPECT_TRUE(LayOutPieces(1, 36, 36).empty());
     EXPECT_TRUE(LayOutPieces(0, 36, 36).empty());
     EXPECT_TRUE(LayOutPieces(-3, 36, 36).empty());
-    EXPECT_EQ(std::rand(), nBefore);
+    EXPECT_EQ(Rand(), nBefore);
 }
 
 TEST(PieceAngle, EachPieceStaysInsideItsOwnSectorAndTheLastStaysEmpty)

@@ -136,7 +136,7 @@ protected:
     void Tick(int nCount = 1)
     {
         for (int i = 0; i < nCount; ++i) {
-            m_clock.Advance(m_pDlg->m_nInterval);
+            m_clock.Advance(m_pDlg->Interval());
             m_pDlg->OnTimer(1);
         }
     }

@@ -657,7 +657,7 @@ TEST_F(AlarmDlgTest, OneTimeAlarmThatFiresWhileTheDialogIsOpenStaysOff)
     // The main window's tick at 10:05 fires the meeting alarm.
     FakeClock::Set(2026, 12, 16, 10, 5, 0);
     UpdateClockSnapshot();
-    EXPECT_EQ(g_aAlarm[2].CheckDue(), 1);
+    EXPECT_EQ(g_aAlarm[2].CheckDue(SnapshotNow()), 1);
     EXPECT_EQ(g_aAlarm[2].Enabled, 0);
     ASSERT_EQ(m_firer.fired.size(), 1u);
 
@@ -673,11 +673,11 @@ TEST_F(AlarmDlgTest, OneTimeAlarmThatFiresWhileTheDialogIsOpenStaysOff)
     for (const int nSecond : {1, 30}) {
         FakeClock::Set(2026, 12, 16, 10, 5, nSecond);
         UpdateClockSnapshot();
-        EXPECT_EQ(g_aAlarm[2].CheckDue(), 0);
+        EXPECT_EQ(g_aAlarm[2].CheckDue(SnapshotNow()), 0);
     }
     FakeClock::Set(2026, 12, 16, 10, 6, 0);
     UpdateClockSnapshot();
-    EXPECT_EQ(g_aAlarm[2].CheckDue(), 0);
+    EXPECT_EQ(g_aAlarm[2].CheckDue(SnapshotNow()), 0);
     EXPECT_EQ(m_firer.fired.size(), 1u);
 }
 
@@ -702,9 +702,9 @@ TEST_F(AlarmDlgTest, CurrentTimeReadsTheClockAndAOneTimeAlarmForItRingsAtOnce)
     Click(kSave);
 
     UpdateClockSnapshot();
-    EXPECT_EQ(g_aAlarm[9].CheckDue(), 1);
+    EXPECT_EQ(g_aAlarm[9].CheckDue(SnapshotNow()), 1);
     EXPECT_EQ(g_aAlarm[9].Enabled, 0);
-    EXPECT_EQ(g_aAlarm[9].CheckDue(), 0);
+    EXPECT_EQ(g_aAlarm[9].CheckDue(SnapshotNow()), 0);
 }
 
 // Whether each text of the dialog fits its control in the dialog font.

@@ -89,7 +89,7 @@ TEST_F(ClockDlgTest, AbsurdTimerPeriodsBecomeTheDefaultAndAreWrittenBack)
         {
             CClockDlg dlg;
             ASSERT_TRUE(dlg.InitDialog());
-            EXPECT_EQ(dlg.m_nInterval, 100) << pszStored;
+            EXPECT_EQ(dlg.Interval(), 100) << pszStored;
             dlg.EndDialog(IDCANCEL);
         }
         EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100"))) << pszStored;
@@ -97,7 +97,7 @@ TEST_F(ClockDlgTest, AbsurdTimerPeriodsBecomeTheDefaultAndAreWrittenBack)
     WriteSettingsFile("[TIMER]\nInterval=250\n");
     CClockDlg dlg;
     ASSERT_TRUE(dlg.InitDialog());
-    EXPECT_EQ(dlg.m_nInterval, 250);
+    EXPECT_EQ(dlg.Interval(), 250);
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -108,7 +108,7 @@ TEST_F(ClockDlgTest, SessionEndWritesTheSettingsAndKeepsTheWindowWorking)
     dlg.OnEndSession(true);
     EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100")));
     EXPECT_TRUE(dlg.TimerRunning());
-    EXPECT_FALSE(dlg.m_dcMem.isNull());
+    EXPECT_FALSE(dlg.Face().PizzaImage().isNull());
     FakeClock::Set(2026, 12, 16, 10, 0, 1);
     dlg.OnTimer(1);
     EXPECT_EQ(dlg.Counters().nSecondChanges, 1);

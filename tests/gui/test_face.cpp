@@ -4,7 +4,7 @@
 
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
-#include "face/clockface.h"
+#include "face/core/randomgen.h"
 #include "face/core/handgeometry.h"
 #include "face/core/toppinglayout.h"
 #include "face/pizzaimage.h"
@@ -45,7 +45,7 @@ void Compose(CClockDlg& dlg, std::initializer_list<int> toppings, unsigned nSeed
     g_aTopping.fill(0);
     for (int t : toppings)
         g_aTopping[static_cast<std::size_t>(t)] = 1;
-    std::srand(nSeed);
+    SeedRand(nSeed);
     dlg.ApplyPizzaChoice();
 }
 
@@ -90,7 +90,7 @@ TEST_F(FaceTest, WithoutToppingsTheImageIsThePizzaWithNumeralsAndMarksOnly)
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {}, 1);
     const QImage pizza = PizzaBitmap();
-    const QImage& face = pDlg->m_dcMem;
+    const QImage& face = pDlg->Face().PizzaImage();
     ASSERT_EQ(face.size(), QSize(340, 332));
 
     QList<QPoint> marks;
@@ -114,13 +114,13 @@ TEST_F(FaceTest, NumeralsAreWhiteCentredAndTopAligned)
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {}, 1);
     const QImage pizza = PizzaBitmap();
-    const QFontMetrics metrics(pDlg->m_fontNumeral);
+    const QFontMetrics metrics(pDlg->Face().NumeralFont());
     for (int i : {3, 6, 9, 12}) {
         const QRect rect = ToQRect(NumeralRect(i));
         QRect ink;
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x) {
-                const QRgb rgb = Pixel(pDlg->m_dcMem, x, y);
+                const QRgb rgb = Pixel(pDlg->Face().PizzaImage(), x, y);
                 if (rgb == Pixel(pizza, x, y))
                     continue;
                 EXPECT_EQ(rgb, kWhite) << "no antialiasing in numeral " << i;
@@ -142,9 +142,9 @@ TEST_F(FaceTest, PaletteIsThePizzaBitmapsColourTable)
     Compose(*pDlg, {4}, 1);
     const QImage bitmap(QStringLiteral(":/bitmap/16.bmp"));
     ASSERT_EQ(bitmap.colorCount(), 256);
-    ASSERT_EQ(pDlg->m_palFace.size(), 256);
+    ASSERT_EQ(pDlg->Face().Palette().size(), 256);
     for (int k = 0; k < 256; ++k)
-        EXPECT_EQ(pDlg->m_palFace[k] & 0xffffffu, bitmap.color(k) & 0xffffffu) << k;
+        EXPECT_EQ(pDlg->Face().Palette()[k] & 0xffffffu, bitmap.color(k) & 0xffffffu) << k;
 }
 
 // Pixels of the image that differ from the plain pizza (numerals and marks included).
@@ -170,16 +170,16 @@ TEST_F(FaceTest, PiecesLieWhereTheLayoutPutsThem)
 {
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {}, 1);
-    const QImage plain = pDlg->m_dcMem;
+    const QImage plain = pDlg->Face().PizzaImage();
     for (unsigned nSeed : {3u, 77u, 4242u}) {
         Compose(*pDlg, {kAnchovy}, nSeed);
-        std::srand(nSeed);
+        SeedRand(nSeed);
         const std::vector<Point> pieces = LayOutPieces(12, 36, 36);
         ASSERT_EQ(pieces.size(), 11u);
         QRegion squares;
         for (const Point& pt : pieces)
             squares += QRect(pt.x, pt.y, 36, 36);
-        const QRegion changed = ChangedPixels(pDlg->m_dcMem, plain);
+        const QRegion changed = ChangedPixels(pDlg->Face().PizzaImage(), plain);
         EXPECT_TRUE((changed - squares).isEmpty()) << "seed " << nSeed << ": pixels changed outside every piece";
         // The last piece drawn lies on top of everything: it is seen.
         const Point last = pieces.back();
@@ -192,11 +192,11 @@ TEST_F(FaceTest, APieceShowsItsPictureThroughItsMaskAndTheFaceElsewhere)
     auto pDlg = OpenClock(10, 0, 0);
     for (const ToppingPlacement& row : PlacementTable()) {
         Compose(*pDlg, {}, 1);
-        const QImage plain = pDlg->m_dcMem.copy();
+        const QImage plain = pDlg->Face().PizzaImage().copy();
         // Two sectors: exactly one piece, in the first half of the disc.
-        std::srand(row.nTopping + 1);
+        SeedRand(row.nTopping + 1);
         pDlg->PlaceTopping(row.nTopping, 2);
-        std::srand(row.nTopping + 1);
+        SeedRand(row.nTopping + 1);
         const Point pt = LayOutPieces(2, row.nSize, row.nSize).front();
 
         const QImage picture = QImage(QStringLiteral(":/bitmap/%1.bmp").arg(ToppingPictureId(row.nTopping))).convertToFormat(QImage::Format_RGB32);
@@ -210,7 +210,7 @@ TEST_F(FaceTest, APieceShowsItsPictureThroughItsMaskAndTheFaceElsewhere)
                 const bool bInside = picture.rect().contains(inPiece);
                 const bool bOpaque = bInside && qGray(mask.pixel(inPiece)) < 128;
                 const QRgb expected = bOpaque ? Pixel(picture, inPiece.x(), inPiece.y()) : Pixel(plain, x, y);
-                ASSERT_EQ(Pixel(pDlg->m_dcMem, x, y), expected) << "topping " << row.nTopping << " at " << x << "," << y;
+                ASSERT_EQ(Pixel(pDlg->Face().PizzaImage(), x, y), expected) << "topping " << row.nTopping << " at " << x << "," << y;
                 if (bInside)
                     ++(bOpaque ? nOpaque : nClear);
             }
@@ -224,7 +224,7 @@ TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
 {
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {}, 1);
-    const QImage plain = pDlg->m_dcMem;
+    const QImage plain = pDlg->Face().PizzaImage();
     // A patch about 100 pixels below-left of the centre, in the sector from 330
     // to 360 degrees, that no piece of a 12-sector topping can reach.
     const QRect witness(140, 267, 10, 13);
@@ -232,7 +232,7 @@ TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
         Compose(*pDlg, {kAnchovy, kGreenAsparagus}, nSeed);
         for (int y = witness.top(); y <= witness.bottom(); ++y)
             for (int x = witness.left(); x <= witness.right(); ++x)
-                ASSERT_EQ(pDlg->m_dcMem.pixel(x, y), plain.pixel(x, y)) << "seed " << nSeed << " at " << x << "," << y;
+                ASSERT_EQ(pDlg->Face().PizzaImage().pixel(x, y), plain.pixel(x, y)) << "seed " << nSeed << " at " << x << "," << y;
     }
 }
 
@@ -241,10 +241,10 @@ TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
 int DrawsTaken(CClockDlg& dlg, std::initializer_list<int> toppings)
 {
     Compose(dlg, toppings, 99);
-    const int nNext = std::rand();
-    std::srand(99);
+    const int nNext = Rand();
+    SeedRand(99);
     for (int n = 0; n < 5000; ++n)
-        if (std::rand() == nNext)
+        if (Rand() == nNext)
             return n;
     return -1;
 }
@@ -264,33 +264,33 @@ TEST_F(FaceTest, FlagsWithoutPicturesChangeNothing)
 {
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {4, 9, 0}, 555);
-    const QImage without = pDlg->m_dcMem;
-    const int nNextWithout = std::rand();
+    const QImage without = pDlg->Face().PizzaImage();
+    const int nNextWithout = Rand();
     Compose(*pDlg, {4, 9, 0, 22, 23, 24, 25, 26, 27, 28, 29, 30}, 555);
-    EXPECT_EQ(std::rand(), nNextWithout);
-    EXPECT_TRUE(pDlg->m_dcMem == without);
+    EXPECT_EQ(Rand(), nNextWithout);
+    EXPECT_TRUE(pDlg->Face().PizzaImage() == without);
 }
 
 TEST_F(FaceTest, SamePizzaTwiceGivesAnotherLayout)
 {
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {4, 9, 0, 7}, 31);
-    const QImage first = pDlg->m_dcMem;
+    const QImage first = pDlg->Face().PizzaImage();
     pDlg->ApplyPizzaChoice(); // the generator carries on
-    EXPECT_FALSE(pDlg->m_dcMem == first);
+    EXPECT_FALSE(pDlg->Face().PizzaImage() == first);
 }
 
 TEST_F(FaceTest, MenuIndexOutOfRangeChangesNothing)
 {
     auto pDlg = OpenClock(10, 0, 0);
     Compose(*pDlg, {4}, 8);
-    const QImage before = pDlg->m_dcMem;
+    const QImage before = pDlg->Face().PizzaImage();
     const auto aBefore = g_aTopping;
     for (int nMenu : {-2, 33, 1000}) {
         g_nMenu = nMenu;
         EXPECT_FALSE(pDlg->ApplyPizzaChoice()) << nMenu;
         EXPECT_EQ(g_aTopping, aBefore);
-        EXPECT_TRUE(pDlg->m_dcMem == before);
+        EXPECT_TRUE(pDlg->Face().PizzaImage() == before);
     }
 }
 
@@ -314,7 +314,7 @@ TEST_F(FaceTest, FullRepaintDrawsHandsCapAndShadows)
     pDlg->DrawClockFace(1);
     const QImage& client = pDlg->ClientImage();
     ASSERT_EQ(client.size(), QSize(340, 365));
-    EXPECT_EQ(LastRepaintedRects(), std::vector<Rect>({Rect {0, 0, 340, 365}}));
+    EXPECT_EQ(pDlg->Face().LastRepainted(), std::vector<Rect>({Rect {0, 0, 340, 365}}));
     // Second hand straight down to (170, 270), its last point left out.
     for (int y = 176; y < 270; ++y)
         ASSERT_EQ(Pixel(client, 170, y), kBlue) << y;
@@ -335,7 +335,7 @@ TEST_F(FaceTest, FullRepaintDrawsHandsCapAndShadows)
     g_bShadow = 0;
     pDlg->DrawClockFace(1);
     for (int y = 200; y < 275; ++y)
-        ASSERT_EQ(Pixel(client, 175, y), Pixel(pDlg->m_dcMem, 175, y)) << y;
+        ASSERT_EQ(Pixel(client, 175, y), Pixel(pDlg->Face().PizzaImage(), 175, y)) << y;
 }
 
 struct TickCase
@@ -380,7 +380,7 @@ TEST_P(FaceTickTest, RepaintsOnlyTheBoxesOfMovedHandsAndLeavesNoTrace)
             expected.push_back(OffsetRect(HandBox(aOld[k]), 5, 5));
         }
     }
-    EXPECT_EQ(LastRepaintedRects(), expected);
+    EXPECT_EQ(pDlg->Face().LastRepainted(), expected);
 
     // Nothing outside them changed...
     QRegion repainted;
@@ -420,7 +420,7 @@ TEST_F(FaceTest, ASecondTickAddsTwoBoxesWithoutShadowsAndFourWithThem)
         pDlg->DrawClockFace(1);
         SetTime(8, 5, 11);
         pDlg->DrawClockFace(0);
-        EXPECT_EQ(LastRepaintedRects().size(), bShadow ? 4u : 2u);
+        EXPECT_EQ(pDlg->Face().LastRepainted().size(), bShadow ? 4u : 2u);
     }
 }
 
@@ -478,7 +478,7 @@ TEST_F(FaceTest, BandShowsTimePriceAndNameByTheOptions)
             left = c.nMenu == -1 ? QStringLiteral("Made-by-Order") : QString::fromUtf8(PizzaName(c.nMenu).data(), static_cast<qsizetype>(PizzaName(c.nMenu).size()));
         const QString price = c.bPriceShown ? QString::asprintf("$%.2f", GetOrderPrice()) : QString();
         const QImage band = pDlg->ClientImage().copy(0, 332, 340, 33);
-        EXPECT_TRUE(band == ExpectedBand(pDlg->m_fontText, left, price))
+        EXPECT_TRUE(band == ExpectedBand(pDlg->Face().TextFont(), left, price))
             << "digital " << c.bDigital << " price " << c.bPrice << " menu " << c.nMenu;
     }
 }
@@ -492,7 +492,7 @@ TEST_F(FaceTest, BandPriceUsesTwoDecimalsAndTheDollar)
     const QString price = QString::asprintf("$%.2f", GetOrderPrice());
     EXPECT_TRUE(price.startsWith(QLatin1Char('$')));
     EXPECT_EQ(price.section(QLatin1Char('.'), 1).size(), 2);
-    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("Made-by-Order"), price));
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("Made-by-Order"), price));
 }
 
 TEST_F(FaceTest, DigitalTimeFollowsEachSecond)
@@ -502,10 +502,10 @@ TEST_F(FaceTest, DigitalTimeFollowsEachSecond)
     pDlg->DrawClockFace(1);
     SetTime(23, 59, 59);
     pDlg->DrawClockFace(0);
-    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("23:59:59"), {}));
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("23:59:59"), {}));
     SetTime(0, 0, 0);
     pDlg->DrawClockFace(0);
-    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->m_fontText, QStringLiteral("00:00:00"), {}));
+    EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("00:00:00"), {}));
 }
 
 TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
@@ -523,14 +523,14 @@ TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
 
     SetTime(9, 5, 8);
     pDlg->DrawClockFace(0);
-    EXPECT_FALSE(contains(LastRepaintedRects(), kBand));
+    EXPECT_FALSE(contains(pDlg->Face().LastRepainted(), kBand));
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == shown);
 
     // Another pizza without a full repaint: the next tick shows it.
     g_nMenu = -1;
     SetTime(9, 5, 9);
     pDlg->DrawClockFace(0);
-    EXPECT_TRUE(contains(LastRepaintedRects(), kBand));
+    EXPECT_TRUE(contains(pDlg->Face().LastRepainted(), kBand));
     EXPECT_FALSE(pDlg->ClientImage().copy(0, 332, 340, 33) == shown);
 
     // The digital time changes every second, so it is always sent.
@@ -538,7 +538,7 @@ TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
     pDlg->DrawClockFace(1);
     SetTime(9, 5, 10);
     pDlg->DrawClockFace(0);
-    EXPECT_TRUE(contains(LastRepaintedRects(), kBand));
+    EXPECT_TRUE(contains(pDlg->Face().LastRepainted(), kBand));
 }
 
 TEST_F(FaceTest, WithBandOptionsOffATickLeavesTheBandAlone)
@@ -546,7 +546,7 @@ TEST_F(FaceTest, WithBandOptionsOffATickLeavesTheBandAlone)
     auto pDlg = OpenClock(9, 5, 7);
     pDlg->DrawClockFace(1);
     const QImage band = pDlg->ClientImage().copy(0, 332, 340, 33);
-    EXPECT_TRUE(band == ExpectedBand(pDlg->m_fontText, {}, {})) << "plain black";
+    EXPECT_TRUE(band == ExpectedBand(pDlg->Face().TextFont(), {}, {})) << "plain black";
     // Whatever the band holds, a tick with both options off draws nothing there.
     QPainter(&pDlg->ClientImage()).fillRect(QRect(0, 332, 340, 33), QColor(10, 200, 30));
     SetTime(9, 5, 8);
@@ -576,20 +576,20 @@ TEST_F(FaceTest, RoundModeDrawsTwelveYellowDots)
     EXPECT_NE(Pixel(client, 283, 168), kYellow);
     g_bRound = 0;
     pDlg->DrawClockFace(1);
-    EXPECT_EQ(Pixel(client, 285, 170), Pixel(pDlg->m_dcMem, 285, 170));
+    EXPECT_EQ(Pixel(client, 285, 170), Pixel(pDlg->Face().PizzaImage(), 285, 170));
 }
 
 TEST_F(FaceTest, HandsAreNeverDrawnIntoThePizzaImage)
 {
     auto pDlg = OpenClock(10, 17, 30);
     Compose(*pDlg, {4}, 2);
-    const QImage image = pDlg->m_dcMem.copy();
+    const QImage image = pDlg->Face().PizzaImage().copy();
     g_bShadow = 1;
     g_bRound = 1;
     pDlg->DrawClockFace(1);
     SetTime(10, 17, 31);
     pDlg->DrawClockFace(0);
-    EXPECT_TRUE(pDlg->m_dcMem == image);
+    EXPECT_TRUE(pDlg->Face().PizzaImage() == image);
 }
 
 // ----- pictures for the documentation -------------------------------------
@@ -618,7 +618,7 @@ TEST_F(FaceTest, Screenshots)
         g_bShadow = 1;
         pDlg->ApplyWindowOptions(0);
         g_nMenu = nDominant;
-        std::srand(2026);
+        SeedRand(2026);
         pDlg->ApplyPizzaChoice();
         save(*pDlg, "screenshot-face.png");
     }
@@ -629,7 +629,7 @@ TEST_F(FaceTest, Screenshots)
         pDlg->ApplyWindowOptions(0);
         g_nMenu = -1;
         g_aTopping.fill(1);
-        std::srand(2026);
+        SeedRand(2026);
         pDlg->ApplyPizzaChoice();
         save(*pDlg, "screenshot-all-toppings.png");
     }
@@ -662,7 +662,7 @@ TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
     g_nMenu = 0;
     pDlg->ApplyPizzaChoice();
     pDlg->DrawClockFace(1);
-    const QImage before = pDlg->m_dcMem.copy();
+    const QImage before = pDlg->Face().PizzaImage().copy();
 
     // Add Pineapple (box 2010) and Corn (box 2008) to Dominant Deluxe.
     RunCommandWithDialog(*pDlg, 32772, [](DialogBase& dialog) {
@@ -675,8 +675,8 @@ TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
     EXPECT_EQ(g_aTopping[8], 1);
     EXPECT_DOUBLE_EQ(GetOrderPrice(), 19.25 + 1.25 + 1.25);
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33)
-                == ExpectedBand(pDlg->m_fontText, QStringLiteral("Made-by-Order"), QStringLiteral("$21.75")));
-    EXPECT_FALSE(pDlg->m_dcMem == before) << "the pieces are laid out anew";
+                == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("Made-by-Order"), QStringLiteral("$21.75")));
+    EXPECT_FALSE(pDlg->Face().PizzaImage() == before) << "the pieces are laid out anew";
 }
 
 TEST_F(FaceTest, OrderCommandsCancelledLeaveChoiceToppingsAndFaceAlone)
@@ -711,7 +711,7 @@ TEST_F(FaceTest, MenuCommandPutsTheChosenPizzaOnTheFace)
     for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
         EXPECT_EQ(g_aTopping[static_cast<std::size_t>(nSlot)], nSlot == 7 || nSlot == 11 ? 1 : 0) << nSlot;
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33)
-                == ExpectedBand(pDlg->m_fontText, QStringLiteral("Great American"), QStringLiteral("$15.50")));
+                == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("Great American"), QStringLiteral("$15.50")));
 }
 
 } // namespace

@@ -118,8 +118,8 @@ TEST_F(FiringTest, AlarmWithReminderSoundsRingsAndOpensItsWindow)
     Tick();
 
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
-    EXPECT_EQ(dlg.m_nAlarmRing, 1500); // the first ring step comes in the firing tick
-    EXPECT_EQ(dlg.m_nChimeRing, 0);
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500); // the first ring step comes in the firing tick
+    EXPECT_EQ(dlg.Indicator().ChimeRing(), 0);
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 1);
     CAlarmPopupDlg* pPopup = popups.front();
@@ -137,7 +137,7 @@ TEST_F(FiringTest, AlarmWithoutReminderSoundsAndRingsWithoutWindow)
     SetAlarm(0, Daily(7, 30));
     Tick();
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
-    EXPECT_EQ(dlg.m_nAlarmRing, 1500);
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500);
     EXPECT_TRUE(OpenPopups().isEmpty());
     EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
 }
@@ -304,8 +304,8 @@ TEST_P(ChimeFiringTest, ShowsTheTimeAndItsSentenceAndClosesAfterSixtySeconds)
     Tick();
 
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
-    EXPECT_EQ(dlg.m_nChimeRing, 1500);
-    EXPECT_EQ(dlg.m_nAlarmRing, 0);
+    EXPECT_EQ(dlg.Indicator().ChimeRing(), 1500);
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 1);
     QPointer<CAlarmPopupDlg> pPopup = popups.front();
@@ -342,7 +342,7 @@ TEST_F(FiringTest, ChimeWithoutReminderOnlySoundsAndRings)
     EnableChimes();
     Tick();
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
-    EXPECT_EQ(dlg.m_nChimeRing, 1500);
+    EXPECT_EQ(dlg.Indicator().ChimeRing(), 1500);
     EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
@@ -389,7 +389,7 @@ TEST_F(FiringTest, AlarmAndChimeInOneMinuteOnlyTheAlarmSounds)
     SetAlarm(0, Daily(10, 0));
     TickTo(10, 0, 30);
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
-    EXPECT_EQ(dlg.m_nChimeRing, 0);
+    EXPECT_EQ(dlg.Indicator().ChimeRing(), 0);
     EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
@@ -412,23 +412,23 @@ TEST_P(RingTest, BlinksTheAlarmIconAndPutsTheIndicatorBackAtTheLastStep)
     m_clock.SetTime(1999, 12, 10, 7, 30, 0);
     m_clock.Advance(-ring.nInterval);
     CClockDlg& dlg = OpenClock();
-    dlg.m_nInterval = ring.nInterval;
+    dlg.SetInterval(ring.nInterval);
     SetAlarm(0, Daily(7, 30));
     QLabel* pIcon = dlg.Indicator(1060);
 
     for (int nTick = 1; nTick < ring.nTicks; ++nTick) {
         Tick();
-        ASSERT_GT(dlg.m_nAlarmRing, 0) << "tick " << nTick;
+        ASSERT_GT(dlg.Indicator().AlarmRing(), 0) << "tick " << nTick;
         // At the alarm's own second there is no next alarm yet: the lines are blank.
         EXPECT_EQ(WhitePixels(dlg.ClientImage(), kUpperLine), 0) << "tick " << nTick;
     }
     Tick();
-    EXPECT_EQ(dlg.m_nAlarmRing, 0);
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
     // Back: the icon on and tomorrow's 07:30 under it.
-    EXPECT_TRUE(Shows(pIcon, dlg.m_bmpAlarmOn));
+    EXPECT_TRUE(Shows(pIcon, dlg.Indicator().AlarmOnBitmap()));
     EXPECT_GT(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
     Tick();
-    EXPECT_EQ(dlg.m_nAlarmRing, 0);
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, RingTest,
@@ -442,7 +442,7 @@ TEST_F(FiringTest, RingBlinksWithAQuarterSecondPhase)
     std::string strBlink;
     for (int nTick = 1; nTick <= 16; ++nTick) {
         Tick();
-        strBlink += Shows(dlg.Indicator(1060), dlg.m_bmpAlarmOn) ? '#' : Shows(dlg.Indicator(1060), dlg.m_bmpIndicatorOff) ? '.' : '?';
+        strBlink += Shows(dlg.Indicator(1060), dlg.Indicator().AlarmOnBitmap()) ? '#' : Shows(dlg.Indicator(1060), dlg.Indicator().OffBitmap()) ? '.' : '?';
     }
     // Phase 1 from the first step, flipped each time more than 250 ms have passed;
     // the 16th tick puts the indicator back.
@@ -459,12 +459,12 @@ TEST_F(FiringTest, ChimeRingBlinksOnlyTheChimeIcon)
     std::string strAlarm;
     for (int nTick = 1; nTick <= 16; ++nTick) {
         Tick();
-        strChime += Shows(dlg.Indicator(1061), dlg.m_bmpChimeOn) ? '#' : Shows(dlg.Indicator(1061), dlg.m_bmpIndicatorOff) ? '.' : '?';
-        strAlarm += Shows(dlg.Indicator(1060), dlg.m_bmpIndicatorOff) ? '.' : '?';
+        strChime += Shows(dlg.Indicator(1061), dlg.Indicator().ChimeOnBitmap()) ? '#' : Shows(dlg.Indicator(1061), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strAlarm += Shows(dlg.Indicator(1060), dlg.Indicator().OffBitmap()) ? '.' : '?';
     }
     EXPECT_EQ(strChime, "###...###...####");
     EXPECT_EQ(strAlarm, std::string(16, '.'));
-    EXPECT_EQ(dlg.m_nChimeRing, 0);
+    EXPECT_EQ(dlg.Indicator().ChimeRing(), 0);
 }
 
 // ----- the sound ------------------------------------------------------------

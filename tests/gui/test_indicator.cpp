@@ -106,8 +106,8 @@ protected:
         const QImage& image = m_pDlg->ClientImage();
         QRect upperBox;
         QRect lowerBox;
-        const QImage upper = ExpectedLine(m_pDlg->m_fontSmall, strUpper, kUpperLine, &upperBox);
-        const QImage lower = ExpectedLine(m_pDlg->m_fontSmall, strLower, kLowerLine, &lowerBox);
+        const QImage upper = ExpectedLine(m_pDlg->Indicator().SmallFont(), strUpper, kUpperLine, &upperBox);
+        const QImage lower = ExpectedLine(m_pDlg->Indicator().SmallFont(), strLower, kLowerLine, &lowerBox);
         // The rectangles overlap by four rows, where the lower text, drawn last, shows.
         const QRect upperOnly = upperBox.intersected(QRect(0, 0, image.width(), kLowerLine.top()));
         const QImage upperShown = upper.copy(upperOnly.translated(-upperBox.topLeft()));
@@ -133,7 +133,7 @@ TEST_P(IndicatorExamples, ShowTheNextAlarmsTimeAndDate)
 
     ExpectLines(example.pszUpper ? QString::fromLatin1(example.pszUpper) : kBlank,
                 example.pszLower ? QString::fromLatin1(example.pszLower) : kBlank);
-    EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), example.bAlarmIcon ? dlg.m_bmpAlarmOn : dlg.m_bmpIndicatorOff));
+    EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), example.bAlarmIcon ? dlg.Indicator().AlarmOnBitmap() : dlg.Indicator().OffBitmap()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,10 +158,10 @@ TEST_F(IndicatorTest, ChimeIconFollowsTheChimeMode)
     for (const int nMode : {0, 1, 2, 3, 0}) {
         g_nChime = nMode;
         dlg.UpdateAlarmIndicator();
-        EXPECT_TRUE(SameImage(dlg.Indicator(1061)->pixmap(), nMode > 0 ? dlg.m_bmpChimeOn : dlg.m_bmpIndicatorOff))
+        EXPECT_TRUE(SameImage(dlg.Indicator(1061)->pixmap(), nMode > 0 ? dlg.Indicator().ChimeOnBitmap() : dlg.Indicator().OffBitmap()))
             << "chime mode " << nMode;
         // No alarm: the alarm icon stays black whatever the chimes do.
-        EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), dlg.m_bmpIndicatorOff));
+        EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), dlg.Indicator().OffBitmap()));
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -131,6 +132,50 @@ TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreye
         for (const auto& heading : headings)
             EXPECT_GT(CountColour(image, dlg.DlgItemRect(heading.nId), heading.colour), 10) << heading.nId;
         EXPECT_EQ(CountColour(image, dlg.DlgItemRect(1095), kBlue), 0);
+    });
+}
+
+// Under each painted heading, in its column and down to the next heading, the
+// section's pizzas in menu order.
+TEST_F(MenuDlgTest, EachHeadingListsItsSectionsPizzasInMenuOrder)
+{
+    MondayLunchOnThe14th();
+    const struct
+    {
+        int nHeading;
+        std::vector<QString> pizzas;
+    } sections[] = {
+        {1090, {"All-Star Meat", "Super Deluxe", "Harvest Deluxe", "Dominant Deluxe", "Great American", "American Special"}},
+        {1091, {"All-Star Vegi", "Fresh Vegi", "Tropical Special", "Golden Delite"}},
+        {1092, {"Spicy Deluxe", "Mexican DX", "Tandoori Chicken"}},
+        {1093, {"Seafood Special", "Seafood and Vegi", "Tuna Special"}},
+        {1094, {"Nasu Bacon", "Teriyaki Chicken"}},
+        {1097, {"Lunch Set - A", "Lunch Set - B", "Lunch Set - C"}},
+    };
+    const int aHeadings[] = {1090, 1091, 1092, 1093, 1094, 1095, 1097};
+    CMenuDlg dlg;
+    RunModal(dlg, [&] {
+        for (const auto& section : sections) {
+            const QRect heading = dlg.DlgItemRect(section.nHeading);
+            // The next heading below in the same column, else the dialog's bottom.
+            int nBottom = dlg.height();
+            for (const int nOther : aHeadings) {
+                const QRect other = dlg.DlgItemRect(nOther);
+                if (other.left() == heading.left() && other.top() > heading.top())
+                    nBottom = std::min(nBottom, other.top());
+            }
+            std::vector<std::pair<int, QString>> found;
+            for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
+                const QRect radio = dlg.DlgItemRect(nId);
+                if (std::abs(radio.left() - heading.left()) < 30 && radio.top() > heading.top() && radio.top() < nBottom)
+                    found.emplace_back(radio.top(), Radio(dlg, nId)->text().left(18).trimmed());
+            }
+            std::sort(found.begin(), found.end());
+            std::vector<QString> names;
+            for (const auto& entry : found)
+                names.push_back(entry.second);
+            EXPECT_EQ(names, section.pizzas) << "heading " << section.nHeading;
+        }
     });
 }
 

@@ -3,7 +3,7 @@
 #include "support/inifile.h"
 #include "support/testenv.h"
 
-#include "alarm/alarmstore.h"
+#include "app/core/settingstable.h"
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "menu/core/catalogue.h"
@@ -66,9 +66,9 @@ protected:
     {
         CClockDlg dlg;
         dlg.LoadSettings();
-        m_nInterval = dlg.m_nInterval;
-        m_nLeft = dlg.m_nSavedLeft;
-        m_nTop = dlg.m_nSavedTop;
+        m_nInterval = dlg.Interval();
+        m_nLeft = dlg.SavedPosition().x();
+        m_nTop = dlg.SavedPosition().y();
     }
 
     int m_nInterval = 0;
@@ -163,8 +163,7 @@ TEST_F(SettingsTest, GlobalsChangedDuringARunAreWritten)
     g_aAlarm[30].SetSettings(settings);
     g_aAlarm[30].Enabled = 1;
     CClockDlg dlg;
-    dlg.m_nSavedLeft = 12;
-    dlg.m_nSavedTop = 34;
+    dlg.SetSavedPosition(QPoint(12, 34));
     dlg.SaveSettings();
 
     Ini expected = DefaultIni();
@@ -385,7 +384,7 @@ TEST_F(SettingsTest, TheWindowsPositionIsWrittenWhenTheClockEnds)
     {
         CClockDlg dlg;
         ASSERT_TRUE(dlg.InitDialog());
-        EXPECT_EQ((std::array {dlg.m_nSavedLeft, dlg.m_nSavedTop}), (std::array {40, 30}));
+        EXPECT_EQ((std::array {dlg.SavedPosition().x(), dlg.SavedPosition().y()}), (std::array {40, 30}));
         dlg.show();
         dlg.move(90, 70);
         const QPoint where = dlg.frameGeometry().topLeft();
@@ -406,7 +405,7 @@ TEST_F(SettingsTest, AlarmSectionsAreWrittenOnTheirOwn)
     settings.Reminder = "Bins";
     g_aAlarm[0].SetSettings(settings);
     g_aAlarm[0].Enabled = 1;
-    SaveAlarmSections(SettingsStore::Profile());
+    SaveAlarmSections(SettingsStore::Profile(), g_aAlarm);
     SettingsStore::Profile().Flush();
     const Ini written = ReadIni(ReadSettingsFile());
     Ini expected;

@@ -227,8 +227,8 @@ TEST_P(ShapeTest, ClientAreaAndWindowSizeFollowTheShapeAndTheBand)
         EXPECT_TRUE(dlg.mask().isEmpty());
     }
     // The outer size the placement rules work with is the window's own.
-    EXPECT_EQ(dlg.m_nWindowWidth, dlg.frameGeometry().width());
-    EXPECT_EQ(dlg.m_nWindowHeight + 25 * (c.bPrice || c.bDigital), dlg.frameGeometry().height());
+    EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
+    EXPECT_EQ(dlg.WindowSize().height() + 25 * (c.bPrice || c.bDigital), dlg.frameGeometry().height());
     Stop(dlg);
 }
 
@@ -269,8 +269,8 @@ TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
     EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dlg.geometry(), QRect(100, 50, 340, 365));
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(100, 50));
-    EXPECT_EQ(dlg.m_nWindowWidth, 340);
-    EXPECT_EQ(dlg.m_nWindowHeight, 340);
+    EXPECT_EQ(dlg.WindowSize().width(), 340);
+    EXPECT_EQ(dlg.WindowSize().height(), 340);
     EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
     g_bRound = 0;
     dlg.ApplyWindowOptions(1);
@@ -422,7 +422,7 @@ TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
     dlg.OnTimer(1);
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(dlg.m_bDragging, 0);
+    EXPECT_FALSE(dlg.IsDragging());
     QCursor::setPos(QPoint(300, 300));
     dlg.OnTimer(1);
     EXPECT_EQ(dlg.pos(), before);
@@ -597,8 +597,7 @@ TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlac
 {
     WriteSettingsFile("[POSITION]\nLeft=123\nTop=45\n");
     CClockDlg dlg;
-    dlg.m_nSavedLeft = 7;
-    dlg.m_nSavedTop = 8;
+    dlg.SetSavedPosition(QPoint(7, 8));
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(7, 8));
     Start(dlg);
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(123, 45));

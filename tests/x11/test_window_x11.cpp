@@ -214,8 +214,8 @@ TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
         dlg.ApplyWindowOptions(1);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() != dlg.geometry() && dlg.frameGeometry().topLeft() == QPoint(200, 150); }))
             << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
-        EXPECT_EQ(dlg.m_nWindowWidth, dlg.frameGeometry().width());
-        EXPECT_EQ(dlg.m_nWindowHeight + 25, dlg.frameGeometry().height());
+        EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
+        EXPECT_EQ(dlg.WindowSize().height() + 25, dlg.frameGeometry().height());
         EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(200, 150));
     });
 }

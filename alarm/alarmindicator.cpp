@@ -1,0 +1,103 @@
+// alarmindicator.cpp - the next-alarm indicator and the ring's blinking icons.
+#include "alarm/alarmindicator.h"
+
+#include "alarm/core/blinkphase.h"
+#include "platform/surface.h"
+#include "res/core/strings.h"
+
+#include <QImage>
+#include <QLabel>
+
+#include <string>
+
+namespace {
+
+constexpr Rect kUpperLine {286, 42, 335, 59};
+constexpr Rect kLowerLine {286, 55, 335, 72};
+// Drawn on its own black box, eleven spaces cover what an earlier call drew.
+constexpr const char* kBlankLine = "           ";
+constexpr int kDaysForYearLine = 365;
+
+struct IndicatorLines
+{
+    std::string strUpper = kBlankLine;
+    std::string strLower = kBlankLine;
+};
+
+} // namespace
+
+void AlarmIndicator::CreateIcons(QWidget* pClient)
+{
+    m_pAlarmIcon = new QLabel(pClient);
+    m_pAlarmIcon->setObjectName(QStringLiteral("1060"));
+    m_pChimeIcon = new QLabel(pClient);
+    m_pChimeIcon->setObjectName(QStringLiteral("1061"));
+    for (QLabel* pIcon : {m_pAlarmIcon, m_pChimeIcon})
+        pIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void AlarmIndicator::LoadBitmaps()
+{
+    m_pAlarmIcon->setGeometry(302, 24, 16, 16);
+    m_pChimeIcon->setGeometry(23, 24, 16, 16);
+    m_bmpIndicatorOff = QPixmap(QStringLiteral(":/bitmap/303.bmp"));
+    m_bmpAlarmOn = QPixmap(QStringLiteral(":/bitmap/301.bmp"));
+    m_bmpChimeOn = QPixmap(QStringLiteral(":/bitmap/302.bmp"));
+    m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
+    m_pChimeIcon->setPixmap(m_bmpChimeOn);
+    m_fontSmall = FaceFont(10, QFont::Normal);
+}
+
+QLabel* AlarmIndicator::Icon(int nId) const
+{
+    return nId == 1060 ? m_pAlarmIcon : nId == 1061 ? m_pChimeIcon : nullptr;
+}
+
+std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const DateTime& now,
+                                                         std::span<const CAlarm> alarms, int nChime)
+{
+    int nDays = -1;
+    const int nIndex = FindNextAlarm(now, alarms, nDays);
+
+    m_pChimeIcon->setPixmap(nChime > 0 ? m_bmpChimeOn : m_bmpIndicatorOff);
+
+    IndicatorLines lines;
+    if (nIndex < 0) {
+        m_pAlarmIcon->setPixmap(m_bmpIndicatorOff);
+    } else {
+        const AlarmSettings settings = alarms[static_cast<std::size_t>(nIndex)].GetSettings();
+        lines.strUpper = FormatText("%.2d:%.2d", settings.Hour, settings.Minute);
+        m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
+        const DateTime date = AddDays(DateTime {now.nYear, now.nMonth, now.nDay, 0, 0, 0}, nDays);
+        if (nDays >= kDaysForYearLine) {
+            lines.strUpper = FormatText("%.2d/%.2d", date.nMonth, date.nDay);
+            lines.strLower = FormatText("%.4d", date.nYear);
+        } else if (nDays >= 1) {
+            lines.strLower = FormatText("%.2d/%.2d", date.nMonth, date.nDay);
+        }
+    }
+
+    if (!target.isNull()) {
+        Surface surface(target);
+        surface.DrawText(kUpperLine, QString::fromStdString(lines.strUpper), m_fontSmall, TextAlign::Center,
+                         qRgb(255, 255, 255), qRgb(0, 0, 0));
+        surface.DrawText(kLowerLine, QString::fromStdString(lines.strLower), m_fontSmall, TextAlign::Center,
+                         qRgb(255, 255, 255), qRgb(0, 0, 0));
+    }
+    return {kUpperLine, kLowerLine};
+}
+
+bool AlarmIndicator::StepRing(int& nRing, int nInterval, QLabel* pIcon, const QPixmap& bmpOn)
+{
+    nRing -= nInterval;
+    if (nRing <= 0) {
+        nRing = 0;
+        return false;
+    }
+    pIcon->setPixmap(BlinkPhase() == 1 ? bmpOn : m_bmpIndicatorOff);
+    return true;
+}
+
+bool AlarmIndicator::StepAlarmRing(int nInterval) { return StepRing(m_nAlarmRing, nInterval, m_pAlarmIcon, m_bmpAlarmOn); }
+
+bool AlarmIndicator::StepChimeRing(int nInterval) { return StepRing(m_nChimeRing, nInterval, m_pChimeIcon, m_bmpChimeOn); }

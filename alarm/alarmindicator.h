@@ -1,0 +1,64 @@
+// alarmindicator.h - the next-alarm indicator in the face's upper corners: the
+// chime and alarm icons, the next alarm's time and date under the alarm icon,
+// and the icons' blinking while an alarm or a chime rings.
+#pragma once
+
+#include "alarm/core/alarm.h"
+#include "app/core/geometry.h"
+
+#include <QFont>
+#include <QPixmap>
+
+#include <array>
+#include <span>
+
+class QImage;
+class QLabel;
+class QWidget;
+
+class AlarmIndicator
+{
+public:
+    // A ring lasts 1600 milliseconds, counted down in timer periods.
+    static constexpr int kRingMs = 1600;
+
+    // Makes the two icons (statics 1060 and 1061) inside the client area.
+    void CreateIcons(QWidget* pClient);
+    // Places the icons and loads the three pictures; both icons show "on"
+    // until the first update.
+    void LoadBitmaps();
+
+    // Sets both icons and draws the two lines into the window's content:
+    // nothing, a time for today, a time and a date, or a date and a year,
+    // after the next of the alarms from now. Returns the two line rectangles.
+    std::array<Rect, 2> UpdateAlarmIndicator(QImage& target, const DateTime& now, std::span<const CAlarm> alarms,
+                                             int nChime);
+
+    void StartAlarmRing() { m_nAlarmRing = kRingMs; }
+    void StartChimeRing() { m_nChimeRing = kRingMs; }
+    // One step of a running ring: the icon blinks; false once the ring has run
+    // down, when the indicator wants its proper pictures back (an update).
+    bool StepAlarmRing(int nInterval);
+    bool StepChimeRing(int nInterval);
+    int AlarmRing() const { return m_nAlarmRing; }
+    int ChimeRing() const { return m_nChimeRing; }
+
+    // Static 1060 (alarm) or 1061 (chime).
+    QLabel* Icon(int nId) const;
+    const QPixmap& AlarmOnBitmap() const { return m_bmpAlarmOn; }
+    const QPixmap& ChimeOnBitmap() const { return m_bmpChimeOn; }
+    const QPixmap& OffBitmap() const { return m_bmpIndicatorOff; }
+    const QFont& SmallFont() const { return m_fontSmall; }
+
+private:
+    bool StepRing(int& nRing, int nInterval, QLabel* pIcon, const QPixmap& bmpOn);
+
+    QLabel* m_pAlarmIcon = nullptr; // static 1060
+    QLabel* m_pChimeIcon = nullptr; // static 1061
+    QPixmap m_bmpIndicatorOff;      // all black: the icon vanishes into the face's corner
+    QPixmap m_bmpAlarmOn;
+    QPixmap m_bmpChimeOn;
+    QFont m_fontSmall;
+    int m_nAlarmRing = 0;
+    int m_nChimeRing = 0;
+};

@@ -1,0 +1,222 @@
+// settingstable.cpp - the sections and keys of the stored settings with their
+// defaults and load rules.
+#include "app/core/settingstable.h"
+
+#include "app/core/settingsrules.h"
+#include "res/core/strings.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// How a stored integer becomes the program's value.
+enum class Rule
+{
+    AsStored,       // any 32-bit value
+    Flag,           // 0 stays 0, anything else is on (1)
+    InRange,        // within [nLow, nHigh], else the default
+    Clamped,        // clamped into [nLow, nHigh]
+    AlwaysZero,     // never read; written as 0
+};
+
+// Who writes a key.
+enum class Writer { Closing, ChimeDialog };
+
+struct IntKey
+{
+    const char* pszSection;
+    const char* pszKey;
+    int nDefault;
+    Rule rule;
+    int nLow;
+    int nHigh;
+    int StoredSettings::*pField; // null for a key that is only written
+    Writer writer;
+};
+
+// A period outside 1..1000 ms would spin, never run the rings down, or skip
+// whole minutes. A menu index outside -1..32 would leave the face without a
+// pizza. Chime modes above 3 chime like 3 and below 0 like 0. The display
+// options are tested both as "non-zero" and as "exactly 1", so they are 0 or 1.
+constexpr IntKey kIntKeys[] = {
+    {"TIMER", "Interval", 100, Rule::InRange, 1, 1000, &StoredSettings::nInterval, Writer::Closing},
+    {"POSITION", "Left", 0, Rule::AsStored, 0, 0, &StoredSettings::nLeft, Writer::Closing},
+    {"POSITION", "Top", 0, Rule::AsStored, 0, 0, &StoredSettings::nTop, Writer::Closing},
+    {"OPTION", "Date", 0, Rule::Flag, 0, 0, &StoredSettings::bDate, Writer::Closing},
+    {"OPTION", "Digital", 0, Rule::Flag, 0, 0, &StoredSettings::bDigital, Writer::Closing},
+    {"OPTION", "Price", 1, Rule::Flag, 0, 0, &StoredSettings::bPrice, Writer::Closing},
+    {"OPTION", "Shadow", 1, Rule::Flag, 0, 0, &StoredSettings::bShadow, Writer::Closing},
+    {"OPTION", "Top", 0, Rule::Flag, 0, 0, &StoredSettings::bTop, Writer::Closing},
+    {"OPTION", "Round", 0, Rule::Flag, 0, 0, &StoredSettings::bRound, Writer::Closing},
+    {"OPTION", "Local", 0, Rule::AlwaysZero, 0, 0, nullptr, Writer::Closing},
+    {"CHIME", "When", 0, Rule::Clamped, 0, 3, &StoredSettings::nChime, Writer::ChimeDialog},
+    {"CHIME", "Rem", 0, Rule::Flag, 0, 0, &StoredSettings::bChimeReminder, Writer::ChimeDialog},
+    {"ORDER", "Menu", 0, Rule::InRange, -1, kMenuCount - 1, &StoredSettings::nMenu, Writer::Closing},
+};
+
+constexpr const char* kItemSection = "ORDER";
+constexpr const char* kItemKey = "Item";
+
+// The keys of an alarm section, in the order they are written.
+enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
+
+struct AlarmKey
+{
+    const char* pszKey;
+    AlarmField field;
+    int nDefault;
+};
+
+constexpr AlarmKey kAlarmKeys[] = {
+    {"Enabled", AlarmField::Enabled, 0},
+    {"Freq", AlarmField::Frequency, kFreqOneTime},
+    {"Hour", AlarmField::Hour, 0},
+    {"Minute", AlarmField::Minute, 0},
+    {"Month", AlarmField::Month, 1},
+    {"Day", AlarmField::Day, 1},
+    {"Year", AlarmField::Year, 1900},
+    {"Rem", AlarmField::Reminder, 0},
+    {"Wav", AlarmField::SoundFile, 0},
+};
+
+std::string AlarmSection(std::size_t nIndex) { return FormatText("ALARM%.2d", static_cast<int>(nIndex)); }
+
+int ApplyRule(const IntKey& key, int nStored)
+{
+    switch (key.rule) {
+    case Rule::Flag: return NormaliseFlag(nStored);
+    case Rule::InRange: return nStored >= key.nLow && nStored <= key.nHigh ? nStored : key.nDefault;
+    case Rule::Clamped: return std::clamp(nStored, key.nLow, key.nHigh);
+    case Rule::AlwaysZero: return 0;
+    case Rule::AsStored: break;
+    }
+    return nStored;
+}
+
+// A date or time field is kept as its low 16 bits, unsigned, as the entry holds it.
+std::uint16_t* TimeField(AlarmSettings& s, AlarmField field)
+{
+    switch (field) {
+    case AlarmField::Hour: return &s.Hour;
+    case AlarmField::Minute: return &s.Minute;
+    case AlarmField::Month: return &s.Month;
+    case AlarmField::Day: return &s.Day;
+    case AlarmField::Year: return &s.Year;
+    default: return nullptr;
+    }
+}
+
+StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
+{
+    const char* pszSection = section.c_str();
+    StoredAlarm alarm;
+    AlarmSettings& s = alarm.settings;
+    for (const AlarmKey& key : kAlarmKeys) {
+        switch (key.field) {
+        case AlarmField::Enabled:
+            alarm.Enabled = NormaliseFlag(store.GetProfileInt(pszSection, key.pszKey, key.nDefault));
+            break;
+        case AlarmField::Frequency:
+            s.Frequency = store.GetProfileInt(pszSection, key.pszKey, key.nDefault);
+            break;
+        case AlarmField::Reminder:
+            s.Reminder = CutToChars(store.GetProfileString(pszSection, key.pszKey, {}), kReminderChars);
+            break;
+        case AlarmField::SoundFile:
+            s.SoundFile = CutToChars(store.GetProfileString(pszSection, key.pszKey, {}), kSoundFileChars);
+            break;
+        default:
+            *TimeField(s, key.field) = static_cast<std::uint16_t>(store.GetProfileInt(pszSection, key.pszKey, key.nDefault));
+            break;
+        }
+    }
+    // Only alarm codes belong here: a chime code or any other number would turn
+    // the entry into a chime or a date far off the calendar.
+    if (s.Frequency < kFreqOneTime || s.Frequency > kFreqSaturday) {
+        s.Frequency = kFreqOneTime;
+        alarm.Enabled = 0;
+    }
+    // The entry's own rules clamp the fields.
+    CAlarm entry;
+    entry.SetSettings(s);
+    s = entry.GetSettings();
+    return alarm;
+}
+
+void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlarm& alarm)
+{
+    const char* pszSection = section.c_str();
+    AlarmSettings s = alarm.settings;
+    for (const AlarmKey& key : kAlarmKeys) {
+        switch (key.field) {
+        case AlarmField::Enabled: store.WriteProfileInt(pszSection, key.pszKey, alarm.Enabled); break;
+        case AlarmField::Frequency: store.WriteProfileInt(pszSection, key.pszKey, s.Frequency); break;
+        case AlarmField::Reminder: store.WriteProfileString(pszSection, key.pszKey, s.Reminder); break;
+        case AlarmField::SoundFile: store.WriteProfileString(pszSection, key.pszKey, s.SoundFile); break;
+        default: store.WriteProfileInt(pszSection, key.pszKey, *TimeField(s, key.field)); break;
+        }
+    }
+}
+
+} // namespace
+
+std::string ToppingItemText(std::span<const int> aTopping)
+{
+    std::string item;
+    for (const int nFlag : aTopping)
+        item += FormatText("%.1d", nFlag);
+    return item;
+}
+
+std::array<int, kToppingCount> ParseToppingItem(std::string_view text)
+{
+    std::array<int, kToppingCount> aTopping {};
+    for (std::size_t i = 0; i < aTopping.size() && i < text.size(); ++i)
+        aTopping[i] = (text[i] >= '0' && text[i] <= '9') ? text[i] - '0' : 0;
+    return aTopping;
+}
+
+StoredAlarm ToStoredAlarm(const CAlarm& alarm) { return StoredAlarm {alarm.Enabled, alarm.GetSettings()}; }
+
+StoredSettings LoadStoredSettings(const ProfileStore& store)
+{
+    StoredSettings settings;
+    for (const IntKey& key : kIntKeys) {
+        if (key.pField)
+            settings.*key.pField = ApplyRule(key, store.GetProfileInt(key.pszSection, key.pszKey, key.nDefault));
+    }
+    settings.aTopping = ParseToppingItem(
+        store.GetProfileString(kItemSection, kItemKey, std::string(kToppingCount, '0')));
+    for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
+        settings.aAlarm[i] = LoadAlarm(store, AlarmSection(i));
+    return settings;
+}
+
+void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
+{
+    for (const IntKey& key : kIntKeys) {
+        if (key.writer == Writer::Closing)
+            store.WriteProfileInt(key.pszSection, key.pszKey, key.pField ? settings.*key.pField : 0);
+    }
+    store.WriteProfileString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
+    for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
+        SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
+}
+
+void SaveChimeSettings(ProfileStore& store, int nChime, int bChimeReminder)
+{
+    StoredSettings settings;
+    settings.nChime = nChime;
+    settings.bChimeReminder = bChimeReminder;
+    for (const IntKey& key : kIntKeys) {
+        if (key.writer == Writer::ChimeDialog)
+            store.WriteProfileInt(key.pszSection, key.pszKey, settings.*key.pField);
+    }
+}
+
+void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms)
+{
+    for (std::size_t i = 0; i < alarms.size(); ++i)
+        SaveAlarm(store, AlarmSection(i), ToStoredAlarm(alarms[i]));
+}

@@ -1,0 +1,59 @@
+// settingstable.h - what the clock keeps between runs: every section, key, type,
+// default and load rule, in one table that loading and saving both read.
+#pragma once
+
+#include "alarm/core/alarm.h"
+#include "app/core/profilestore.h"
+#include "menu/core/catalogue.h"
+
+#include <array>
+#include <span>
+#include <string>
+
+// One alarm section as stored: the switch and the schedule.
+struct StoredAlarm
+{
+    int Enabled = 0;
+    AlarmSettings settings;
+};
+
+// Every stored value, after the load rules: all of them in range.
+struct StoredSettings
+{
+    int nInterval = 0;       // TIMER/Interval, milliseconds
+    int nLeft = 0;           // POSITION/Left and Top, the window's outer top-left
+    int nTop = 0;
+    int bDate = 0;           // OPTION/...
+    int bDigital = 0;
+    int bPrice = 0;
+    int bShadow = 0;
+    int bTop = 0;
+    int bRound = 0;
+    int nChime = 0;          // CHIME/When, 0..3
+    int bChimeReminder = 0;  // CHIME/Rem
+    std::array<int, kToppingCount> aTopping {}; // ORDER/Item, one digit per topping
+    int nMenu = 0;           // ORDER/Menu, -1..32
+    std::array<StoredAlarm, 32> aAlarm {};
+};
+
+// Reads everything. Missing, unreadable and out-of-range values take their
+// defaults or are mended by their rule; nothing in the store is trusted.
+StoredSettings LoadStoredSettings(const ProfileStore& store);
+
+// What the main window writes when it closes: every section but CHIME, which
+// only the chime dialog writes.
+void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings);
+
+// CHIME/When and CHIME/Rem, written by the chime dialog's OK.
+void SaveChimeSettings(ProfileStore& store, int nChime, int bChimeReminder);
+
+// The sections ALARM00..ALARM31 from the entries (the alarm dialog's OK).
+void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
+
+// An entry in its stored form: Enabled as it is, the settings clamped.
+StoredAlarm ToStoredAlarm(const CAlarm& alarm);
+
+// ORDER/Item: the flags as digits ("%.1d" each), and back: a digit gives its
+// value, any other character and a missing position 0, extra characters are ignored.
+std::string ToppingItemText(std::span<const int> aTopping);
+std::array<int, kToppingCount> ParseToppingItem(std::string_view text);

@@ -1,0 +1,9 @@
+// randomgen.cpp - the process-wide random generator of the topping scatter.
+#include "face/core/randomgen.h"
+
+namespace {
+RandomGenerator s_generator;
+}
+
+void SeedRand(std::uint32_t nSeed) { s_generator.Seed(nSeed); }
+int Rand() { return s_generator.Next(); }

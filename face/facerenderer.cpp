@@ -1,0 +1,187 @@
+// facerenderer.cpp - the clock face: pizza image, band texts, shadows and hands.
+#include "face/facerenderer.h"
+
+#include "face/core/handgeometry.h"
+#include "face/core/toppinglayout.h"
+#include "face/pizzaimage.h"
+#include "menu/core/catalogue.h"
+#include "platform/surface.h"
+
+#include <array>
+
+namespace {
+
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kBlue = qRgb(0, 0, 255);
+constexpr QRgb kYellow = qRgb(255, 255, 0);
+
+constexpr Point kCentre {kFaceCentreX, kFaceCentreY};
+constexpr Rect kCentreCap {166, 166, 175, 175};
+
+// The band is 33 pixels under the pizza; the window shows all of it only while
+// the price or the digital time is shown.
+constexpr int kBandHeight = 33;
+
+// Pen widths of the hour, minute and second hand (and of their shadows).
+constexpr std::array<int, 3> kHandWidth {4, 2, 1};
+constexpr std::array<QRgb, 3> kHandColour {kWhite, kWhite, kBlue};
+
+Point Shifted(Point pt) { return Point {pt.x + kShadowOffset, pt.y + kShadowOffset}; }
+
+int PlacementSize(int nTopping)
+{
+    for (const ToppingPlacement& row : PlacementTable())
+        if (row.nTopping == nTopping)
+            return row.nSize;
+    return 0;
+}
+
+} // namespace
+
+FaceRenderer::FaceRenderer()
+    : m_fontText(FaceFont(21, QFont::Bold))
+    , m_fontNumeral(FaceFont(32, QFont::Bold))
+{
+    // The face is as large as the pizza picture.
+    const QImage& pizza = CachedBitmap(kPizzaBitmap, BitmapForm::AsStored);
+    if (!pizza.isNull()) {
+        m_nFaceWidth = pizza.width();
+        m_nFaceHeight = pizza.height();
+    }
+    m_rgnBand = Rect {0, m_nFaceHeight, m_nFaceWidth, m_nFaceHeight + kBandHeight};
+    m_dcMem = QImage(m_nFaceWidth, m_nFaceHeight, QImage::Format_RGB32);
+    m_dcMem.fill(Qt::black);
+}
+
+void FaceRenderer::ComposePizzaImage(std::span<const int> aTopping)
+{
+    BuildPaletteFromDib(nullptr, &m_palFace, kPizzaBitmap);
+
+    // The pizza bitmap wipes the previous face, toppings included.
+    Surface surface(m_dcMem);
+    const QImage& pizza = CachedBitmap(kPizzaBitmap, BitmapForm::Pixels);
+    if (pizza.width() < m_nFaceWidth || pizza.height() < m_nFaceHeight)
+        surface.FillRect(Rect {0, 0, m_nFaceWidth, m_nFaceHeight}, kBlack);
+    surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, pizza, 0, 0, RasterOp::SrcCopy);
+
+    // Dial marks: numerals at 3, 6, 9 and 12, one white pixel at the other hours.
+    for (int i = 1; i <= 12; ++i) {
+        if (i % 3 == 0) {
+            surface.DrawText(NumeralRect(i), QString::asprintf("%d", i), m_fontNumeral, TextAlign::Center, kWhite);
+        } else {
+            const Point pt = DialMarkPixel(i);
+            surface.SetPixel(pt.x, pt.y, kWhite);
+        }
+    }
+
+    for (const ToppingPlacement& row : PlacementTable()) {
+        const auto nTopping = static_cast<std::size_t>(row.nTopping);
+        if (nTopping < aTopping.size() && aTopping[nTopping])
+            PlaceTopping(row.nTopping, row.nSectors);
+    }
+}
+
+void FaceRenderer::PlaceTopping(int nTopping, int nSectors)
+{
+    const QImage& picture = CachedBitmap(ToppingPictureId(nTopping), BitmapForm::Pixels);
+    const QImage& mask = CachedBitmap(ToppingMaskId(nTopping), BitmapForm::Mask);
+    // Without its picture a topping still takes its random numbers, so the
+    // toppings after it land where they would have.
+    const int nWidth = picture.isNull() ? PlacementSize(nTopping) : picture.width();
+    const int nHeight = picture.isNull() ? PlacementSize(nTopping) : picture.height();
+    const std::vector<Point> pieces = LayOutPieces(nSectors, nWidth, nHeight);
+    if (picture.isNull() || mask.isNull())
+        return;
+    Surface surface(m_dcMem);
+    for (const Point& pt : pieces)
+        surface.MaskedBlt(pt.x, pt.y, picture, mask);
+}
+
+const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullRepaint, const FaceContent& content)
+{
+    m_repainted.clear();
+    if (target.isNull())
+        return m_repainted;
+
+    // The hands as drawn last time, and where they point now.
+    std::array<Point, 3> aOld {};
+    for (std::size_t k = 0; k < g_aHand.size(); ++k) {
+        g_aHand[k][0] = kCentre;
+        aOld[k] = g_aHand[k][1];
+    }
+    const std::array<Point, 3> aNew = HandEnds(content.nHour, content.nMinute, content.nSecond);
+    for (std::size_t k = 0; k < g_aHand.size(); ++k)
+        g_aHand[k][1] = aNew[k];
+
+    Surface surface(target);
+
+    // The band's texts: the time at the left, or the pizza's name while the
+    // price shows at the right.
+    BandTexts band;
+    if (content.bDigital)
+        band.strTime = QString::asprintf("%.2d:%.2d:%.2d", content.nHour, content.nMinute, content.nSecond);
+    if (content.bPrice)
+        band.strPrice = QString::asprintf("%c%.2f", kCurrencyChar, content.dPrice);
+    if (content.bPrice && !content.bDigital)
+        band.strName = content.strName;
+    // Name and price alone stay the same all day: a tick redraws the band only
+    // when what it shows has changed.
+    const bool bDrawBand = bFullRepaint || band != m_bandShown;
+    m_bandShown = std::move(band);
+
+    // A tick only touches the band and the places where a hand moved.
+    if (!bFullRepaint)
+        surface.SetClip(bDrawBand ? m_rgnBand : Rect {});
+
+    // The band: black, then its texts, each on its own black cell.
+    if (content.bDigital || bFullRepaint)
+        surface.FillRect(m_rgnBand, kBlack);
+    if (bDrawBand) {
+        if (content.bDigital)
+            surface.DrawText(m_rcTime, m_bandShown.strTime, m_fontText, TextAlign::Left, kWhite, kBlack);
+        if (content.bPrice) {
+            surface.DrawText(m_rcPrice, m_bandShown.strPrice, m_fontText, TextAlign::Right, kWhite, kBlack);
+            if (!content.bDigital)
+                surface.DrawText(m_rcTime, m_bandShown.strName, m_fontText, TextAlign::Left, kWhite, kBlack);
+        }
+    }
+
+    if (bFullRepaint) {
+        m_repainted.push_back(Rect {0, 0, target.width(), target.height()});
+    } else {
+        if (bDrawBand && (content.bDigital || content.bPrice))
+            m_repainted.push_back(m_rgnBand);
+        for (std::size_t k = 0; k < aNew.size(); ++k) {
+            if (aNew[k] == aOld[k])
+                continue;
+            const Rect boxes[2] = {HandBox(aNew[k]), HandBox(aOld[k])};
+            for (const Rect& box : boxes)
+                m_repainted.push_back(box);
+            if (content.bShadow)
+                for (const Rect& box : boxes)
+                    m_repainted.push_back(OffsetRect(box, kShadowOffset, kShadowOffset));
+        }
+        for (const Rect& box : m_repainted)
+            surface.AddClip(box);
+    }
+
+    // The clean face; on a tick it wipes the old hands and shadows in the boxes.
+    surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, m_dcMem, 0, 0, RasterOp::SrcCopy);
+
+    if (content.bShadow)
+        for (std::size_t k = 0; k < g_aHand.size(); ++k)
+            surface.Polyline(Shifted(g_aHand[k][0]), Shifted(g_aHand[k][1]), kBlack, kHandWidth[k]);
+
+    surface.Ellipse(kCentreCap, kWhite, kWhite);
+
+    for (std::size_t k = 0; k < g_aHand.size(); ++k)
+        surface.Polyline(g_aHand[k][0], g_aHand[k][1], kHandColour[k], kHandWidth[k]);
+
+    // The round window hides the numerals and marks, so it gets its own dots.
+    if (content.bRound)
+        for (int i = 1; i <= 12; ++i)
+            surface.Ellipse(RoundDotRect(i), kYellow, kYellow);
+
+    return m_repainted;
+}

@@ -1,0 +1,78 @@
+// facerenderer.h - draws the clock face: the composed pizza, the band texts,
+// shadows, centre cap, hands and the round window's hour dots.
+#pragma once
+
+#include "app/core/geometry.h"
+
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+#include <span>
+#include <vector>
+
+// What the face shows at one moment.
+struct FaceContent
+{
+    int nHour = 0;
+    int nMinute = 0;
+    int nSecond = 0;
+    bool bDigital = false;  // the band shows the digital time
+    bool bPrice = false;    // the band shows the price, and the name without the time
+    bool bShadow = false;
+    bool bRound = false;    // the round window: hour dots instead of numerals
+    QString strName;        // the pizza's name
+    double dPrice = 0.0;
+};
+
+class FaceRenderer
+{
+public:
+    // Loads the pizza's size and makes the fonts; the pizza image starts black.
+    FaceRenderer();
+
+    // The size of the pizza picture: the face without the band.
+    int FaceWidth() const { return m_nFaceWidth; }
+    int FaceHeight() const { return m_nFaceHeight; }
+
+    // Builds the clean face (pizza, dial marks, the flagged toppings scattered
+    // anew) into the pizza image; the hands are never part of it.
+    void ComposePizzaImage(std::span<const int> aTopping);
+    // Scatters nSectors - 1 pieces of one topping over the pizza image.
+    void PlaceTopping(int nTopping, int nSectors);
+
+    // Draws the face into the target (the window's content, client pixels):
+    // the whole face and band on a full repaint; on a tick only the band, when
+    // its text changed, and the boxes where a hand moved. Moves the hands of
+    // g_aHand. Returns the rectangles that changed.
+    const std::vector<Rect>& DrawClockFace(QImage& target, bool bFullRepaint, const FaceContent& content);
+    // The rectangles the last DrawClockFace changed.
+    const std::vector<Rect>& LastRepainted() const { return m_repainted; }
+
+    const QImage& PizzaImage() const { return m_dcMem; }
+    const QList<QRgb>& Palette() const { return m_palFace; }
+    const QFont& TextFont() const { return m_fontText; }
+    const QFont& NumeralFont() const { return m_fontNumeral; }
+
+private:
+    // What the band shows, as last drawn.
+    struct BandTexts
+    {
+        QString strTime, strPrice, strName;
+        bool operator==(const BandTexts&) const = default;
+    };
+
+    int m_nFaceWidth = 340;
+    int m_nFaceHeight = 332;
+    QImage m_dcMem;            // the composed pizza, no hands
+    QList<QRgb> m_palFace;     // the pizza's colour table
+    QFont m_fontText;          // band texts
+    QFont m_fontNumeral;       // 3, 6, 9 and 12
+    Rect m_rgnBand {0, 332, 340, 365};
+    Rect m_rcTime {8, 336, 257, 361};
+    Rect m_rcPrice {256, 336, 329, 361};
+    BandTexts m_bandShown;
+    std::vector<Rect> m_repainted;
+};
