@@ -4,6 +4,7 @@
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
+#include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
 
@@ -91,18 +92,7 @@ protected:
         SetAlarmFirer(&m_firer);
     }
 
-    void TearDown() override
-    {
-        SetAlarmFirer(nullptr);
-        for (CAlarm& alarm : g_aAlarm)
-            alarm = CAlarm();
-        for (CAlarm& chime : g_aChime)
-            chime = CAlarm();
-        g_nChime = m_nChime;
-        g_nLanguage = m_nLanguage;
-        g_nYear = m_snapshot[0]; g_nMonth = m_snapshot[1]; g_nDay = m_snapshot[2];
-        g_nHour = m_snapshot[3]; g_nMinute = m_snapshot[4]; g_nSecond = m_snapshot[5];
-    }
+    void TearDown() override { SetAlarmFirer(nullptr); }
 
     static void SetNow(int y, int mo, int d, int h, int mi, int s)
     {
@@ -135,9 +125,7 @@ protected:
     RecordingFirer m_firer;
 
 private:
-    int m_nChime = g_nChime;
-    int m_nLanguage = g_nLanguage;
-    int m_snapshot[6] = {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond};
+    GlobalsGuard m_guard;
 };
 
 } // namespace

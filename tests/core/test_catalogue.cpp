@@ -5,6 +5,7 @@
 #include "app/core/snapshot.h"
 #include "menu/core/catalogue.h"
 #include "res/core/strings.h"
+#include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@ class CatalogueTest : public ::testing::Test
 {
 protected:
     void SetUp() override { SetLocalClock(&TestClock); }
-    void TearDown() override
-    {
-        SetLocalClock(nullptr);
-        g_nMenu = m_nMenu;
-        g_aTopping = m_aTopping;
-        g_bJapanese = m_bJapanese;
-        g_nHour = m_nHour;
-        g_nDay = m_nDay;
-    }
+    void TearDown() override { SetLocalClock(nullptr); }
 
     // Snapshot hour and day, and the day of the week of the wall clock.
     static void SetMoment(int nHour, int nDay, int nDayOfWeek)
@@ -43,11 +36,7 @@ protected:
     }
 
 private:
-    int m_nMenu = g_nMenu;
-    std::array<int, kToppingCount> m_aTopping = g_aTopping;
-    int m_bJapanese = g_bJapanese;
-    int m_nHour = g_nHour;
-    int m_nDay = g_nDay;
+    GlobalsGuard m_guard;
 };
 
 enum { Sun = 1, Mon, Tue, Wed, Thu, Fri, Sat };

@@ -4,6 +4,7 @@
 #include "app/core/settingsrules.h"
 #include "app/core/snapshot.h"
 #include "res/core/strings.h"
+#include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ LocalTime NewYearClock()
 
 TEST(Snapshot, TakesOneReadingAndNeverMixesTwo)
 {
+    const GlobalsGuard guard;
     s_nReadings = 0;
     SetLocalClock(&NewYearClock);
     UpdateClockSnapshot();
@@ -46,6 +48,7 @@ TEST(Snapshot, RealClockGivesAPlausibleLocalTime)
 
 TEST(Strings, MessagesFollowTheLanguageIndex)
 {
+    const GlobalsGuard guard;
     g_nLanguage = 0;
     EXPECT_EQ(LoadMessage(11000), "Not enough timers available for this window.");
     EXPECT_EQ(LoadMessage(10003 + 1), "Daily");

@@ -62,18 +62,33 @@ TEST(PieceRadius, EqualsTheIntegerFormForEveryDraw)
     EXPECT_EQ(PieceRadius(999), 1);
 }
 
-// The scatter written out once more, straight from its rules.
-Point ExpectedPiece(int i, int nSectors, int w, int h, int e1, int e2)
+TEST(RandomGenerator, IsTheClassicCLibraryGenerator)
 {
-    const double dRoot = e1 * std::sqrt(90.0) * 0.001;
-    const int r = 90 - static_cast<int>(dRoot * dRoot);
-    const float fScale = 0.001f;
-    const double a = 2 * kPi * (e2 * static_cast<double>(fScale)) / nSectors + i * (2 * kPi) / nSectors;
-    return Point {static_cast<int>(std::trunc(r * std::sin(a) + 170 - w / 2)),
-                  static_cast<int>(std::trunc(r * std::cos(a) + 170 - h / 2))};
+    // state = state * 214013 + 2531011, value = bits 16 to 30 of the state.
+    SeedRand(1);
+    const int aFirst[] = {41, 18467, 6334, 26500, 19169};
+    for (const int nValue : aFirst)
+        EXPECT_EQ(Rand(), nValue);
+    RandomGenerator generator;
+    generator.Seed(20261216);
+    EXPECT_EQ(generator.Next(), 6052);
+    EXPECT_EQ(generator.Next(), 23637);
+    EXPECT_EQ(generator.Next(), 2167);
+    // Never above 32767, whatever the host's rand would give.
+    generator.Seed(0xFFFFFFFFu);
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_LE(generator.Next(), RandomGenerator::kMax);
 }
 
-TEST(LayOutPieces, FollowsTheRandomSequenceRadiusThenAngle)
+TEST(LayOutPieces, SeedOneLaysTheAnchoviesHere)
+{
+    SeedRand(1);
+    const std::vector<Point> expected = {{173, 239}, {208, 208}, {239, 164}, {220, 138}, {157, 147}, {171, 110},
+                                         {117, 76},  {147, 147}, {151, 151}, {123, 158}, {100, 209}};
+    EXPECT_EQ(LayOutPieces(12, 36, 36), expected);
+}
+
+TEST(LayOutPieces, EachPieceTakesARadiusDrawThenAnAngleDraw)
 {
     for (unsigned nSeed : {1u, 42u, 20261216u}) {
         for (const ToppingPlacement& row : PlacementTable()) {
@@ -84,11 +99,21 @@ TEST(LayOutPieces, FollowsTheRandomSequenceRadiusThenAngle)
             for (int i = 0; i < row.nSectors - 1; ++i) {
                 const int e1 = Rand() % 1000;
                 const int e2 = Rand() % 1000;
-                EXPECT_EQ(pieces[static_cast<std::size_t>(i)], ExpectedPiece(i, row.nSectors, row.nSize, row.nSize, e1, e2))
+                EXPECT_EQ(pieces[static_cast<std::size_t>(i)], PiecePosition(i, row.nSectors, row.nSize, row.nSize, e1, e2))
                     << "seed " << nSeed << " topping " << row.nTopping << " piece " << i;
             }
         }
     }
+}
+
+TEST(PiecePosition, PinnedPlaces)
+{
+    // Straight below the centre at a = 0, right of it at a quarter turn.
+    EXPECT_EQ(PiecePosition(0, 4, 36, 36, 0, 0), (Point {152, 242}));
+    EXPECT_EQ(PiecePosition(1, 4, 36, 36, 0, 0), (Point {242, 152}));
+    // The draws of seed 1's first piece: radius 90, angle 2 pi * 0.467 / 12.
+    EXPECT_EQ(PiecePosition(0, 12, 36, 36, 41, 467), (Point {173, 239}));
+    EXPECT_EQ(PiecePosition(5, 12, 20, 20, 999, 500), (Point {160, 159}));
 }
 
 TEST(LayOutPieces, SuccessiveLayoutsDifferButKeepTheirCount)

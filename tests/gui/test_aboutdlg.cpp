@@ -64,17 +64,6 @@ protected:
         AppTest::TearDown();
     }
 
-    // Runs the box modally; `drive` runs inside its loop. Whatever it does,
-    // the box is closed afterwards so that no window stays open.
-    int RunModal(CAboutDlg& dlg, const std::function<void()>& drive)
-    {
-        QTimer::singleShot(0, &dlg, [&] {
-            drive();
-            if (dlg.isVisible())
-                static_cast<QDialog&>(dlg).reject();
-        });
-        return dlg.DoModal();
-    }
 
     QStringList m_urls;
     bool m_bHandlerAnswers = true;

@@ -11,16 +11,7 @@
 
 namespace {
 
-class ClockDlgTest : public AppTest
-{
-protected:
-    // Runs the dialog modally; `drive` runs inside its loop and must end it.
-    int RunModal(CClockDlg& dlg, std::function<void()> drive)
-    {
-        QTimer::singleShot(0, &dlg, std::move(drive));
-        return dlg.DoModal();
-    }
-};
+using ClockDlgTest = AppTest;
 
 TEST_F(ClockDlgTest, SecondAndDayChangesRunOncePerChangeAtTenTicksASecond)
 {

@@ -74,21 +74,7 @@ void SetGlobals(const std::array<int, 7>& values)
     g_bJapanese = values[6];
 }
 
-class OptionDlgTest : public AppTest
-{
-protected:
-    // Runs the dialog modally; `drive` runs inside its loop. Whatever it does,
-    // the dialog is closed afterwards so that no window stays open.
-    int RunModal(COptionDlg& dlg, const std::function<void()>& drive)
-    {
-        QTimer::singleShot(0, &dlg, [&] {
-            drive();
-            if (dlg.isVisible())
-                static_cast<QDialog&>(dlg).reject();
-        });
-        return dlg.DoModal();
-    }
-};
+using OptionDlgTest = AppTest;
 
 TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
 {

@@ -118,12 +118,6 @@ protected:
 
     void Stop(CClockDlg& dlg) { dlg.EndDialog(IDCANCEL); }
 
-    // Runs the clock modally; `drive` runs inside its loop and must end it.
-    int RunModal(CClockDlg& dlg, std::function<void()> drive)
-    {
-        QTimer::singleShot(0, &dlg, std::move(drive));
-        return dlg.DoModal();
-    }
 
     // Runs a command as the user would pick it from the menu bar or the popup
     // menu, and tells what it did: the caption of the modal dialog it opened

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/core/clocksource.h"
+#include "support/globalsguard.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -30,18 +31,6 @@ struct FakeClock
     static void Uninstall();
     // Sets the wall clock; the day of the week is computed from the date.
     static void Set(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond);
-};
-
-// Saves and restores every process-wide global the program has.
-class GlobalsGuard
-{
-public:
-    GlobalsGuard();
-    ~GlobalsGuard();
-
-private:
-    struct Saved;
-    std::unique_ptr<Saved> m_pSaved;
 };
 
 // Base fixture: fresh settings file, fake clock, globals restored afterwards,

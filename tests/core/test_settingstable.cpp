@@ -1,0 +1,164 @@
+// test_settingstable.cpp - the stored settings' keys, defaults and load rules
+// on an in-memory store: what each stored text loads as, and who writes what.
+#include "app/core/settingsrules.h"
+#include "app/core/settingstable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+// Sections of texts, as the INI file holds them.
+class MemoryStore : public ProfileStore
+{
+public:
+    using Key = std::pair<std::string, std::string>;
+
+    int GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const override
+    {
+        const auto it = m_values.find({pszSection, pszKey});
+        return it == m_values.end() ? nDefault : ParseStoredInt(it->second).value_or(nDefault);
+    }
+    std::string GetProfileString(const char* pszSection, const char* pszKey, const std::string& strDefault) const override
+    {
+        const auto it = m_values.find({pszSection, pszKey});
+        return it == m_values.end() ? strDefault : it->second;
+    }
+    void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue) override
+    {
+        m_values[{pszSection, pszKey}] = std::to_string(nValue);
+    }
+    void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) override
+    {
+        m_values[{pszSection, pszKey}] = strValue;
+    }
+
+    std::map<Key, std::string> m_values;
+};
+
+TEST(SettingsTable, AnEmptyStoreGivesTheFirstStart)
+{
+    const StoredSettings s = LoadStoredSettings(MemoryStore());
+    EXPECT_EQ((std::array {s.nInterval, s.nLeft, s.nTop}), (std::array {100, 0, 0}));
+    EXPECT_EQ((std::array {s.bDate, s.bDigital, s.bPrice, s.bShadow, s.bTop, s.bRound}), (std::array {0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ((std::array {s.nChime, s.bChimeReminder, s.nMenu}), (std::array {0, 0, 0}));
+    EXPECT_EQ(s.aTopping, (std::array<int, kToppingCount> {}));
+    for (const StoredAlarm& alarm : s.aAlarm) {
+        EXPECT_EQ(alarm.Enabled, 0);
+        const AlarmSettings& a = alarm.settings;
+        EXPECT_EQ((std::array {a.Frequency, int {a.Hour}, int {a.Minute}, int {a.Month}, int {a.Day}, int {a.Year}}),
+                  (std::array {0, 0, 0, 1, 1, 1900}));
+        EXPECT_TRUE(a.Reminder.empty() && a.SoundFile.empty());
+    }
+}
+
+TEST(SettingsTable, EachStoredValueLoadsByItsRule)
+{
+    const struct
+    {
+        const char* pszSection;
+        const char* pszKey;
+        const char* pszStored;
+        int StoredSettings::*pField;
+        int nLoaded;
+    } cases[] = {
+        {"TIMER", "Interval", "250", &StoredSettings::nInterval, 250},
+        {"TIMER", "Interval", "1", &StoredSettings::nInterval, 1},
+        {"TIMER", "Interval", "1000", &StoredSettings::nInterval, 1000},
+        {"TIMER", "Interval", "0", &StoredSettings::nInterval, 100},
+        {"TIMER", "Interval", "-5", &StoredSettings::nInterval, 100},
+        {"TIMER", "Interval", "1001", &StoredSettings::nInterval, 100},
+        {"TIMER", "Interval", "fast", &StoredSettings::nInterval, 100},
+        {"POSITION", "Left", "-2147483648", &StoredSettings::nLeft, -2147483647 - 1},
+        {"POSITION", "Top", "99999999999", &StoredSettings::nTop, 0},
+        {"OPTION", "Date", "7", &StoredSettings::bDate, 1},
+        {"OPTION", "Price", "0", &StoredSettings::bPrice, 0},
+        {"OPTION", "Shadow", "-1", &StoredSettings::bShadow, 1},
+        {"OPTION", "Round", "1", &StoredSettings::bRound, 1},
+        {"CHIME", "When", "2", &StoredSettings::nChime, 2},
+        {"CHIME", "When", "9", &StoredSettings::nChime, 3},
+        {"CHIME", "When", "-4", &StoredSettings::nChime, 0},
+        {"CHIME", "Rem", "5", &StoredSettings::bChimeReminder, 1},
+        {"ORDER", "Menu", "-1", &StoredSettings::nMenu, -1},
+        {"ORDER", "Menu", "32", &StoredSettings::nMenu, 32},
+        {"ORDER", "Menu", "33", &StoredSettings::nMenu, 0},
+        {"ORDER", "Menu", "-2", &StoredSettings::nMenu, 0},
+    };
+    for (const auto& c : cases) {
+        MemoryStore store;
+        store.m_values[{c.pszSection, c.pszKey}] = c.pszStored;
+        EXPECT_EQ(LoadStoredSettings(store).*c.pField, c.nLoaded) << c.pszSection << '/' << c.pszKey << '=' << c.pszStored;
+    }
+}
+
+TEST(SettingsTable, ToppingItemIsOneDigitPerTopping)
+{
+    const struct { const char* pszItem; std::set<int> on; } cases[] = {
+        {"1", {0}}, {"01x1", {1, 3}}, {"000000000000000000000000000000001" "111111", {32}}, {"", {}},
+    };
+    for (const auto& c : cases) {
+        MemoryStore store;
+        store.m_values[{"ORDER", "Item"}] = c.pszItem;
+        const StoredSettings s = LoadStoredSettings(store);
+        for (int t = 0; t < kToppingCount; ++t)
+            EXPECT_EQ(s.aTopping[static_cast<std::size_t>(t)], c.on.count(t) ? 1 : 0) << c.pszItem << " topping " << t;
+    }
+    std::array<int, kToppingCount> aFlags {};
+    aFlags[2] = 1;
+    EXPECT_EQ(ToppingItemText(aFlags), "001000000000000000000000000000000");
+}
+
+TEST(SettingsTable, AlarmSectionsLoadInRange)
+{
+    MemoryStore store;
+    store.m_values = {
+        {{"ALARM03", "Enabled"}, "2"}, {{"ALARM03", "Freq"}, "1"}, {{"ALARM03", "Hour"}, "24"},
+        {{"ALARM03", "Minute"}, "-1"}, {{"ALARM03", "Month"}, "13"}, {{"ALARM03", "Day"}, "31"},
+        {{"ALARM03", "Rem"}, std::string(40, 'r')},
+        // A chime code or a code beyond Saturday switches the alarm off.
+        {{"ALARM04", "Enabled"}, "1"}, {{"ALARM04", "Freq"}, "-1"},
+        {{"ALARM05", "Enabled"}, "1"}, {{"ALARM05", "Freq"}, "10"}, {{"ALARM05", "Hour"}, "7"},
+    };
+    const StoredSettings s = LoadStoredSettings(store);
+    const StoredAlarm& a3 = s.aAlarm[3];
+    EXPECT_EQ(a3.Enabled, 1);
+    EXPECT_EQ((std::array {a3.settings.Frequency, int {a3.settings.Hour}, int {a3.settings.Minute},
+                           int {a3.settings.Month}, int {a3.settings.Day}}),
+              (std::array {1, 0, 0, 1, 31}));
+    EXPECT_EQ(a3.settings.Reminder, std::string(32, 'r'));
+    for (const std::size_t i : {4u, 5u}) {
+        EXPECT_EQ(s.aAlarm[i].Enabled, 0) << i;
+        EXPECT_EQ(s.aAlarm[i].settings.Frequency, kFreqOneTime) << i;
+    }
+}
+
+TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
+{
+    StoredSettings settings = LoadStoredSettings(MemoryStore());
+    settings.nChime = 3;
+    MemoryStore closing;
+    SaveClosingSettings(closing, settings);
+    std::set<std::string> sections;
+    for (const auto& [key, value] : closing.m_values)
+        sections.insert(key.first);
+    EXPECT_EQ(sections.count("CHIME"), 0u);
+    EXPECT_EQ(sections.size(), 4u + 32u); // TIMER, POSITION, OPTION, ORDER and the alarms
+    EXPECT_EQ(closing.m_values.at({"OPTION", "Local"}), "0");
+    EXPECT_EQ(closing.m_values.at({"ORDER", "Item"}), std::string(33, '0'));
+    EXPECT_EQ(closing.m_values.at({"ALARM31", "Year"}), "1900");
+    EXPECT_EQ(closing.m_values.size(), 1u + 2u + 7u + 2u + 32u * 9u);
+
+    MemoryStore chime;
+    SaveChimeSettings(chime, 2, 1);
+    EXPECT_EQ(chime.m_values, (std::map<MemoryStore::Key, std::string> {{{"CHIME", "When"}, "2"}, {{"CHIME", "Rem"}, "1"}}));
+
+    // What the closing wrote loads back as it was.
+    const StoredSettings again = LoadStoredSettings(closing);
+    EXPECT_EQ(again.nInterval, settings.nInterval);
+    EXPECT_EQ(again.bPrice, 1);
+}
+
+} // namespace
