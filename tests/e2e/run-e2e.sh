@@ -7,7 +7,8 @@
 #   run-e2e.sh PATH/TO/tondora
 #
 # Prints one line per case and "N passed, N failed" at the end; the exit code
-# is non-zero when a case failed.
+# is non-zero when a case failed, and 77 ("skipped" for CTest) when a tool it
+# needs is not installed.
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,8 +23,8 @@ fi
 if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     if ! command -v dbus-run-session >/dev/null 2>&1; then
-        echo "error: dbus-run-session is not installed (Debian package dbus)" >&2
-        exit 1
+        echo "SKIPPED: dbus-run-session is not installed (Debian package dbus)"
+        exit 77
     fi
     TONDORA_E2E_INSIDE=1 exec dbus-run-session -- "$here/../x11/with-x-server.sh" "$0" "$bin" \
         > >(grep -v "^SpiRegistry daemon") 2> >(grep -v "^dbus-daemon" >&2)
@@ -40,19 +41,19 @@ for lib in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
     fi
 done
 if [ -z "$FAKETIME_LIB" ]; then
-    echo "error: libfaketime is not installed (Debian package libfaketime)" >&2
-    exit 1
+    echo "SKIPPED: libfaketime is not installed (Debian package libfaketime)"
+    exit 77
 fi
 for tool in xdotool xprop xwininfo import convert; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "error: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick)" >&2
-        exit 1
+        echo "SKIPPED: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick)"
+        exit 77
     fi
 done
 
 if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "error: pyatspi is not installed (Debian packages python3-pyatspi, at-spi2-core)" >&2
-    exit 1
+    echo "SKIPPED: pyatspi is not installed (Debian packages python3-pyatspi, at-spi2-core)"
+    exit 77
 fi
 
 export TZ=UTC LC_ALL=C.UTF-8

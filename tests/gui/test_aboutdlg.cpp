@@ -8,7 +8,6 @@
 #include "platform/desktopservices.h"
 #include "ui/aboutdlg.h"
 
-#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -82,10 +81,6 @@ TEST_F(AboutDlgTest, ShowsTitleVersionAndProductLineInADoubleHeightBoldFont)
         // The double-height line still fits its static's width.
         EXPECT_LE(pProduct->fontMetrics().horizontalAdvance(pProduct->text()), pProduct->width());
         EXPECT_EQ(dlg.DlgItem<QPushButton>(IDOK)->text(), QStringLiteral("OK"));
-
-        const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            dlg.grab().save(QDir(folder).filePath(QStringLiteral("screenshot-about-dialog.png")));
     });
 }
 

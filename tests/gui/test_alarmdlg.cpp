@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
-#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -767,11 +766,6 @@ TEST_F(AlarmDlgTest, LooksRight)
     const QRect field = Combo()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, Combo());
     EXPECT_LE(QFontMetrics(Combo()->font()).horizontalAdvance(QStringLiteral("Wednesday's")), field.width());
     EXPECT_LE(QFontMetrics(Edit(kYear)->font()).horizontalAdvance(QStringLiteral("9999")) + 6, Edit(kYear)->width());
-
-    const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("screenshot-alarm-dialog.png"))));
-    }
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "alarm/core/alarm.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -261,11 +260,6 @@ TEST_F(ChimeDlgTest, LooksRight)
     EXPECT_GT(darkPixelsInIndicator(kRadioNone + 2), 3);
     EXPECT_EQ(darkPixelsInIndicator(kRadioNone + 1), 0);
     EXPECT_GT(darkPixelsInIndicator(kReminder), 3);
-
-    const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) {
-        EXPECT_TRUE(image.save(QDir(folder).filePath(QStringLiteral("screenshot-chime-dialog.png"))));
-    }
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "ui/clockdlg.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <QFontMetrics>
@@ -590,49 +589,6 @@ TEST_F(FaceTest, HandsAreNeverDrawnIntoThePizzaImage)
     SetTime(10, 17, 31);
     pDlg->DrawClockFace(0);
     EXPECT_TRUE(pDlg->Face().PizzaImage() == image);
-}
-
-// ----- pictures for the documentation -------------------------------------
-
-// Writes the face pictures of the documentation when TONDORA_SCREENSHOT_DIR
-// names a folder; otherwise there is nothing to do.
-TEST_F(FaceTest, Screenshots)
-{
-    const QByteArray dir = qgetenv("TONDORA_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "set TONDORA_SCREENSHOT_DIR to write the pictures";
-    auto save = [&](CClockDlg& dlg, const char* pszFile) {
-        dlg.DrawClockFace(1);
-        QImage shot = dlg.Client()->grab().toImage();
-        if (shot.size() != dlg.ClientImage().size())
-            shot = dlg.ClientImage();
-        EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(pszFile))));
-    };
-    int nDominant = -1;
-    for (int n = 0; n < kMenuCount; ++n)
-        if (PizzaName(n) == "Dominant Deluxe")
-            nDominant = n;
-    {
-        auto pDlg = OpenClock(10, 8, 37);
-        g_bPrice = 1;
-        g_bShadow = 1;
-        pDlg->ApplyWindowOptions(0);
-        g_nMenu = nDominant;
-        SeedRand(2026);
-        pDlg->ApplyPizzaChoice();
-        save(*pDlg, "screenshot-face.png");
-    }
-    {
-        auto pDlg = OpenClock(10, 8, 37);
-        g_bPrice = 1;
-        g_bShadow = 1;
-        pDlg->ApplyWindowOptions(0);
-        g_nMenu = -1;
-        g_aTopping.fill(1);
-        SeedRand(2026);
-        pDlg->ApplyPizzaChoice();
-        save(*pDlg, "screenshot-all-toppings.png");
-    }
 }
 
 // ----- the Order commands --------------------------------------------------

@@ -6,7 +6,6 @@
 #include "menu/core/catalogue.h"
 #include "menu/menudlg.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -349,10 +348,6 @@ TEST_F(MenuDlgTest, EveryCaptionFitsItsRadio)
             EXPECT_TRUE(TextFits(pRadio, QStyle::SE_RadioButtonContents)) << nId;
             EXPECT_TRUE(dlg.rect().contains(pRadio->geometry())) << nId;
         }
-        // Screenshots for the documentation, on request.
-        const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            dlg.grab().save(QDir(folder).filePath(QStringLiteral("screenshot-menu-dialog.png")));
     });
 }
 

@@ -6,7 +6,6 @@
 #include "ui/optiondlg.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -103,10 +102,6 @@ TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
         }
         EXPECT_FALSE(CheckBox(dlg, kJapanese)->isVisible());
         EXPECT_GT(dlg.DlgItemRect(kJapanese).top(), nPreviousBottom);
-
-        const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            dlg.grab().save(QDir(folder).filePath(QStringLiteral("screenshot-option-dialog.png")));
     });
 }
 

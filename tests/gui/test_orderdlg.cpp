@@ -6,7 +6,6 @@
 #include "menu/orderdlg.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -110,9 +109,6 @@ TEST_F(OrderDlgTest, EveryOfferedToppingHasItsCaptionAndTheBasePriceIsShown)
             EXPECT_TRUE(CheckBox(dlg, box.nId)->isVisible()) << box.nId;
             EXPECT_TRUE(TextFits(CheckBox(dlg, box.nId))) << box.nId;
         }
-        const QString folder = qEnvironmentVariable("TONDORA_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            dlg.grab().save(QDir(folder).filePath(QStringLiteral("screenshot-order-dialog.png")));
     });
 }
 

@@ -12,14 +12,10 @@ if [ $# -lt 1 ]; then
     exit 2
 fi
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-    echo "SKIPPED: Xvfb is not installed (Debian package xvfb); real-window tests did not run."
-    exit 0
-fi
-for tool in openbox xprop; do
+for tool in Xvfb openbox xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "error: $tool is not installed (Debian packages openbox, x11-utils)" >&2
-        exit 1
+        echo "SKIPPED: $tool is not installed (Debian packages xvfb, openbox, x11-utils); nothing ran."
+        exit 77
     fi
 done
 
