@@ -50,9 +50,3 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* pEvent)
     if (pEvent->button() == Qt::LeftButton && onLButtonUp)
         onLButtonUp(pEvent);
 }
-
-void ClientArea::mouseMoveEvent(QMouseEvent* pEvent)
-{
-    if (onMouseMove)
-        onMouseMove(pEvent);
-}

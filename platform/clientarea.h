@@ -21,14 +21,12 @@ public:
 
     std::function<void(QMouseEvent*)> onLButtonDown;
     std::function<void(QMouseEvent*)> onLButtonUp;
-    std::function<void(QMouseEvent*)> onMouseMove;
     std::function<void(QMouseEvent*)> onRButtonDown;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
-    void mouseMoveEvent(QMouseEvent* pEvent) override;
 
 private:
     QImage m_image;

@@ -319,8 +319,8 @@ void DialogBase::RunDestroy()
         return;
     m_bDestroyed = true;
     OnDestroy();
-    for (const int nQtId : std::as_const(m_timers))
-        killTimer(nQtId);
+    for (const RunningTimer& timer : std::as_const(m_timers))
+        killTimer(timer.nQtId);
     m_timers.clear();
 }
 
@@ -386,29 +386,34 @@ void DialogBase::EnableDlgItem(int nId, bool bEnable)
         pWidget->setEnabled(bEnable);
 }
 
-int DialogBase::SetTimer(int nIdEvent, int nElapse)
+int DialogBase::SetTimer(int nIdEvent, int nElapse, TimerKind kind)
 {
     if (s_bTimersFail)
         return 0;
-    if (m_timers.contains(nIdEvent))
-        killTimer(m_timers.take(nIdEvent));
-    const int nQtId = startTimer(nElapse);
+    KillTimer(nIdEvent);
+    const int nQtId = startTimer(nElapse, kind == TimerKind::Precise ? Qt::PreciseTimer : Qt::CoarseTimer);
     if (nQtId == 0)
         return 0;
-    m_timers.insert(nIdEvent, nQtId);
+    m_timers.insert(nIdEvent, RunningTimer {nQtId, nElapse});
     return nIdEvent;
 }
 
 void DialogBase::KillTimer(int nIdEvent)
 {
     if (m_timers.contains(nIdEvent))
-        killTimer(m_timers.take(nIdEvent));
+        killTimer(m_timers.take(nIdEvent).nQtId);
+}
+
+int DialogBase::TimerPeriod(int nIdEvent) const
+{
+    const auto it = m_timers.constFind(nIdEvent);
+    return it == m_timers.cend() ? 0 : it->nPeriod;
 }
 
 void DialogBase::timerEvent(QTimerEvent* pEvent)
 {
     for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
-        if (it.value() == pEvent->timerId()) {
+        if (it->nQtId == pEvent->timerId()) {
             OnTimer(it.key());
             return;
         }

@@ -87,8 +87,13 @@ public:
     QRect MapDialogRect(int x, int y, int w, int h) const;
 
     // Periodic timers; SetTimer returns 0 when the timer cannot be started.
-    int SetTimer(int nIdEvent, int nElapse);
+    // Setting a running timer again restarts it with the new period. A precise
+    // timer fires to the millisecond; a coarse one may be a few percent late.
+    enum class TimerKind { Coarse, Precise };
+    int SetTimer(int nIdEvent, int nElapse, TimerKind kind = TimerKind::Coarse);
     void KillTimer(int nIdEvent);
+    // The period of a running timer in milliseconds; 0 when it does not run.
+    int TimerPeriod(int nIdEvent) const;
 
     // Draws the program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
     // over a hidden placeholder control.
@@ -136,7 +141,12 @@ private:
 
     QHash<int, QWidget*> m_controls;
     QHash<int, QRect> m_rects;        // dialog-unit rectangles mapped to pixels
-    QHash<int, int> m_timers;         // our id -> Qt timer id
+    struct RunningTimer
+    {
+        int nQtId;
+        int nPeriod;
+    };
+    QHash<int, RunningTimer> m_timers; // our id -> Qt's timer
     bool m_bInitialised = false;
     bool m_bDestroyed = false;
 };

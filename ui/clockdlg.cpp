@@ -5,7 +5,9 @@
 #include "alarm/alarmfiring.h"
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
+#include "app/core/clocksource.h"
 #include "app/core/snapshot.h"
+#include "app/core/tickschedule.h"
 #include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr int kTimerClock = 1;
 constexpr DialogTemplate kTemplate {"TONDORA", 0, 0, {}};
 
 // The client area holds the face and the 33-pixel band under it.
@@ -102,12 +103,28 @@ bool CClockDlg::OnInitDialog()
     ApplyWindowOptions(0);
     ApplyPizzaChoice();
 
-    if (SetTimer(kTimerClock, m_nInterval) == 0) {
+    if (!ArmNextTick()) {
         ShowWarning(this, LoadMessage(11000));
         return false;
     }
     m_bTimerRunning = true;
     return true;
+}
+
+bool CClockDlg::IsBusy() const
+{
+    return m_indicator.AlarmRing() > 0 || m_indicator.ChimeRing() > 0 || (g_bRound && m_bDragging);
+}
+
+bool CClockDlg::ArmNextTick()
+{
+    const bool bBusy = IsBusy();
+    const int nDelay = NextTickDelay(bBusy, m_nInterval, ReadLocalClock().nMillisecond);
+    // A ring or a drag keeps its period running; at rest every wake-up aims
+    // at the next second afresh, so a step of the wall clock is followed at once.
+    if (bBusy && TimerPeriod(kTimerClock) == nDelay)
+        return true;
+    return SetTimer(kTimerClock, nDelay, TimerKind::Precise) != 0;
 }
 
 void CClockDlg::showEvent(QShowEvent* pEvent)
@@ -132,6 +149,9 @@ void CClockDlg::OnTimer(int nIdEvent)
     if (nIdEvent != kTimerClock)
         return;
     RunTick();
+    // A timer stopped from outside (the window closing) stays stopped.
+    if (TimerPeriod(kTimerClock) != 0)
+        ArmNextTick();
 }
 
 void CClockDlg::RunTick()
@@ -146,23 +166,24 @@ void CClockDlg::RunTick()
         m_nLastCursorY = cursor.y();
     }
 
-    const int nLastSecond = g_nSecond;
-    const int nLastDay = g_nDay;
+    const DateTime last = SnapshotNow();
     UpdateClockSnapshot();
+    const DateTime now = SnapshotNow();
     ++m_counters.nTicks;
 
     // A new day moves every alarm's date line a day closer, before the checks.
-    if (g_nDay != nLastDay) {
+    if (now.nDay != last.nDay) {
         ++m_counters.nDayChanges;
         UpdateAlarmIndicator();
     }
 
-    // The clock, the face and the alarms move once a second.
-    if (g_nSecond != nLastSecond) {
+    // The clock, the face and the alarms move once a second, and after any
+    // step of the wall clock, even one by whole minutes.
+    if (now.nSecond != last.nSecond || DiffSeconds(now, last) != 0) {
         ++m_counters.nSecondChanges;
         UpdateCaption();
         DrawClockFace(0);
-        const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
+        const CheckPassResult result = RunCheckPass(now, g_aAlarm, g_aChime);
         if (result.bAlarmFired) {
             m_indicator.StartAlarmRing();
             UpdateAlarmIndicator();

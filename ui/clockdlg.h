@@ -26,6 +26,9 @@ class CClockDlg : public DialogBase
     Q_OBJECT
 
 public:
+    // Timer 1 drives the clock.
+    static constexpr int kTimerClock = 1;
+
     explicit CClockDlg(QWidget* pParent = nullptr);
     ~CClockDlg() override;
 
@@ -112,6 +115,12 @@ protected:
 private:
     void CreateMenuBar();
     void RunTick();
+    // Whether the clock must wake every timer period: a ring counts down, or
+    // the round window is being dragged.
+    bool IsBusy() const;
+    // Starts timer 1 for the next wake-up: the next second at rest, the timer
+    // period while busy. False when the timer cannot be started.
+    bool ArmNextTick();
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
     void RepaintNow(std::span<const Rect> rects);

@@ -255,6 +255,9 @@ void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
         const QPoint cursor = pEvent->globalPosition().toPoint();
         m_nLastCursorX = cursor.x();
         m_nLastCursorY = cursor.y();
+        // The window follows the pointer at every timer period while dragged.
+        if (TimerPeriod(kTimerClock) != 0)
+            ArmNextTick();
     }
 }
 
@@ -262,7 +265,11 @@ void CClockDlg::OnLButtonUp(QMouseEvent*)
 {
     if (QWidget::mouseGrabber() == Client())
         Client()->releaseMouse();
+    const bool bWasDragging = m_bDragging != 0;
     m_bDragging = 0;
+    // Back to rest: the next wake-up is the next second.
+    if (bWasDragging && TimerPeriod(kTimerClock) != 0)
+        ArmNextTick();
 }
 
 void CClockDlg::OnRButtonDown(QMouseEvent*)

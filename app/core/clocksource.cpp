@@ -8,9 +8,10 @@ namespace {
 
 LocalTime RealLocalClock()
 {
-    const std::time_t now = std::time(nullptr);
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
     std::tm tmLocal {};
-    localtime_r(&now, &tmLocal);
+    localtime_r(&now.tv_sec, &tmLocal);
     LocalTime t;
     t.nYear = tmLocal.tm_year + 1900;
     t.nMonth = tmLocal.tm_mon + 1;
@@ -19,6 +20,7 @@ LocalTime RealLocalClock()
     t.nMinute = tmLocal.tm_min;
     t.nSecond = tmLocal.tm_sec;
     t.nDayOfWeek = tmLocal.tm_wday + 1;
+    t.nMillisecond = static_cast<int>(now.tv_nsec / 1000000);
     return t;
 }
 

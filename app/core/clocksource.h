@@ -13,6 +13,7 @@ struct LocalTime
     int nMinute = 0;
     int nSecond = 0;
     int nDayOfWeek = 0; // 1 = Sunday .. 7 = Saturday
+    int nMillisecond = 0; // 0-999 into the second
 };
 
 // Reads the current local time once.

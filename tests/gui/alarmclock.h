@@ -49,6 +49,7 @@ private:
         FakeClock::Set(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                        static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
                        static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+        FakeClock::now.nMillisecond = static_cast<int>((m_now - floor<seconds>(m_now)).count());
     }
 
     std::chrono::sys_time<std::chrono::milliseconds> m_now;

@@ -1,0 +1,125 @@
+// test_tickschedule.cpp - when the clock wakes: at rest just after each new
+// second, every timer period while a ring counts down or the round window is
+// dragged, and a step of the wall clock followed at the next wake-up.
+#include "alarmclock.h"
+
+#include "app/core/appstate.h"
+#include "app/core/snapshot.h"
+#include "app/core/tickschedule.h"
+#include "face/core/handgeometry.h"
+#include "platform/clientarea.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+using namespace alarmtest;
+
+class TickScheduleTest : public AlarmClockTest
+{
+protected:
+    // The clock with its timer running, but the test delivers every wake-up.
+    CClockDlg& OpenRunningClock(int nHour, int nMinute, int nSecond, int nMillisecond)
+    {
+        m_clock.SetTime(2026, 12, 16, nHour, nMinute, nSecond, nMillisecond);
+        m_pDlg = std::make_unique<CClockDlg>();
+        EXPECT_TRUE(m_pDlg->InitDialog());
+        ClearAlarms();
+        g_nChime = 0;
+        EnableChimes();
+        return *m_pDlg;
+    }
+
+    // A wake-up after the armed delay, as the timer would deliver it.
+    void WakeUp()
+    {
+        m_clock.Advance(m_pDlg->TimerPeriod(CClockDlg::kTimerClock));
+        m_pDlg->OnTimer(CClockDlg::kTimerClock);
+    }
+
+    int Armed() const { return m_pDlg->TimerPeriod(CClockDlg::kTimerClock); }
+};
+
+TEST_F(TickScheduleTest, AtRestEachWakeUpIsJustAfterTheNextSecond)
+{
+    CClockDlg& dlg = OpenRunningClock(10, 0, 0, 300);
+    EXPECT_EQ(Armed(), 700 + kSecondMargin);
+    for (int i = 0; i < 5; ++i) {
+        WakeUp();
+        EXPECT_EQ(FakeClock::now.nMillisecond, kSecondMargin);
+        EXPECT_EQ(Armed(), 1000) << "wake-up " << i;
+    }
+    // One face update and one check pass per wake-up, each on a new second.
+    EXPECT_EQ(dlg.Counters().nTicks, 5);
+    EXPECT_EQ(dlg.Counters().nSecondChanges, 5);
+    EXPECT_EQ(g_nSecond, 5);
+    // A wake-up that comes early finds the old second and aims at the new one.
+    m_clock.SetTime(2026, 12, 16, 10, 0, 5, 999);
+    dlg.OnTimer(CClockDlg::kTimerClock);
+    EXPECT_EQ(Armed(), 1 + kSecondMargin);
+    EXPECT_EQ(dlg.Counters().nSecondChanges, 5);
+}
+
+TEST_F(TickScheduleTest, ARingTicksSixteenTimesAtTheIntervalAndThenTheClockRests)
+{
+    CClockDlg& dlg = OpenRunningClock(7, 29, 59, 500);
+    SetAlarm(0, Daily(7, 30));
+    WakeUp(); // 07:30:00.002: the alarm fires and its ring starts
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500);
+    EXPECT_EQ(Armed(), 100);
+    std::string strBlink;
+    int nTicks = 1;
+    while (dlg.Indicator().AlarmRing() > 0) {
+        ASSERT_EQ(Armed(), 100) << "tick " << nTicks;
+        WakeUp();
+        ++nTicks;
+        strBlink += dlg.Indicator(1060)->pixmap().toImage() == dlg.Indicator().OffBitmap().toImage() ? '.' : '#';
+    }
+    EXPECT_EQ(nTicks, 16);
+    EXPECT_NE(strBlink.find('.'), std::string::npos) << "the icon blinks: " << strBlink;
+    // At rest again: the next wake-up is the next second, 07:30:02.002.
+    EXPECT_EQ(FakeClock::now.nSecond, 1);
+    EXPECT_EQ(Armed(), 1000 - FakeClock::now.nMillisecond + kSecondMargin);
+    WakeUp();
+    EXPECT_EQ(FakeClock::now.nSecond, 2);
+    EXPECT_EQ(FakeClock::now.nMillisecond, kSecondMargin);
+}
+
+TEST_F(TickScheduleTest, ADragOfTheRoundWindowTicksAtTheIntervalUntilRelease)
+{
+    CClockDlg& dlg = OpenRunningClock(10, 0, 0, 0);
+    g_bRound = 1;
+    dlg.ApplyWindowOptions(1);
+    EXPECT_EQ(Armed(), 1000 + kSecondMargin);
+    QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    EXPECT_TRUE(dlg.IsDragging());
+    EXPECT_EQ(Armed(), 100);
+    WakeUp();
+    EXPECT_EQ(Armed(), 100);
+    QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    EXPECT_FALSE(dlg.IsDragging());
+    EXPECT_EQ(Armed(), 1000 - FakeClock::now.nMillisecond + kSecondMargin);
+}
+
+TEST_F(TickScheduleTest, AStepOfTheWallClockIsFollowedAtTheNextWakeUp)
+{
+    CClockDlg& dlg = OpenRunningClock(10, 0, 0, 0);
+    SetAlarm(3, Daily(10, 5));
+    // Forward: the clock is set five minutes ahead between two wake-ups.
+    m_clock.SetTime(2026, 12, 16, 10, 5, 0, 600);
+    dlg.OnTimer(CClockDlg::kTimerClock);
+    EXPECT_EQ(g_aHand[kMinuteHand][1], HandEnds(10, 5, 0)[kMinuteHand]) << "the face shows the new time";
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500) << "the check pass saw 10:05";
+    EXPECT_EQ(Armed(), 100);
+    // Backward, at rest: an hour back.
+    for (int i = 0; i < 16; ++i)
+        WakeUp();
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    m_clock.SetTime(2026, 12, 16, 9, 5, 0, 250);
+    dlg.OnTimer(CClockDlg::kTimerClock);
+    EXPECT_EQ(g_aHand[kHourHand][1], HandEnds(9, 5, 0)[kHourHand]);
+    EXPECT_EQ(Armed(), 750 + kSecondMargin);
+}
+
+} // namespace
