@@ -1,16 +1,21 @@
 #!/bin/bash
 # measure-performance.sh - the clock's idle cost, measured on one private X
-# server against two yardsticks: a bare Qt window that only ticks every
-# 100 ms (the floor, tools/perf/baretick.cpp, built here with g++) and
-# `xclock -update 1`. All three run side by side for the same 60 seconds.
+# server against three yardsticks: a bare Qt window that wakes once a second
+# just after the second changes and repaints three boxes (the floor,
+# tools/perf/baresecond.cpp), a bare Qt window ticking every 100 ms
+# (tools/perf/baretick.cpp; both built here with g++) and `xclock -update 1`.
+# All four run side by side for the same time.
 #
 #   tools/measure-performance.sh [PATH/TO/tondora] [SECONDS]
 #
 # Prints CPU time (all threads, from /proc/PID/task/*/schedstat and from
 # /proc/PID/stat utime+stime), the ratios of the clock to the floor and to
 # xclock, wake-ups per second (voluntary context switches of all threads) and
-# the resident memory after start and after the run; then the time from a
-# start of the clock to its first painted face.
+# the resident memory after start and after the run; then, for the clock and
+# xclock, how long after each change of the wall-clock second the face update
+# reaches the X server (the first write to the X connection in that second,
+# from perf's syscall tracepoints, or strace without perf); then the time from
+# a start of the clock to its first painted face.
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,7 +27,7 @@ if [ -z "${TONDORA_PERF_INSIDE:-}" ]; then
         exit 2
     fi
     bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-    for tool in g++ pkg-config xclock xdotool xwininfo; do
+    for tool in g++ pkg-config python3 xclock xdotool xwininfo strace; do
         command -v "$tool" >/dev/null 2>&1 || { echo "error: $tool is missing" >&2; exit 1; }
     done
     TONDORA_PERF_INSIDE=1 exec "$here/../tests/x11/with-x-server.sh" "$0" "$bin" "${2:-60}"
@@ -48,8 +53,8 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-echo "building the floor and the start-up probe (tools/perf/)..."
-for tool in baretick firstpaint; do
+echo "building the yardsticks and the start-up probe (tools/perf/)..."
+for tool in baresecond baretick firstpaint; do
     # shellcheck disable=SC2046
     if ! g++ -O2 -fPIC -std=c++17 -o "$work/$tool" "$here/perf/$tool.cpp" \
             $(pkg-config --cflags --libs Qt6Widgets); then
@@ -64,11 +69,15 @@ unset SESSION_MANAGER
 
 (cd "$work" && XDG_CONFIG_HOME="$work/config" exec "$BIN") >"$work/tondora.log" 2>&1 &
 pid_clock=$!
-"$work/baretick" >"$work/baretick.log" 2>&1 &
+# The bare windows send their repaints over the socket, as the clock does.
+QT_XCB_NO_MITSHM=1 "$work/baresecond" >"$work/baresecond.log" 2>&1 &
 pid_floor=$!
+QT_XCB_NO_MITSHM=1 "$work/baretick" >"$work/baretick.log" 2>&1 &
+pid_tick=$!
 xclock -update 1 >"$work/xclock.log" 2>&1 &
 pid_xclock=$!
-pids=("$pid_clock" "$pid_floor" "$pid_xclock")
+pids=("$pid_clock" "$pid_floor" "$pid_tick" "$pid_xclock")
+names=(clock floor tick xclock)
 
 # Nanoseconds on the CPU, all living threads.
 cpu_ns() {
@@ -109,7 +118,7 @@ thread_lines() {
 
 declare -A ns0 ticks0 wake0 rss0 ns1 ticks1 wake1 rss1
 thread_lines "$pid_clock" >"$work/threads0"
-for name in clock floor xclock; do
+for name in "${names[@]}"; do
     pid_var=pid_$name
     pid=${!pid_var}
     ns0[$name]=$(cpu_ns "$pid"); ticks0[$name]=$(cpu_ticks "$pid")
@@ -118,17 +127,18 @@ done
 # The run in 10-second rounds: the ratio of each round tells how steady the
 # machine was; their median is the figure least moved by bursts of other load.
 echo "measuring for $DURATION s..."
-: >"$work/rounds"
+: >"$work/rounds"; : >"$work/xrounds"
 left=$DURATION
 while [ "$left" -gt 0 ]; do
     round=$(( left < 10 ? left : 10 ))
-    c0=$(cpu_ns "$pid_clock"); f0=$(cpu_ns "$pid_floor")
+    c0=$(cpu_ns "$pid_clock"); f0=$(cpu_ns "$pid_floor"); x0=$(cpu_ns "$pid_xclock")
     sleep "$round"
-    c1=$(cpu_ns "$pid_clock"); f1=$(cpu_ns "$pid_floor")
+    c1=$(cpu_ns "$pid_clock"); f1=$(cpu_ns "$pid_floor"); x1=$(cpu_ns "$pid_xclock")
     awk -v c=$(( c1 - c0 )) -v f=$(( f1 - f0 )) 'BEGIN { printf "%.3f\n", (f > 0 ? c / f : 0) }' >>"$work/rounds"
+    awk -v c=$(( c1 - c0 )) -v x=$(( x1 - x0 )) 'BEGIN { printf "%.3f\n", (x > 0 ? c / x : 0) }' >>"$work/xrounds"
     left=$(( left - round ))
 done
-for name in clock floor xclock; do
+for name in "${names[@]}"; do
     pid_var=pid_$name
     pid=${!pid_var}
     ns1[$name]=$(cpu_ns "$pid"); ticks1[$name]=$(cpu_ticks "$pid")
@@ -138,34 +148,93 @@ done
 thread_lines "$pid_clock" >"$work/threads1"
 
 hz=$(getconf CLK_TCK)
-printf '\n%-22s %12s %12s %12s %14s %14s\n' program "cpu ms" "stat ms" "wakeups/s" "RSS start kB" "RSS end kB"
-for name in clock floor xclock; do
+printf '\n%-26s %12s %12s %12s %14s %14s\n' program "cpu ms" "stat ms" "wakeups/s" "RSS start kB" "RSS end kB"
+for name in "${names[@]}"; do
     case $name in
         clock) label="tondora" ;;
-        floor) label="bare Qt 100 ms tick" ;;
+        floor) label="bare Qt, once a second" ;;
+        tick) label="bare Qt, every 100 ms" ;;
         xclock) label="xclock -update 1" ;;
     esac
     awk -v l="$label" -v n0="${ns0[$name]}" -v n1="${ns1[$name]}" -v t0="${ticks0[$name]}" \
         -v t1="${ticks1[$name]}" -v hz="$hz" -v w0="${wake0[$name]}" -v w1="${wake1[$name]}" \
         -v d="$DURATION" -v r0="${rss0[$name]}" -v r1="${rss1[$name]}" 'BEGIN {
-        printf "%-22s %12.1f %12.0f %12.1f %14d %14d\n", l, (n1 - n0) / 1e6, (t1 - t0) * 1000 / hz,
+        printf "%-26s %12.1f %12.0f %12.1f %14d %14d\n", l, (n1 - n0) / 1e6, (t1 - t0) * 1000 / hz,
                (w1 - w0) / d, r0, r1 }'
 done
 awk -v c0="${ns0[clock]}" -v c1="${ns1[clock]}" -v f0="${ns0[floor]}" -v f1="${ns1[floor]}" \
-    -v x0="${ns0[xclock]}" -v x1="${ns1[xclock]}" 'BEGIN {
-    c = c1 - c0; f = f1 - f0; x = x1 - x0
+    -v t0="${ns0[tick]}" -v t1="${ns1[tick]}" -v x0="${ns0[xclock]}" -v x1="${ns1[xclock]}" 'BEGIN {
+    c = c1 - c0; f = f1 - f0; t = t1 - t0; x = x1 - x0
     printf "\nclock / floor  = %.2f over the whole run\n", (f > 0 ? c / f : 0)
+    printf "clock / 100 ms tick = %.2f\n", (t > 0 ? c / t : 0)
     printf "clock / xclock = %.2f\n", (x > 0 ? c / x : 0)
 }'
-sort -n "$work/rounds" | awk '{ r[NR] = $1 } END {
-    printf "clock / floor  = %.2f median of %d rounds of 10 s (lowest %.2f, highest %.2f)\n",
-           (NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2), NR, r[1], r[NR] }'
+median_rounds() {
+    sort -n "$1" | awk -v what="$2" '{ r[NR] = $1 } END {
+        printf "%s = %.2f median of %d rounds of 10 s (lowest %.2f, highest %.2f)\n", what,
+               (NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2), NR, r[1], r[NR] }'
+}
+median_rounds "$work/rounds" "clock / floor "
+median_rounds "$work/xrounds" "clock / xclock"
 
 echo
 echo "tondora by thread over the run:"
 awk -v d="$DURATION" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
     { printf "  %-8s %-18s %8.1f ms %8.1f wakeups/s\n", $1, $2, ($3 - ns[$1]) / 1e6, ($4 - w[$1]) / d }' \
     "$work/threads0" "$work/threads1"
+
+# The delay from each change of the wall-clock second to the update reaching
+# the X server: the first write to the X connection (xcb and Xlib write with
+# writev) in each second. perf records the writes from the kernel's syscall
+# tracepoints on the monotonic clock, which this converts to the wall clock;
+# without perf, strace times them, slowing every system call of the programs
+# a little. Seconds at the edges of the trace are left out.
+trace_seconds=$(( DURATION < 60 ? DURATION : 60 ))
+echo
+offset=$(python3 -c 'import time; print("%.6f" % (time.clock_gettime(time.CLOCK_REALTIME) - time.clock_gettime(time.CLOCK_MONOTONIC)))')
+if perf record -q -k monotonic -e syscalls:sys_enter_writev -p "$pid_clock,$pid_xclock" \
+        -o "$work/perf.data" -- sleep "$trace_seconds" >/dev/null 2>"$work/perf.log"; then
+    echo "writes to the X server over $trace_seconds s (perf, syscall tracepoints):"
+    perf script -i "$work/perf.data" -F pid,time 2>/dev/null | tr -d ':' >"$work/writes"
+    for name in clock xclock; do
+        pid_var=pid_$name
+        awk -v pid="${!pid_var}" -v off="$offset" '$1 == pid { printf "%.6f\n", $2 + off }' \
+            "$work/writes" >"$work/trace.$name"
+    done
+else
+    echo "writes to the X server over $trace_seconds s (strace; perf: $(head -n 1 "$work/perf.log")):"
+    strace_pids=()
+    for name in clock xclock; do
+        pid_var=pid_$name
+        strace -f -ttt -e trace=writev -o "$work/strace.$name" -p "${!pid_var}" 2>/dev/null &
+        strace_pids+=("$!")
+    done
+    sleep "$trace_seconds"
+    for pid in "${strace_pids[@]}"; do
+        kill -INT "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    for name in clock xclock; do
+        awk '{ print ($2 ~ /^[0-9]+\.[0-9]+$/) ? $2 : $1 }' "$work/strace.$name" >"$work/trace.$name"
+    done
+fi
+for name in clock xclock; do
+    label=$([ "$name" = clock ] && echo tondora || echo "xclock -update 1")
+    # One line per whole second inside the trace: the delay of its first write
+    # in ms, or "none" for a second without a write.
+    awk '{ t = $1; s = int(t)
+           if (!(s in first)) first[s] = t
+           if (lo == "" || s < lo) lo = s; if (s > hi) hi = s }
+         END { for (s = lo + 1; s < hi; ++s)
+                   if (s in first) printf "%.2f\n", (first[s] - s) * 1000; else print "none" }' \
+        "$work/trace.$name" >"$work/delays.$name"
+    grep -v none "$work/delays.$name" | sort -n | awk -v label="$label" \
+        -v missing="$(grep -c none "$work/delays.$name")" '{ d[NR] = $1 } END {
+        if (NR == 0) { printf "  %-18s no writes traced\n", label; exit }
+        i95 = int(NR * 0.95); if (i95 < NR * 0.95) ++i95
+        printf "  %-18s %3d seconds: median %5.1f ms, 95%% %5.1f ms, max %5.1f ms after the second; %d without a write\n",
+               label, NR, d[int((NR + 1) / 2)], d[i95], d[NR], missing }'
+done
 
 # Start-up: from the start of the program to its face on the screen, five
 # first starts with an empty settings folder. The face's place on the screen

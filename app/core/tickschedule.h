@@ -5,7 +5,7 @@
 // the wall clock's next second, kSecondMargin milliseconds late, so that a
 // timer that fires a hair early still finds the new second. While a ring
 // counts down or the round window is dragged it wakes every timer period.
-constexpr int kSecondMargin = 2;
+constexpr int kSecondMargin = 1;
 
 constexpr int NextTickDelay(bool bBusy, int nInterval, int nMillisecond)
 {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -35,8 +36,10 @@ private:
     void Tick()
     {
         m_nSecond = QTime::currentTime().second();
+        QRegion boxes;
         for (int k = 0; k < 3; ++k)
-            repaint(40 + 80 * k, 100, 60, 60);
+            boxes += QRect(40 + 80 * k, 100, 60, 60);
+        repaint(boxes);
         Arm();
     }
 
