@@ -117,6 +117,18 @@ CAlarmDlg::CAlarmDlg(QWidget* pParent)
         if (auto* pSpin = DlgItem<UpDownControl>(range.nSpinId))
             pSpin->AlignToBuddyRight();
     }
+    // What a screen reader says for the controls without a label of their own.
+    const struct
+    {
+        int nId;
+        const char* pszName;
+    } names[] = {
+        {IDC_ALARM_LIST, "Alarms"}, {IDC_FREQUENCY, "Frequency"}, {IDC_HOUR, "Hour"},
+        {IDC_MINUTE, "Minute"},     {IDC_MONTH, "Month"},         {IDC_DAY, "Day"},
+        {IDC_YEAR, "Year"},         {IDC_ENABLED_STATE, "Enabled"},
+    };
+    for (const auto& name : names)
+        SetControlName(name.nId, QString::fromLatin1(name.pszName));
 }
 
 CAlarmDlg::~CAlarmDlg() = default;

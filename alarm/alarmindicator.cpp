@@ -24,6 +24,14 @@ struct IndicatorLines
     std::string strLower = kBlankLine;
 };
 
+// A screen reader hears of a changed name: set it only when it changes.
+void SetIconName(QLabel* pIcon, const char* pszName)
+{
+    const QString name = QString::fromLatin1(pszName);
+    if (pIcon->accessibleName() != name)
+        pIcon->setAccessibleName(name);
+}
+
 } // namespace
 
 void AlarmIndicator::CreateIcons(QWidget* pClient)
@@ -60,6 +68,8 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const D
     const int nIndex = FindNextAlarm(now, alarms, nDays);
 
     m_pChimeIcon->setPixmap(nChime > 0 ? m_bmpChimeOn : m_bmpIndicatorOff);
+    SetIconName(m_pChimeIcon, nChime > 0 ? "Chimes on" : "Chimes off");
+    SetIconName(m_pAlarmIcon, nIndex >= 0 ? "Alarm set" : "No alarm");
 
     IndicatorLines lines;
     if (nIndex < 0) {

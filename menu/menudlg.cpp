@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "res/core/strings.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <array>
@@ -68,7 +69,7 @@ struct Heading
     QRgb colour;
 };
 
-// Painted in this order; the special's label is decided on every paint.
+// Top to bottom, left column first; the special's label is decided on every paint.
 constexpr std::array<Heading, 7> kHeadings {{
     {1090, "Standard", qRgb(0, 255, 0)},
     {1091, "Light", qRgb(255, 255, 0)},
@@ -97,6 +98,7 @@ CMenuDlg::CMenuDlg(QWidget* pParent)
 bool CMenuDlg::OnInitDialog()
 {
     m_fontTitle = MakeBoldTitle(1096);
+    CreateHeadings();
 
     const MenuMoment now = CurrentMenuMoment();
     const int nSpecial = GetSpecialMenu(now);
@@ -162,18 +164,38 @@ void CMenuDlg::OnCancel()
 void CMenuDlg::OnPaint(QPainter& painter)
 {
     DrawTitleFrame(painter, 1070);
+    // The special's heading is decided on every paint: it goes when the special does.
+    UpdateSpecialHeading();
+}
 
-    painter.save();
-    painter.setFont(m_fontTitle);
-    painter.setBackgroundMode(Qt::TransparentMode);
-    const bool bSpecial = GetSpecialMenu(CurrentMenuMoment()) != -1;
-    for (const Heading& heading : kHeadings) {
-        // Twelve spaces keep the heading's place when no special is offered.
-        const QString label = heading.nId == kSpecialHeading && !bSpecial
-            ? QString(12, QLatin1Char(' '))
-            : QString::fromLatin1(heading.pszLabel);
-        painter.setPen(QColor(heading.colour));
-        painter.drawText(DlgItemRect(heading.nId), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+void CMenuDlg::CreateHeadings()
+{
+    // The section headings are labels of their own, so screen readers read
+    // them too (they tell why the lunch sets may be greyed out).
+    for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+        auto* pLabel = new QLabel(QString::fromLatin1(kHeadings[i].pszLabel), this);
+        pLabel->setTextFormat(Qt::PlainText);
+        pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        pLabel->setFont(m_fontTitle);
+        QPalette palette = pLabel->palette();
+        palette.setColor(QPalette::WindowText, QColor(kHeadings[i].colour));
+        pLabel->setPalette(palette);
+        pLabel->setGeometry(DlgItemRect(kHeadings[i].nId));
+        pLabel->show();
+        m_headings[i] = pLabel;
     }
-    painter.restore();
+    UpdateSpecialHeading();
+}
+
+void CMenuDlg::UpdateSpecialHeading()
+{
+    for (std::size_t i = 0; i < kHeadings.size(); ++i) {
+        if (kHeadings[i].nId != kSpecialHeading || !m_headings[i])
+            continue;
+        // Twelve spaces keep the heading's place when no special is offered.
+        const QString label = GetSpecialMenu(CurrentMenuMoment()) != -1 ? QString::fromLatin1(kHeadings[i].pszLabel)
+                                                                        : QString(12, QLatin1Char(' '));
+        if (m_headings[i]->text() != label)
+            m_headings[i]->setText(label);
+    }
 }

@@ -5,6 +5,10 @@
 
 #include <QFont>
 
+#include <array>
+
+class QLabel;
+
 class CMenuDlg : public DialogBase
 {
     Q_OBJECT
@@ -23,5 +27,9 @@ protected:
     void OnPaint(QPainter& painter) override;
 
 private:
+    void CreateHeadings();
+    void UpdateSpecialHeading();
+
     QFont m_fontTitle;
+    std::array<QLabel*, 7> m_headings {};
 };

@@ -1,6 +1,8 @@
 // clientarea.cpp - the main window's client area.
 #include "platform/clientarea.h"
 
+#include "platform/accessible.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -8,6 +10,7 @@
 ClientArea::ClientArea(QWidget* pParent)
     : QWidget(pParent)
 {
+    InstallAccessibleFactory();
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
 }

@@ -1,6 +1,7 @@
 // dialogbase.cpp - dialogs built from control tables.
 #include "platform/dialogbase.h"
 
+#include "platform/accessible.h"
 #include "platform/updown.h"
 
 #include <QAbstractButton>
@@ -24,29 +25,53 @@ namespace {
 QColor s_colourBackground(0, 0, 0);
 QColor s_colourText(255, 255, 255);
 bool s_bTimersFail = false;
+// Light enough that the style's darker outline of it keeps a 3:1 contrast with
+// black (WCAG 2.1 non-text contrast).
+const QColor kFocusColour(120, 190, 255);
 std::function<void()> s_helpKey;
 
-// A static that reports clicks, like a notifying static control.
-class ClickableFrame : public QFrame
+// A static that reports clicks, like a notifying static control; screen
+// readers see it as a link they can press.
+class ClickableFrame : public QFrame, public Pressable
 {
 public:
     using QFrame::QFrame;
     std::function<void()> onClick;
 
+    void Press() override
+    {
+        if (onClick)
+            onClick();
+    }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Link; }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override
     {
-        if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()) && onClick)
-            onClick();
+        if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
+            Press();
         QFrame::mouseReleaseEvent(pEvent);
     }
 };
+
+// A control that takes text input or a choice, which a label before it names.
+bool IsLabelled(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::ListBox || kind == ControlKind::ComboList;
+}
 
 // Dialog faces, statics, buttons, check boxes and radios take the program's
 // colours; edit fields, lists and combo boxes keep the system's.
 void ApplyScheme(QWidget* pWidget, bool bDialogColours)
 {
     QPalette palette = QApplication::palette();
+    // The style draws the keyboard focus in shades of the highlight colour; on
+    // the black dialog face the usual dark blue all but vanishes, so every
+    // control takes a light one (selected lines then get dark text on it).
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, kFocusColour);
+        palette.setColor(group, QPalette::HighlightedText, QColor(0, 0, 0));
+    }
     if (bDialogColours) {
         for (const auto group : {QPalette::Active, QPalette::Inactive}) {
             palette.setColor(group, QPalette::Window, s_colourBackground);
@@ -114,6 +139,18 @@ DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     const QRect size = MapDialogRect(0, 0, tmpl.w, tmpl.h);
     setFixedSize(size.size());
     CreateControls(tmpl.controls);
+    // The focus ring follows the keyboard focus from control to control.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* pOld, QWidget* pNow) {
+        for (QWidget* pWidget : {pOld, pNow})
+            if (pWidget && pWidget != this && isAncestorOf(pWidget))
+                update(FocusRingRect(pWidget));
+    });
+}
+
+QRect DialogBase::FocusRingRect(const QWidget* pControl) const
+{
+    constexpr int kRingGap = 2;
+    return QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).adjusted(-kRingGap, -kRingGap, kRingGap, kRingGap);
 }
 
 DialogBase::~DialogBase() { RunDestroy(); }
@@ -137,6 +174,9 @@ QRect DialogBase::MapDialogRect(int x, int y, int w, int h) const
 void DialogBase::CreateControls(std::span<const ControlSpec> controls)
 {
     QLineEdit* pLastEdit = nullptr;
+    // A label ending in ':' names the field that follows it (its buddy), for
+    // screen readers and for its access key.
+    QLabel* pPendingLabel = nullptr;
     for (const ControlSpec& spec : controls) {
         const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
         QWidget* pWidget = nullptr;
@@ -159,14 +199,19 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         }
         case ControlKind::BlackFrame:
         case ControlKind::WhiteFrame: {
-            auto* pFrame = new ClickableFrame(this);
+            QFrame* pFrame = nullptr;
+            if (spec.style & kNotify) {
+                auto* pLink = new ClickableFrame(this);
+                pLink->onClick = [this, nId] { OnCommand(nId); };
+                pFrame = pLink;
+            } else {
+                pFrame = new QFrame(this);
+            }
             pFrame->setFrameShape(QFrame::Box);
             pFrame->setLineWidth(1);
             QPalette palette = pFrame->palette();
             palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
             pFrame->setPalette(palette);
-            if (spec.style & kNotify)
-                pFrame->onClick = [this, nId] { OnCommand(nId); };
             pWidget = pFrame;
             break;
         }
@@ -228,6 +273,11 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             break;
         }
         }
+        if (pPendingLabel && IsLabelled(spec.kind))
+            pPendingLabel->setBuddy(pWidget);
+        pPendingLabel = nullptr;
+        if (spec.kind == ControlKind::Static && text.endsWith(QLatin1Char(':')))
+            pPendingLabel = qobject_cast<QLabel*>(pWidget);
         ApplyScheme(pWidget, bDialogColours);
         if (spec.kind == ControlKind::BlackFrame || spec.kind == ControlKind::WhiteFrame) {
             // A frame keeps its own colour rather than the dialog's text colour:
@@ -374,6 +424,21 @@ int DialogBase::IsDlgButtonChecked(int nId) const
     return pButton && pButton->isChecked() ? 1 : 0;
 }
 
+void DialogBase::SetControlName(int nId, const QString& name)
+{
+    QWidget* pWidget = GetDlgItem(nId);
+    if (!pWidget)
+        return;
+    pWidget->setAccessibleName(name);
+    // A combo box's list is the same choice.
+    if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
+        pCombo->view()->setAccessibleName(name);
+    // The spin control of a field changes what the field holds.
+    for (QWidget* pControl : std::as_const(m_controls))
+        if (auto* pSpin = qobject_cast<UpDownControl*>(pControl); pSpin && pSpin->Buddy() == pWidget)
+            pSpin->SetSubject(name);
+}
+
 void DialogBase::ShowDlgItem(int nId, bool bShow)
 {
     if (QWidget* pWidget = GetDlgItem(nId))
@@ -426,6 +491,16 @@ void DialogBase::paintEvent(QPaintEvent* pEvent)
     QDialog::paintEvent(pEvent);
     QPainter painter(this);
     OnPaint(painter);
+    // Once the keyboard has moved the focus, a light ring round the control
+    // that has it shows where keys go: the style's own focus marks are too dark
+    // to see on the black face.
+    QWidget* pFocus = focusWidget();
+    if (pFocus && pFocus != this && pFocus->isVisible() && testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(kFocusColour, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(FocusRingRect(pFocus)).adjusted(1, 1, -1, -1));
+    }
 }
 
 void DialogBase::DrawTitleFrame(QPainter& painter, int nPlaceholderId) const

@@ -80,6 +80,9 @@ public:
     QString GetDlgItemText(int nId) const;
     void CheckDlgButton(int nId, int nCheck);
     int IsDlgButtonChecked(int nId) const;
+    // The name a screen reader says for a control without a label of its own
+    // ("Hour"); its spin control's arrows are named after it ("Hour up").
+    void SetControlName(int nId, const QString& name);
     void ShowDlgItem(int nId, bool bShow);
     void EnableDlgItem(int nId, bool bEnable);
 
@@ -137,6 +140,8 @@ protected:
 
 private:
     void CreateControls(std::span<const ControlSpec> controls);
+    // Where the focus ring round a control is drawn, in the dialog's coordinates.
+    QRect FocusRingRect(const QWidget* pControl) const;
     void RunDestroy();
 
     QHash<int, QWidget*> m_controls;

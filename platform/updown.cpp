@@ -2,6 +2,7 @@
 #include "platform/updown.h"
 
 #include "app/core/settingsrules.h"
+#include "platform/accessible.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,11 +12,50 @@
 
 #include <algorithm>
 
+// One arrow, for screen readers: a button that steps the field. The control
+// itself draws both arrows and takes the clicks.
+class SpinArrow : public QWidget, public Pressable
+{
+public:
+    SpinArrow(UpDownControl* pControl, int nDelta)
+        : QWidget(pControl)
+        , m_pControl(pControl)
+        , m_nDelta(nDelta)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void Press() override { m_pControl->Step(m_nDelta); }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
+
+private:
+    UpDownControl* m_pControl;
+    int m_nDelta;
+};
+
 UpDownControl::UpDownControl(QWidget* pParent)
     : QWidget(pParent)
 {
+    InstallAccessibleFactory();
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(false);
+    m_pUp = new SpinArrow(this, +1);
+    m_pDown = new SpinArrow(this, -1);
+    SetSubject(QStringLiteral("Value"));
+}
+
+void UpDownControl::SetSubject(const QString& subject)
+{
+    m_pUp->setAccessibleName(subject + QStringLiteral(" up"));
+    m_pDown->setAccessibleName(subject + QStringLiteral(" down"));
+}
+
+void UpDownControl::resizeEvent(QResizeEvent* pEvent)
+{
+    QWidget::resizeEvent(pEvent);
+    m_pUp->setGeometry(0, 0, width(), height() / 2);
+    m_pDown->setGeometry(0, height() / 2, width(), height() - height() / 2);
 }
 
 void UpDownControl::SetBuddy(QLineEdit* pBuddy)

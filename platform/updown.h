@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class SpinArrow;
 
 class UpDownControl : public QWidget
 {
@@ -26,13 +27,20 @@ public:
     // the control's width, so the two sit side by side without overlapping.
     void AlignToBuddyRight();
 
+    // What the arrows change, for screen readers: "Hour" names them "Hour up"
+    // and "Hour down".
+    void SetSubject(const QString& subject);
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     QLineEdit* m_pBuddy = nullptr;
+    SpinArrow* m_pUp = nullptr;
+    SpinArrow* m_pDown = nullptr;
     int m_nLower = 0;
     int m_nUpper = 100;
 };

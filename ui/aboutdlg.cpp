@@ -51,6 +51,8 @@ bool CAboutDlg::OnInitDialog()
     m_fontLink = base;
     m_fontLink.setWeight(QFont::Bold);
     m_fontLink.setUnderline(true);
+    // The painted contact line is a link a screen reader can follow.
+    SetControlName(kContactLine, QStringLiteral("E-mail:") + ContactAddress());
     return true;
 }
 

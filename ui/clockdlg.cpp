@@ -6,6 +6,7 @@
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "app/core/clocksource.h"
+#include "app/core/facetext.h"
 #include "app/core/snapshot.h"
 #include "app/core/tickschedule.h"
 #include "menu/core/catalogue.h"
@@ -183,6 +184,8 @@ void CClockDlg::RunTick()
         ++m_counters.nSecondChanges;
         UpdateCaption();
         DrawClockFace(0);
+        if (now.nMinute != last.nMinute || now.nHour != last.nHour)
+            UpdateAccessibleFace();
         const CheckPassResult result = RunCheckPass(now, g_aAlarm, g_aChime);
         if (result.bAlarmFired) {
             m_indicator.StartAlarmRing();
@@ -259,7 +262,11 @@ bool CClockDlg::ApplyMenuRecipe()
     return true;
 }
 
-void CClockDlg::ComposePizzaImage() { m_face.ComposePizzaImage(g_aTopping); }
+void CClockDlg::ComposePizzaImage()
+{
+    m_face.ComposePizzaImage(g_aTopping);
+    UpdateAccessibleFace();
+}
 
 void CClockDlg::PlaceTopping(int nTopping, int nSectors) { m_face.PlaceTopping(nTopping, nSectors); }
 
@@ -267,6 +274,21 @@ void CClockDlg::UpdateAlarmIndicator()
 {
     for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), SnapshotNow(), g_aAlarm, g_nChime))
         m_pClient->update(ToQRect(line));
+    UpdateAccessibleFace();
+}
+
+void CClockDlg::UpdateAccessibleFace()
+{
+    // A screen reader announces a change of the name: it changes once a minute.
+    const QString name = QString::fromStdString(FaceTimeText(g_nHour, g_nMinute));
+    if (m_pClient->accessibleName() != name)
+        m_pClient->setAccessibleName(name);
+    int nDays = 0;
+    const int nNext = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
+    const QString description = QString::fromStdString(FaceDescription(
+        PizzaNameText().toStdString(), GetOrderPrice(), nNext >= 0 ? &g_aAlarm[static_cast<std::size_t>(nNext)] : nullptr));
+    if (m_pClient->accessibleDescription() != description)
+        m_pClient->setAccessibleDescription(description);
 }
 
 void CClockDlg::StepAlarmRing()

@@ -41,6 +41,9 @@ public:
 
     // --- the next-alarm indicator and the rings
     void UpdateAlarmIndicator();
+    // What the face says to a screen reader: the time as its name, the pizza
+    // and the next alarm as its description.
+    void UpdateAccessibleFace();
     void StepAlarmRing();
     void StepChimeRing();
 

@@ -8,6 +8,12 @@ controls the way a screen reader does.
   a11y.py point TITLE ROLE WHICH   "X Y", the screen centre of a control: the
                                    WHICH-th (from 0) control of that role, or
                                    the one of that role named WHICH
+  a11y.py about TITLE ROLE         the name and then the description of the
+                                   first node of that role, one per line
+  a11y.py tree TITLE               every node: role, name and description,
+                                   indented by depth
+  a11y.py unnamed TITLE            the focusable nodes without a name, one per
+                                   line (nothing when every one has a name)
 
 TITLE is a top-level window's exact title. ROLE is an AT-SPI role name such as
 "push button", "text", "combo box", "menu item", "list item".
@@ -75,8 +81,25 @@ def point(window, role, which):
     return x + w // 2, y + h // 2
 
 
+def tree(node, depth=0):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        print("%s%s | %s | %s" % ("  " * depth, child.getRoleName(), child.name, child.description))
+        tree(child, depth + 1)
+
+
+def unnamed(window):
+    return ["%s (%s)" % (n.getRoleName(), n.description) for n in descendants(window)
+            if n.getState().contains(pyatspi.STATE_FOCUSABLE) and not n.name.strip()]
+
+
+ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3}
+
+
 def main(argv):
-    if len(argv) < 3 or argv[1] not in ("texts", "point") or (argv[1] == "point" and len(argv) != 5):
+    if len(argv) < 2 or ARGUMENTS.get(argv[1]) != len(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     window = find_window(argv[2])
@@ -85,6 +108,20 @@ def main(argv):
     if argv[1] == "texts":
         for line in texts(window):
             print(line)
+        return 0
+    if argv[1] == "tree":
+        tree(window)
+        return 0
+    if argv[1] == "unnamed":
+        for line in unnamed(window):
+            print(line)
+        return 0
+    if argv[1] == "about":
+        node = next((n for n in descendants(window) if n.getRoleName() == argv[3]), None)
+        if node is None:
+            return 1
+        print(node.name)
+        print(node.description)
         return 0
     where = point(window, argv[3], argv[4])
     if where is None:

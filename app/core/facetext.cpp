@@ -1,0 +1,19 @@
+// facetext.cpp - the clock face's texts for screen readers.
+#include "app/core/facetext.h"
+
+#include "menu/core/catalogue.h"
+#include "res/core/strings.h"
+
+std::string FaceTimeText(int nHour, int nMinute) { return FormatText("%.2d:%.2d", nHour, nMinute); }
+
+std::string FaceDescription(std::string_view pizzaName, double dPrice, const CAlarm* pNext)
+{
+    std::string text(pizzaName);
+    text += FormatText(", %c%.2f. ", kCurrencyChar, dPrice);
+    if (!pNext)
+        return text + "No alarm";
+    text += "Next alarm: ";
+    if (!pNext->Reminder.empty())
+        text += pNext->Reminder + ", ";
+    return text + pNext->TimeText();
+}
