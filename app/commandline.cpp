@@ -19,8 +19,14 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments)
     parser.setApplicationDescription(
         QStringLiteral("A desktop clock whose face is a pizza, with alarms and chimes.\n"
                        "It needs an X11 display (XWayland on a Wayland desktop)."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Qt's own help option would also offer Qt's options (--help-all), which
+    // the clock does not take.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
 
     const QString strProgram = ProgramName(arguments);
     // Without an application object Qt cannot know the program's name yet.
