@@ -33,7 +33,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     ForgetWindowSystemChoice();
     QApplication::setApplicationVersion(ProgramVersion());
-    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.Tondora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.example.tondora"));
     CClockApp app;
     app.InitInstance();
     return app.ExitInstance();

@@ -3,7 +3,7 @@ include(GNUInstallDirs)
 
 # The program's identity on the desktop and in the package; one release date
 # for the changelog and the AppStream release entry.
-set(TONDORA_APP_ID com.example.Tondora)
+set(TONDORA_APP_ID com.example.tondora)
 set(TONDORA_HOMEPAGE https://tondora.example.com/)
 set(TONDORA_MAINTAINER "TONDORA developers <support@example.com>")
 set(TONDORA_RELEASE_DATE 2026-12-16)
@@ -56,15 +56,15 @@ set(CPACK_PACKAGE_CONTACT ${TONDORA_MAINTAINER})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop clock whose face is a pizza, with alarms and chimes")
 set(CPACK_PACKAGE_DESCRIPTION
-"TONDORA is an analog clock whose hour, minute and second hands turn over a pizza
-scattered with toppings; a band under it shows the digital time, the pizza's
-name and its price.
+"TONDORA is an analog clock whose hour, minute and second hands turn
+over a pizza scattered with toppings; a band under it shows the digital
+time, the pizza's name and its price.
 
-It keeps 32 alarms (once, daily, on weekdays or on one day of the week, each
-with a reminder) and an hourly, half-hourly or quarter-hourly chime, with
-sounds and notification windows. The pizza comes from a menu of 25, with
-specials and lunch sets, or is made by order. The clock can be a round window
-that stays on top of the others.")
+It keeps 32 alarms (once, daily, on weekdays or on one day of the week,
+each with a reminder) and an hourly, half-hourly or quarter-hourly
+chime, with sounds and notification windows. The pizza comes from a
+menu of 25, with specials and lunch sets, or is made by order. The
+clock can be a round window that stays on top of the others.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TONDORA_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TONDORA_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

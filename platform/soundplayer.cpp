@@ -112,7 +112,7 @@ public:
         s_bConnected = true;
         static constexpr const char* kProperties[][2] = {
             {"PULSE_PROP_OVERRIDE_application.name", "TONDORA"},
-            {"PULSE_PROP_OVERRIDE_application.id", "com.example.Tondora"},
+            {"PULSE_PROP_OVERRIDE_application.id", "com.example.tondora"},
             {"PULSE_PROP_application.icon_name", "tondora"},
             // Alarms and chimes are events, like the desktop's own notification sounds.
             {"PULSE_PROP_media.role", "event"},

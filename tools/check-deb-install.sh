@@ -107,8 +107,8 @@ in_root dpkg-query -W -f='${Status}\n' tondora | grep -q 'install ok installed' 
 
 echo "== installed files"
 for file in /usr/bin/tondora /usr/share/tondora/tondora.HLP \
-            /usr/share/applications/com.example.Tondora.desktop \
-            /usr/share/metainfo/com.example.Tondora.metainfo.xml \
+            /usr/share/applications/com.example.tondora.desktop \
+            /usr/share/metainfo/com.example.tondora.metainfo.xml \
             /usr/share/icons/hicolor/48x48/apps/tondora.png \
             /usr/share/icons/hicolor/scalable/apps/tondora.svg \
             /usr/share/man/man1/tondora.1.gz \

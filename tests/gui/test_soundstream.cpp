@@ -62,7 +62,7 @@ TEST_F(SoundStreamTest, AlarmAndChimeStreamsAreNamedTondoraAndAreEvents)
         QTRY_VERIFY_WITH_TIMEOUT(StreamProperties().has_value(), 10000);
         const QString properties = StreamProperties().value_or(QString());
         std::printf("%s", qPrintable(properties));
-        for (const char* pszProperty : {"application.name = \"TONDORA\"", "application.id = \"com.example.Tondora\"",
+        for (const char* pszProperty : {"application.name = \"TONDORA\"", "application.id = \"com.example.tondora\"",
                                         "application.icon_name = \"tondora\"", "media.role = \"event\""})
             EXPECT_TRUE(properties.contains(QLatin1String(pszProperty))) << pszProperty << " missing from\n"
                                                                           << properties.toStdString();
