@@ -582,7 +582,8 @@ child_environment() {
     local kind=$1
     new_case "child-env-$kind"
     mkdir -p "$case_dir/bin"
-    printf '#!/bin/sh\nenv >"%s/child.tmp" && mv "%s/child.tmp" "%s/child.env"\n' \
+    # Python, not a shell: a shell drops variables whose names hold a dot.
+    printf '#!/usr/bin/python3\nimport os\nwith open("%s/child.tmp", "w") as f:\n    f.writelines(k + "=" + v + "\\n" for k, v in os.environ.items())\nos.rename("%s/child.tmp", "%s/child.env")\n' \
         "$case_dir" "$case_dir" "$case_dir" >"$case_dir/bin/xdg-open"
     chmod +x "$case_dir/bin/xdg-open"
     # What the started program must see of these variables, and nothing more.
@@ -618,8 +619,10 @@ child_environment() {
     seen=$(grep -E '^(QT_QPA_PLATFORM|QT_XCB_NO_MITSHM|PULSE_PROP[A-Za-z_.]*)=' "$case_dir/child.env" | sort | tr '\n' ' ')
     want=$(printf '%s\n' "${expected[@]}" | grep . | sort | tr '\n' ' ')
     [ "$seen" = "$want" ] || fail "the started program sees '$seen', expected '$want'" || return 1
-    # The rest of the environment arrives.
+    # The rest of the environment arrives, and the clock's own choice reached
+    # Qt all the same: it shares no memory segment with the X server.
     if [ "$kind" = own ]; then
+        ! grep -q SYSV "/proc/$app_pid/maps" || fail "the program uses shared memory with the X server" || return 1
         grep -qx 'XDG_SESSION_TYPE=wayland' "$case_dir/child.env" || fail "XDG_SESSION_TYPE did not arrive" || return 1
     fi
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
