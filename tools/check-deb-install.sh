@@ -95,7 +95,7 @@ in_root() {
         DEBIAN_FRONTEND=noninteractive "$@"
 }
 apt_in_root() {
-    in_root apt-get -o APT::Sandbox::User=root -y -q "$@" 2>&1 | grep -v '^debconf: ' || true
+    in_root apt-get -o APT::Sandbox::User=root -y -q --no-remove "$@" 2>&1 | grep -v '^debconf: ' || true
 }
 
 echo "== apt install ./$(basename "$deb")"
@@ -141,7 +141,7 @@ tondora >/tmp/tondora.log 2>&1 &
 app=$!
 status=1
 if win=$(timeout 20 xdotool search --sync --onlyvisible --name '^TONDORA$' | head -n 1); then
-    xdotool windowfocus --sync "$win" key F1
+    timeout 10 xdotool windowfocus --sync "$win" key F1
     if timeout 10 xdotool search --sync --onlyvisible --name '^TONDORA Help$' >/dev/null; then
         echo "  F1: the help from /usr/share/tondora opened"
         kill -TERM "$app"
