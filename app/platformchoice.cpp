@@ -56,9 +56,16 @@ WindowSystem ChooseWindowSystem()
         if (!UserChoseX11(std::getenv(kPlatformVariable)))
             return WindowSystem::Ready;
     } else {
-        // On a Wayland session Qt would pick Wayland itself.
-        setenv(kPlatformVariable, "xcb", 1);
-        s_bSetPlatform = true;
+        const char* pszSession = std::getenv("XDG_SESSION_TYPE");
+        const bool bWayland = (pszSession && std::strcmp(pszSession, "wayland") == 0) || IsSet("WAYLAND_DISPLAY");
+        if (bWayland) {
+            // Without XWayland there is no X server to talk to.
+            if (!IsSet("DISPLAY"))
+                return WindowSystem::NoDisplay;
+            setenv(kPlatformVariable, "xcb", 1);
+            s_bSetPlatform = true;
+        }
+        // Elsewhere Qt takes X11 by itself.
     }
     // Qt aborts (and dumps core) when it cannot open its display; the clock
     // says what is missing instead.
