@@ -102,7 +102,17 @@ case_files() {
         [ -f "$root/$file" ] || fail "/$file is missing" || return 1
     done
     [ ! -e "$root/usr/bin/tondora.HLP" ] || fail "the help file is in /usr/bin" || return 1
-    grep -q '<svg' "$root/usr/share/icons/hicolor/scalable/apps/tondora.svg" || fail "the SVG icon is no SVG" || return 1
+    # A well-formed square SVG document with the drawing in it.
+    python3 - "$root/usr/share/icons/hicolor/scalable/apps/tondora.svg" <<'PY' || fail "the icon is no square SVG drawing" || return 1
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+ns = "{http://www.w3.org/2000/svg}"
+assert root.tag == ns + "svg", root.tag
+assert root.get("viewBox") == "0 0 256 256", root.get("viewBox")
+assert sum(len(root.findall(".//" + ns + shape)) for shape in ("path", "ellipse", "circle")) >= 10
+assert all(g.get("font-size", "1") != "-1" for g in root.iter(ns + "g"))
+PY
     # Program, package, manual page, changelog and metainfo tell one version.
     local version
     version=$("$root/usr/bin/tondora" --version | awk '{ print $2 }')

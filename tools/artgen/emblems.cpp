@@ -4,6 +4,7 @@
 #include "artcommon.h"
 
 #include <QBuffer>
+#include <QFont>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QSvgGenerator>
@@ -204,6 +205,11 @@ QByteArray RenderAppIconSvg()
     {
         QPainter painter(&svg);
         painter.setRenderHint(QPainter::Antialiasing);
+        // The generator writes the painter's font on every group; the icon has
+        // no text, but the attributes must still be valid SVG.
+        QFont font(QStringLiteral("sans-serif"));
+        font.setPixelSize(16);
+        painter.setFont(font);
         PaintPizzaClock(painter, kSide, true);
     }
     return buffer.data();
