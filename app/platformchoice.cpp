@@ -1,10 +1,21 @@
-// platformchoice.cpp - prefer X11 (XWayland) over Wayland unless the user chose.
+// platformchoice.cpp - prefer X11 (XWayland) over Wayland unless the user chose,
+// and find out before Qt does whether an X server answers.
 #include "app/platformchoice.h"
+
+#include <QtGlobal>
+#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
+
+constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
+constexpr const char* kNoShmVariable = "QT_XCB_NO_MITSHM";
+
+bool s_bSetPlatform = false;
+bool s_bSetNoShm = false;
 
 bool IsSet(const char* pszName)
 {
@@ -12,21 +23,61 @@ bool IsSet(const char* pszName)
     return pszValue && *pszValue;
 }
 
+// Qt takes the first entry of a ";"-separated list of platforms.
+bool UserChoseX11(const char* pszPlatform)
+{
+    const std::string_view platform(pszPlatform);
+    const std::string_view first = platform.substr(0, platform.find(';'));
+    return first.substr(0, first.find(':')) == "xcb";
+}
+
+bool XServerAnswers()
+{
+    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
+    const bool bAnswers = xcb_connection_has_error(pConnection) == 0;
+    xcb_disconnect(pConnection);
+    return bAnswers;
+}
+
 } // namespace
 
-void ChooseWindowSystem()
+WindowSystem ChooseWindowSystem()
 {
     // Once a second the clock sends the X server a few small boxes. Through
     // shared memory Qt waits for the server to finish reading each image
     // before the next paint, a round trip that wakes two threads every second;
     // over the socket the few kilobytes cost less than that.
-    if (!std::getenv("QT_XCB_NO_MITSHM"))
-        setenv("QT_XCB_NO_MITSHM", "1", 1);
-    if (IsSet("QT_QPA_PLATFORM"))
-        return;
-    const char* pszSession = std::getenv("XDG_SESSION_TYPE");
-    const bool bWayland = (pszSession && std::strcmp(pszSession, "wayland") == 0) || IsSet("WAYLAND_DISPLAY");
-    // Without an X server to talk to (no XWayland), Wayland it has to be.
-    if (bWayland && IsSet("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (!std::getenv(kNoShmVariable)) {
+        setenv(kNoShmVariable, "1", 1);
+        s_bSetNoShm = true;
+    }
+    if (IsSet(kPlatformVariable)) {
+        // Another platform (offscreen, wayland, ...) is the user's to answer for.
+        if (!UserChoseX11(std::getenv(kPlatformVariable)))
+            return WindowSystem::Ready;
+    } else {
+        const char* pszSession = std::getenv("XDG_SESSION_TYPE");
+        const bool bWayland = (pszSession && std::strcmp(pszSession, "wayland") == 0) || IsSet("WAYLAND_DISPLAY");
+        if (bWayland) {
+            // Without XWayland there is no X server to talk to.
+            if (!IsSet("DISPLAY"))
+                return WindowSystem::NoDisplay;
+            setenv(kPlatformVariable, "xcb", 1);
+            s_bSetPlatform = true;
+        }
+        // Elsewhere Qt takes X11 by itself.
+    }
+    // Qt aborts (and dumps core) when it cannot open its display; the clock
+    // says what is missing instead.
+    return XServerAnswers() ? WindowSystem::Ready : WindowSystem::NoDisplay;
+}
+
+void ForgetWindowSystemChoice()
+{
+    // Qt's threads run by now; its own call keeps them from reading meanwhile.
+    if (s_bSetPlatform)
+        qunsetenv(kPlatformVariable);
+    if (s_bSetNoShm)
+        qunsetenv(kNoShmVariable);
+    s_bSetPlatform = s_bSetNoShm = false;
 }

@@ -1,6 +1,7 @@
-# HelpFile.cmake - the help file beside the program: the program opens its own
-# path with ".HLP" appended, so res/tondora.HLP.html is copied next to the
-# binary as tondora.HLP whenever it changes, and installed the same way.
+# HelpFile.cmake - the help file: the program looks for its own file name with
+# ".HLP" appended, first beside itself, so res/tondora.HLP.html is copied next
+# to the binary in the build tree as tondora.HLP whenever it changes; installed,
+# it lives in the data folder.
 set(TONDORA_HELP_SOURCE ${CMAKE_SOURCE_DIR}/res/tondora.HLP.html)
 
 get_target_property(TONDORA_BINARY_DIR tondora RUNTIME_OUTPUT_DIRECTORY)
@@ -19,4 +20,5 @@ add_custom_target(tondora_help ALL DEPENDS ${TONDORA_HELP_FILE})
 add_dependencies(tondora tondora_help)
 
 include(GNUInstallDirs)
-install(FILES ${TONDORA_HELP_SOURCE} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tondora.HLP)
+# Installed as data (FHS): the program looks for it there when it is not beside it.
+install(FILES ${TONDORA_HELP_SOURCE} DESTINATION ${CMAKE_INSTALL_DATADIR}/tondora RENAME tondora.HLP)

@@ -2,6 +2,7 @@
 #include "platform/helpviewer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -19,6 +20,18 @@ constexpr int kHeight = 480;
 } // namespace
 
 QTextBrowser* HelpWindow() { return s_pHelp.data(); }
+
+QString FindHelpFile(const QString& executable)
+{
+    const QFileInfo program(executable);
+    const QString name = program.fileName() + QStringLiteral(".HLP");
+    const QString beside = program.dir().filePath(name);
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed =
+        QDir::cleanPath(program.dir().filePath(QStringLiteral(TONDORA_DATA_FROM_BIN "/") + name));
+    return QFileInfo::exists(installed) ? installed : beside;
+}
 
 bool ShowHelpContents(const QString& path, QWidget* pOwner)
 {

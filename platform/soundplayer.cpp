@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,47 @@ std::optional<Sound> ReadWave(const QString& strPath)
     return sound;
 }
 
+// How the desktop's mixer lists the clock's sounds and remembers their volume.
+// Qt 6.4 opens its one connection to the audio server (PulseAudio, or
+// PipeWire in its place) when the first sound starts, names it
+// "QtPulseAudio:<pid>" and has no say in the properties; libpulse adds the
+// PULSE_PROP_* variables of the environment to a new connection, and the
+// server gives the connection's properties to each of its streams. They are
+// in the environment only while the first sound starts, so that programs the
+// clock starts later do not take them on. A variable the user set stands.
+class AudioClientProperties
+{
+public:
+    AudioClientProperties()
+    {
+        static bool s_bConnected = false;
+        if (s_bConnected)
+            return;
+        s_bConnected = true;
+        static constexpr const char* kProperties[][2] = {
+            {"PULSE_PROP_OVERRIDE_application.name", "TONDORA"},
+            {"PULSE_PROP_OVERRIDE_application.id", "com.example.tondora"},
+            {"PULSE_PROP_application.icon_name", "tondora"},
+            // Alarms and chimes are events, like the desktop's own notification sounds.
+            {"PULSE_PROP_media.role", "event"},
+        };
+        for (const auto& property : kProperties) {
+            if (!qEnvironmentVariableIsSet(property[0]) && qputenv(property[0], property[1]))
+                m_set.push_back(property[0]);
+        }
+    }
+    ~AudioClientProperties()
+    {
+        for (const char* pszName : m_set)
+            qunsetenv(pszName);
+    }
+    AudioClientProperties(const AudioClientProperties&) = delete;
+    AudioClientProperties& operator=(const AudioClientProperties&) = delete;
+
+private:
+    std::vector<const char*> m_set;
+};
+
 void StopSink()
 {
     if (QAudioSink* pSink = s_pSink) {
@@ -108,6 +150,7 @@ void Start(const Sound& sound, const QString& strSource)
     QCoreApplication* pApp = QCoreApplication::instance();
     if (!pApp)
         return;
+    const AudioClientProperties properties;
     // Without an audio device the sink fails to start at once and stays stopped.
     auto* pSink = new QAudioSink(QMediaDevices::defaultAudioOutput(), sound.format, pApp);
     auto* pBuffer = new QBuffer(pSink);

@@ -1,22 +1,60 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing, then configures and builds.
-# Usage: tools/setup.sh [build-dir]
+# Installs the Debian packages that are missing, then configures (the first
+# time, or when the kind of build changes) and builds.
+#
+#   tools/setup.sh run|test [BUILD-DIR]
+#
+# run:  the packages of the [run] group of tools/debian-packages.txt; builds
+#       the program only.
+# test: the [run] and [test] groups; builds the program, tests and benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-"$root/build"}
+purpose=${1:-}
+build=${2:-"$root/build"}
+case $purpose in
+  run) groups=(run) ;;
+  test) groups=(run test) ;;
+  *) echo "usage: $0 run|test [build-dir]" >&2; exit 2 ;;
+esac
 
-mapfile -t wanted < <(grep -v '^\s*#' "$root/tools/debian-packages.txt" | grep -v '^\s*$')
+# The package names of the given groups ("[name]" lines open a group).
+packages_of() {
+  awk -v wanted=" $* " '
+    /^[[:space:]]*(#|$)/ { next }
+    /^\[.*\]$/ { group = substr($0, 2, length($0) - 2); next }
+    index(wanted, " " group " ") { print $1 }' "$root/tools/debian-packages.txt"
+}
+mapfile -t wanted < <(packages_of "${groups[@]}")
+
+# One dpkg-query for all of them: the installed ones are listed as such.
+mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${wanted[@]}" 2>/dev/null |
+  awk '$1 == "ii" { print $2 }')
 missing=()
 for pkg in "${wanted[@]}"; do
-  dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+  [[ " ${installed[*]} " == *" $pkg "* ]] || missing+=("$pkg")
 done
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -q
+  # The variable goes to apt on sudo's side of the call (sudo drops the
+  # caller's environment); --no-remove makes apt stop rather than remove
+  # anything to make room for these packages.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends --no-remove "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+if [ "$purpose" = run ]; then
+  # A tree configured before (also by ./test.sh) is built as it is: ninja
+  # re-runs CMake itself when a CMakeLists.txt changed.
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DTONDORA_BUILD_TESTS=OFF -DTONDORA_BUILD_BENCH=OFF
+  fi
+  cmake --build "$build" -j "$(nproc)" --target tondora
+else
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTONDORA_BUILD_TESTS=ON -DTONDORA_BUILD_BENCH=ON
+  cmake --build "$build" -j "$(nproc)"
+fi

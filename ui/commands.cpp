@@ -106,8 +106,8 @@ QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
 
 void CClockDlg::ShowHelp()
 {
-    // The help file is the executable's path with ".HLP" appended.
-    const QString path = QCoreApplication::applicationFilePath() + QStringLiteral(".HLP");
+    // The help file is named after the executable, with ".HLP" appended.
+    const QString path = FindHelpFile(QCoreApplication::applicationFilePath());
     if (!ShowHelpContents(path, this))
         ShowWarning(this, "Failed to launch help.");
 }

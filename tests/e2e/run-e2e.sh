@@ -87,6 +87,8 @@ a11y texts "" >/dev/null 2>&1
 # ---- helpers --------------------------------------------------------------
 
 case_dir=""
+# Changes to the program's environment for start_app, as arguments of env(1).
+app_env=()
 cfg=""
 wd=""
 conf=""
@@ -99,6 +101,7 @@ new_case() {
     conf="$cfg/W r e n f o l d/tondora.conf"
     mkdir -p "$cfg/W r e n f o l d" "$wd"
     why=""
+    app_env=()
 }
 
 fail() {
@@ -130,7 +133,7 @@ start_app() {
         if [ "$mono" = 0 ]; then
             export FAKETIME_DONT_FAKE_MONOTONIC=1
         fi
-        exec "$BIN"
+        exec env "${app_env[@]}" "$BIN"
     ) >"$case_dir/app.log" 2>&1 &
     app_pid=$!
 }
@@ -572,6 +575,62 @@ case_damaged() {
     [[ "$item" =~ ^[01]{33}$ ]] || fail "ORDER Item '$item' is not 33 flags"
 }
 
+# The variables with which the clock steers Qt (X11 through XWayland, no
+# shared memory) and names its sound stream are its own business: a program
+# it starts (here a stand-in xdg-open behind the About box's mail link, after a
+# chime has played) sees the environment the clock was started with.
+child_environment() {
+    local kind=$1
+    new_case "child-env-$kind"
+    mkdir -p "$case_dir/bin"
+    # Python, not a shell: a shell drops variables whose names hold a dot.
+    printf '#!/usr/bin/python3\nimport os\nwith open("%s/child.tmp", "w") as f:\n    f.writelines(k + "=" + v + "\\n" for k, v in os.environ.items())\nos.rename("%s/child.tmp", "%s/child.env")\n' \
+        "$case_dir" "$case_dir" "$case_dir" >"$case_dir/bin/xdg-open"
+    chmod +x "$case_dir/bin/xdg-open"
+    # What the started program must see of these variables, and nothing more.
+    local expected=()
+    if [ "$kind" = own ]; then
+        # A Wayland session that offers XWayland: the clock picks X11 itself.
+        app_env=(-u QT_QPA_PLATFORM -u QT_XCB_NO_MITSHM XDG_SESSION_TYPE=wayland
+                 WAYLAND_DISPLAY=wayland-tondora-e2e PATH="$case_dir/bin:$PATH")
+    else
+        app_env=(QT_QPA_PLATFORM=xcb QT_XCB_NO_MITSHM=1 PULSE_PROP_media.role=alarm PATH="$case_dir/bin:$PATH")
+        expected=(PULSE_PROP_media.role=alarm QT_QPA_PLATFORM=xcb QT_XCB_NO_MITSHM=1)
+    fi
+    printf '[CHIME]\nWhen=1\nRem=1\n' >"$conf"
+    start_app "@2026-12-16 15:59:58"
+    local about
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    # The chime's window opens once its sound has started.
+    wait_window "Chime - TONDORA" 20 >/dev/null || fail "no chime at the full hour" || return 1
+    click_control TONDORA "menu item" Help && click_control TONDORA "menu item" "About..." || return 1
+    about=$(wait_window "About TONDORA" 10) || fail "the About box did not open" || return 1
+    # The contact line: 5, 65, 215 x 11 of the box's 223 x 99 dialog units.
+    local x y w h
+    read -r x y w h < <(xwininfo -id "$about" | awk '
+        /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+        /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
+    xdotool mousemove --sync $(( x + w * 1125 / 2230 )) $(( y + h * 705 / 990 )) click 1
+    for _ in $(seq 1 100); do
+        [ -f "$case_dir/child.env" ] && break
+        sleep 0.1
+    done
+    [ -f "$case_dir/child.env" ] || fail "the mail link started no xdg-open" || return 1
+    local seen want
+    seen=$(grep -E '^(QT_QPA_PLATFORM|QT_XCB_NO_MITSHM|PULSE_PROP[A-Za-z_.]*)=' "$case_dir/child.env" | sort | tr '\n' ' ')
+    want=$(printf '%s\n' "${expected[@]}" | grep . | sort | tr '\n' ' ')
+    [ "$seen" = "$want" ] || fail "the started program sees '$seen', expected '$want'" || return 1
+    # The rest of the environment arrives, and the clock's own choice reached
+    # Qt all the same: it shares no memory segment with the X server.
+    if [ "$kind" = own ]; then
+        ! grep -q SYSV "/proc/$app_pid/maps" || fail "the program uses shared memory with the X server" || return 1
+        grep -qx 'XDG_SESSION_TYPE=wayland' "$case_dir/child.env" || fail "XDG_SESSION_TYPE did not arrive" || return 1
+    fi
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
+}
+case_child_environment_own() { child_environment own; }
+case_child_environment_user() { child_environment user; }
+
 run_case "first start: window at the origin, face at 15:00:15, defaults written" case_first_start
 run_case "daily alarm set in the alarm dialog: \"Alarm - TONDORA\" shows it at its minute" case_daily_alarm
 run_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
@@ -579,6 +638,8 @@ run_case "SIGTERM: exit 0, position used and kept, settings written" case_sigter
 run_case "SIGHUP: exit 0, settings written" case_sighup
 run_case "kill -9: nothing saved is lost, next start clean" case_kill9
 run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" case_damaged
+run_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
+run_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

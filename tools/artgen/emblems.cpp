@@ -3,8 +3,11 @@
 
 #include "artcommon.h"
 
+#include <QBuffer>
+#include <QFont>
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -186,6 +189,30 @@ QImage RenderAppIcon(int nSize)
 {
     QImage art = PaintSupersampled(nSize, nSize, [nSize](QPainter& p) { PaintPizzaClock(p, nSize, nSize >= 32); });
     return art.convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray RenderAppIconSvg()
+{
+    // The detailed drawing of the large icons, as vectors on a 256-unit square.
+    constexpr int kSide = 256;
+    QBuffer buffer;
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(QSize(kSide, kSide));
+    svg.setViewBox(QRect(0, 0, kSide, kSide));
+    svg.setTitle(QStringLiteral("TONDORA"));
+    svg.setDescription(QStringLiteral("A pizza with clock hands at ten past ten"));
+    {
+        QPainter painter(&svg);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The generator writes the painter's font on every group; the icon has
+        // no text, but the attributes must still be valid SVG.
+        QFont font(QStringLiteral("sans-serif"));
+        font.setPixelSize(16);
+        painter.setFont(font);
+        PaintPizzaClock(painter, kSide, true);
+    }
+    return buffer.data();
 }
 
 } // namespace artgen

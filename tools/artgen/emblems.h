@@ -1,6 +1,7 @@
 // emblems.h - the small pictures: the About logo, the indicator icons and the application icon.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 
 namespace artgen {
@@ -15,5 +16,8 @@ QImage RenderIndicatorOff();
 
 // Application icon, a pizza with clock hands on a transparent background.
 QImage RenderAppIcon(int nSize);
+
+// The same icon as a scalable SVG document, for the hicolor theme's scalable size.
+QByteArray RenderAppIconSvg();
 
 } // namespace artgen

@@ -1,7 +1,7 @@
 // main.cpp - tondora_artgen: draws every picture and sound the program embeds, the same on every run.
 //
 // Usage: tondora_artgen <outdir> [--preview <dir>]
-// Writes bitmap/*.bmp, icon/*.png and wave/*.wav under <outdir>; with --preview
+// Writes bitmap/*.bmp, icon/*.png, icon/tondora.svg and wave/*.wav under <outdir>; with --preview
 // it also writes enlarged contact sheets and a pizza laid with every topping.
 #include "artcommon.h"
 #include "emblems.h"
@@ -323,6 +323,7 @@ int main(int argc, char** argv)
         if (nSize == 64)
             extras.push_back(icon);
     }
+    bOk = SaveBytes(RenderAppIconSvg(), outDir + "/icon/tondora.svg") && bOk;
 
     bOk = SaveBytes(EncodeWave(SynthesiseAlarmBell(kAlarmSamples)), outDir + "/wave/9999.wav") && bOk;
     bOk = SaveBytes(EncodeWave(SynthesiseChime(kChimeSamples)), outDir + "/wave/9998.wav") && bOk;
