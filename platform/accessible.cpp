@@ -37,9 +37,10 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* pObject)
         return nullptr;
     if (auto* pPressable = dynamic_cast<Pressable*>(pWidget))
         return new PressableAccessible(pWidget, pPressable);
-    // The clock face is one element: its name tells the time.
+    // The clock face is one element, a label whose name tells the time (the
+    // desktop's accessibility bus has no role for a clock).
     if (qobject_cast<ClientArea*>(pWidget))
-        return new QAccessibleWidget(pWidget, QAccessible::Clock);
+        return new QAccessibleWidget(pWidget, QAccessible::StaticText);
     return nullptr;
 }
 

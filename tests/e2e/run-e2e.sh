@@ -26,8 +26,14 @@ if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
         echo "SKIPPED: dbus-run-session is not installed (Debian package dbus)"
         exit 77
     fi
-    TONDORA_E2E_INSIDE=1 exec dbus-run-session -- "$here/../x11/with-x-server.sh" "$0" "$bin" \
+    # The accessibility bus puts its socket in the user's cache folder: a
+    # folder of the run's own keeps runs side by side from taking each other's.
+    cache=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e-cache.XXXXXX") || exit 1
+    XDG_CACHE_HOME="$cache" TONDORA_E2E_INSIDE=1 dbus-run-session -- "$here/../x11/with-x-server.sh" "$0" "$bin" \
         > >(grep -v "^SpiRegistry daemon") 2> >(grep -v "^dbus-daemon" >&2)
+    status=$?
+    rm -rf "$cache"
+    exit $status
 fi
 
 BIN=$1
@@ -631,6 +637,52 @@ child_environment() {
 case_child_environment_own() { child_environment own; }
 case_child_environment_user() { child_environment user; }
 
+# What a screen reader reads: the face is one element named with the time,
+# described with the pizza and the next alarm; every control of every dialog
+# that takes the keyboard focus has a name; the menu's headings are text and
+# the About box's contact line is a link.
+case_screen_reader() {
+    new_case screen-reader
+    cat >"$conf" <<'EOF2'
+[ALARM00]
+Enabled=1
+Freq=1
+Hour=7
+Minute=30
+Rem=Tea
+EOF2
+    start_app "2026-12-16 15:04:20" 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    local about="" name description
+    for _ in $(seq 1 50); do
+        about=$(a11y about TONDORA label) && break
+        sleep 0.1
+    done
+    { read -r name; read -r description; } <<<"$about"
+    [ "$name" = "15:04" ] || fail "the face is named '$name', not the time 15:04" || return 1
+    [[ "$description" == *"Dominant Deluxe, \$19.25."* ]] || fail "the face's description is '$description'" || return 1
+    [[ "$description" == *"Next alarm: Tea, Daily 07:30" ]] || fail "the face's description is '$description'" || return 1
+
+    local entry menu item title unnamed
+    for entry in "Settings|Alarm|Alarm" "Settings|Chime|Chime" "Settings|Option|Option" \
+                 "Order|Menu|Menu" "Order|Made by Order|Made-by-Order" "Help|About...|About TONDORA"; do
+        IFS='|' read -r menu item title <<<"$entry"
+        click_control TONDORA "menu item" "$menu" && click_control TONDORA "menu item" "$item" || return 1
+        wait_window "$title" 10 >/dev/null || fail "\"$title\" did not open" || return 1
+        find_control "$title" "push button" 0 >/dev/null || fail "no buttons in \"$title\"" || return 1
+        unnamed=$(a11y unnamed "$title")
+        [ -z "$unnamed" ] || fail "controls without a name in \"$title\": $(tr '\n' ' ' <<<"$unnamed")" || return 1
+        case $title in
+            Alarm) find_control Alarm "push button" "Hour up" >/dev/null || fail "no \"Hour up\" arrow" || return 1 ;;
+            Menu) wait_text Menu "Lunch(Weekday 11:00-16:00)" || return 1 ;;
+            "About TONDORA") find_control "$title" link "E-mail:support@example.com" >/dev/null ||
+                fail "no link to the contact address" || return 1 ;;
+        esac
+        xdotool key --clearmodifiers Escape
+        wait_gone "$title" 10 || fail "Escape did not close \"$title\"" || return 1
+    done
+}
+
 run_case "first start: window at the origin, face at 15:00:15, defaults written" case_first_start
 run_case "daily alarm set in the alarm dialog: \"Alarm - TONDORA\" shows it at its minute" case_daily_alarm
 run_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
@@ -640,6 +692,7 @@ run_case "kill -9: nothing saved is lost, next start clean" case_kill9
 run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" case_damaged
 run_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
 run_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
+run_case "a screen reader reads the time, the next alarm and every dialog's controls" case_screen_reader
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,189 @@
+// test_accessibility.cpp - what a screen reader is told: the face's name and
+// description, a name for every control that takes the focus, spin arrows and
+// the About link that can be pressed, and a focus ring that can be seen.
+#include "alarmclock.h"
+
+#include "alarm/alarmdlg.h"
+#include "alarm/chimedlg.h"
+#include "menu/menudlg.h"
+#include "menu/orderdlg.h"
+#include "platform/clientarea.h"
+#include "platform/desktopservices.h"
+#include "ui/aboutdlg.h"
+#include "ui/optiondlg.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+using namespace alarmtest;
+
+QAccessibleInterface* Accessible(QObject* pObject) { return QAccessible::queryAccessibleInterface(pObject); }
+
+QString NameOf(QObject* pObject) { return Accessible(pObject)->text(QAccessible::Name); }
+
+// Relative luminance and contrast ratio (WCAG 2.1).
+double Luminance(QRgb rgb)
+{
+    auto channel = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+}
+double Contrast(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+using AccessibilityTest = AlarmClockTest;
+
+TEST_F(AccessibilityTest, TheFaceIsALabelNamedWithTheTimeAndDescribedWithPizzaAndNextAlarm)
+{
+    m_clock.SetTime(2026, 12, 16, 15, 4, 20);
+    CClockDlg& dlg = OpenClock();
+    dlg.UpdateAlarmIndicator();
+    QAccessibleInterface* pFace = Accessible(dlg.Client());
+    ASSERT_NE(pFace, nullptr);
+    EXPECT_EQ(pFace->role(), QAccessible::StaticText);
+    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04"));
+    EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. No alarm"));
+
+    SetAlarm(4, Daily(7, 30, "Tea"));
+    dlg.UpdateAlarmIndicator();
+    EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30"));
+    EXPECT_EQ(NameOf(dlg.Indicator(1060)), QStringLiteral("Alarm set"));
+    EXPECT_EQ(NameOf(dlg.Indicator(1061)), QStringLiteral("Chimes off"));
+
+    // The name follows the minutes, not the seconds.
+    Tick(); // 15:04:20.100: no new second yet
+    m_clock.SetTime(2026, 12, 16, 15, 4, 59);
+    Tick();
+    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04"));
+    m_clock.SetTime(2026, 12, 16, 15, 5, 0);
+    Tick();
+    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:05"));
+}
+
+// Every control that takes the keyboard focus, in every dialog, has a name.
+template <class Dialog>
+QStringList UnnamedControls()
+{
+    Dialog dlg;
+    QStringList unnamed;
+    RunModal(dlg, [&] {
+        for (QWidget* pWidget : dlg.template findChildren<QWidget*>()) {
+            if (pWidget->focusPolicy() == Qt::NoFocus || !pWidget->isVisibleTo(&dlg))
+                continue;
+            if (NameOf(pWidget).trimmed().isEmpty())
+                unnamed << QStringLiteral("%1 %2").arg(QString::fromLatin1(pWidget->metaObject()->className()),
+                                                       pWidget->objectName());
+        }
+    });
+    return unnamed;
+}
+
+TEST_F(AccessibilityTest, EveryFocusableControlOfEveryDialogHasAName)
+{
+    EXPECT_EQ(UnnamedControls<CAlarmDlg>(), QStringList());
+    EXPECT_EQ(UnnamedControls<CChimeDlg>(), QStringList());
+    EXPECT_EQ(UnnamedControls<COptionDlg>(), QStringList());
+    EXPECT_EQ(UnnamedControls<CMenuDlg>(), QStringList());
+    EXPECT_EQ(UnnamedControls<COrderDlg>(), QStringList());
+    EXPECT_EQ(UnnamedControls<CAboutDlg>(), QStringList());
+}
+
+TEST_F(AccessibilityTest, TheAlarmDialogNamesItsFieldsAndItsSpinArrowsStepThem)
+{
+    CAlarmDlg dlg;
+    RunModal(dlg, [&] {
+        const struct
+        {
+            int nId;
+            const char* pszName;
+        } fields[] = {{1500, "Alarms"}, {1013, "Hour"}, {1016, "Minute"}, {1033, "Month"},
+                      {1035, "Day"},    {1050, "Year"}, {1039, "Reminder:"}};
+        for (const auto& field : fields)
+            EXPECT_EQ(NameOf(dlg.GetDlgItem(field.nId)), QString::fromLatin1(field.pszName)) << field.nId;
+        // On this desktop a combo box is named by its value; its list by what it chooses.
+        EXPECT_EQ(NameOf(dlg.GetDlgItem(1037)), QStringLiteral("One-Time"));
+        EXPECT_EQ(NameOf(dlg.DlgItem<QComboBox>(1037)->view()), QStringLiteral("Frequency"));
+
+        // The hour's spin control shows two buttons; pressing "Hour up" steps the hour.
+        dlg.DlgItem<QLineEdit>(1013)->setText(QStringLiteral("7"));
+        QAccessibleInterface* pSpin = Accessible(dlg.GetDlgItem(1600));
+        ASSERT_EQ(pSpin->childCount(), 2);
+        QAccessibleInterface* pUp = pSpin->child(0);
+        EXPECT_EQ(pUp->role(), QAccessible::Button);
+        EXPECT_EQ(pUp->text(QAccessible::Name), QStringLiteral("Hour up"));
+        EXPECT_EQ(pSpin->child(1)->text(QAccessible::Name), QStringLiteral("Hour down"));
+        pUp->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(dlg.GetDlgItemText(1013), QStringLiteral("8"));
+    });
+}
+
+TEST_F(AccessibilityTest, TheAboutBoxContactLineIsALinkThatCanBePressed)
+{
+    QStringList urls;
+    SetOpenUrlHook([&urls](const QString& url) {
+        urls << url;
+        return true;
+    });
+    CAboutDlg dlg;
+    RunModal(dlg, [&] {
+        QAccessibleInterface* pLink = Accessible(dlg.GetDlgItem(1058));
+        EXPECT_EQ(pLink->role(), QAccessible::Link);
+        EXPECT_EQ(pLink->text(QAccessible::Name), QStringLiteral("E-mail:support@example.com"));
+        pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    SetOpenUrlHook(nullptr);
+    EXPECT_EQ(urls, QStringList {QStringLiteral("mailto:support@example.com")});
+}
+
+TEST_F(AccessibilityTest, TheMenuHeadingsAreTextInTheirColours)
+{
+    CMenuDlg dlg;
+    RunModal(dlg, [&] {
+        QStringList headings;
+        for (QLabel* pLabel : dlg.findChildren<QLabel*>())
+            headings << pLabel->text();
+        for (const char* pszHeading : {"Standard", "Light", "Spicy", "Seafood", "Japanese", "Lunch(Weekday 11:00-16:00)"})
+            EXPECT_TRUE(headings.contains(QString::fromLatin1(pszHeading))) << pszHeading;
+    });
+}
+
+// Tabbing through the option dialog: round the focused box a ring of at least
+// 3:1 against the black face.
+TEST_F(AccessibilityTest, TheKeyboardFocusShowsWithEnoughContrast)
+{
+    COptionDlg dlg;
+    RunModal(dlg, [&] {
+        dlg.activateWindow();
+        QApplication::setActiveWindow(&dlg);
+        QWidget* pBox = dlg.GetDlgItem(1009);
+        const QRect area = pBox->geometry().adjusted(-4, -4, 4, 4);
+        const QImage before = dlg.grab(area).toImage();
+        pBox->setFocus(Qt::TabFocusReason);
+        dlg.setAttribute(Qt::WA_KeyboardFocusChange);
+        const QImage after = dlg.grab(area).toImage();
+        int nRing = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (qGray(before.pixel(x, y)) == 0 && Contrast(after.pixel(x, y), qRgb(0, 0, 0)) >= 3.0)
+                    ++nRing;
+        // Most of the ring's outline round the box: two long and two short sides.
+        EXPECT_GE(nRing, pBox->width() + pBox->height());
+    });
+}
+
+} // namespace
