@@ -140,7 +140,7 @@ DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     setFixedSize(size.size());
     CreateControls(tmpl.controls);
     // The focus ring follows the keyboard focus from control to control.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* pOld, QWidget* pNow) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* pOld, QWidget* pNow) {
         for (QWidget* pWidget : {pOld, pNow})
             if (pWidget && pWidget != this && isAncestorOf(pWidget))
                 update(FocusRingRect(pWidget));
@@ -153,7 +153,12 @@ QRect DialogBase::FocusRingRect(const QWidget* pControl) const
     return QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).adjusted(-kRingGap, -kRingGap, kRingGap, kRingGap);
 }
 
-DialogBase::~DialogBase() { RunDestroy(); }
+DialogBase::~DialogBase()
+{
+    // The controls, deleted after this part of the object, still move the focus.
+    disconnect(m_focusWatch);
+    RunDestroy();
+}
 
 QRect DialogBase::MapDialogRect(int x, int y, int w, int h) const
 {

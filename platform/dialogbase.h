@@ -152,6 +152,7 @@ private:
         int nPeriod;
     };
     QHash<int, RunningTimer> m_timers; // our id -> Qt's timer
+    QMetaObject::Connection m_focusWatch;
     bool m_bInitialised = false;
     bool m_bDestroyed = false;
 };
