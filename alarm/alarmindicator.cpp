@@ -2,6 +2,7 @@
 #include "alarm/alarmindicator.h"
 
 #include "alarm/core/blinkphase.h"
+#include "platform/scaledart.h"
 #include "platform/surface.h"
 #include "res/core/strings.h"
 
@@ -44,13 +45,14 @@ void AlarmIndicator::CreateIcons(QWidget* pClient)
         pIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void AlarmIndicator::LoadBitmaps()
+void AlarmIndicator::LoadBitmaps(double dDevicePixelRatio)
 {
     m_pAlarmIcon->setGeometry(302, 24, 16, 16);
     m_pChimeIcon->setGeometry(23, 24, 16, 16);
-    m_bmpIndicatorOff = QPixmap(QStringLiteral(":/bitmap/303.bmp"));
-    m_bmpAlarmOn = QPixmap(QStringLiteral(":/bitmap/301.bmp"));
-    m_bmpChimeOn = QPixmap(QStringLiteral(":/bitmap/302.bmp"));
+    const QSize icon(16, 16);
+    m_bmpIndicatorOff = QPixmap::fromImage(PictureForRatio(303, icon, dDevicePixelRatio));
+    m_bmpAlarmOn = QPixmap::fromImage(PictureForRatio(301, icon, dDevicePixelRatio));
+    m_bmpChimeOn = QPixmap::fromImage(PictureForRatio(302, icon, dDevicePixelRatio));
     m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
     m_pChimeIcon->setPixmap(m_bmpChimeOn);
     m_fontSmall = FaceFont(10, QFont::Normal);
@@ -87,7 +89,11 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const D
         }
     }
 
-    if (!target.isNull()) {
+    if (target.devicePixelRatio() != 1.0) {
+        for (const auto& [rect, text] : {std::pair {kUpperLine, lines.strUpper}, std::pair {kLowerLine, lines.strLower}})
+            DrawSmoothText(target, rect, QString::fromStdString(text), m_fontSmall, TextAlign::Center,
+                           qRgb(255, 255, 255), qRgb(0, 0, 0));
+    } else if (!target.isNull()) {
         Surface surface(target);
         surface.DrawText(kUpperLine, QString::fromStdString(lines.strUpper), m_fontSmall, TextAlign::Center,
                          qRgb(255, 255, 255), qRgb(0, 0, 0));

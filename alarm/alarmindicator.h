@@ -24,9 +24,9 @@ public:
 
     // Makes the two icons (statics 1060 and 1061) inside the client area.
     void CreateIcons(QWidget* pClient);
-    // Places the icons and loads the three pictures; both icons show "on"
-    // until the first update.
-    void LoadBitmaps();
+    // Places the icons and loads the three pictures, drawn for the device
+    // pixel ratio of the screen; both icons show "on" until the first update.
+    void LoadBitmaps(double dDevicePixelRatio = 1.0);
 
     // Sets both icons and draws the two lines into the window's content:
     // nothing, a time for today, a time and a date, or a date and a year,

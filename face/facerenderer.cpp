@@ -2,12 +2,18 @@
 #include "face/facerenderer.h"
 
 #include "face/core/handgeometry.h"
+#include "face/core/randomgen.h"
 #include "face/core/toppinglayout.h"
 #include "face/pizzaimage.h"
 #include "menu/core/catalogue.h"
+#include "platform/scaledart.h"
 #include "platform/surface.h"
 
+#include <QPainter>
+#include <QRegion>
+
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -29,6 +35,11 @@ constexpr std::array<QRgb, 3> kHandColour {kWhite, kWhite, kBlue};
 
 Point Shifted(Point pt) { return Point {pt.x + kShadowOffset, pt.y + kShadowOffset}; }
 
+QRectF ToQRectF(const Rect& rc) { return QRectF(rc.left, rc.top, rc.Width(), rc.Height()); }
+
+// Pen ends through pixel centres, as the exact lines run.
+QPointF Centre(Point pt) { return QPointF(pt.x + 0.5, pt.y + 0.5); }
+
 int PlacementSize(int nTopping)
 {
     for (const ToppingPlacement& row : PlacementTable())
@@ -39,7 +50,7 @@ int PlacementSize(int nTopping)
 
 } // namespace
 
-FaceRenderer::FaceRenderer()
+FaceRenderer::FaceRenderer(double dDevicePixelRatio)
     : m_fontText(FaceFont(21, QFont::Bold))
     , m_fontNumeral(FaceFont(32, QFont::Bold))
 {
@@ -50,13 +61,36 @@ FaceRenderer::FaceRenderer()
         m_nFaceHeight = pizza.height();
     }
     m_rgnBand = Rect {0, m_nFaceHeight, m_nFaceWidth, m_nFaceHeight + kBandHeight};
-    m_dcMem = QImage(m_nFaceWidth, m_nFaceHeight, QImage::Format_RGB32);
+    SetDevicePixelRatio(dDevicePixelRatio);
+}
+
+void FaceRenderer::SetDevicePixelRatio(double dRatio)
+{
+    m_dDevicePixelRatio = dRatio > 1.0 ? dRatio : 1.0;
+    m_dcMem = QImage(DeviceSize(QSize(m_nFaceWidth, m_nFaceHeight), m_dDevicePixelRatio), QImage::Format_RGB32);
+    m_dcMem.setDevicePixelRatio(m_dDevicePixelRatio);
     m_dcMem.fill(Qt::black);
+    if (!m_bComposed)
+        return;
+    // The same pieces in the same places: the random numbers of the last
+    // composition once more, and the sequence left where it stands.
+    const std::uint32_t nNow = RandState();
+    SeedRand(m_nComposedFrom);
+    const std::vector<int> aTopping = m_aComposed;
+    ComposePizzaImage(aTopping);
+    SeedRand(nNow);
 }
 
 void FaceRenderer::ComposePizzaImage(std::span<const int> aTopping)
 {
+    m_aComposed.assign(aTopping.begin(), aTopping.end());
+    m_nComposedFrom = RandState();
+    m_bComposed = true;
     BuildPaletteFromDib(nullptr, &m_palFace, kPizzaBitmap);
+    if (!IsExact()) {
+        ComposeSmooth(aTopping);
+        return;
+    }
 
     // The pizza bitmap wipes the previous face, toppings included.
     Surface surface(m_dcMem);
@@ -114,8 +148,6 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
     for (std::size_t k = 0; k < g_aHand.size(); ++k)
         g_aHand[k][1] = aNew[k];
 
-    Surface surface(target);
-
     // The band's texts: the time at the left, or the pizza's name while the
     // price shows at the right.
     BandTexts band;
@@ -130,7 +162,36 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
     const bool bDrawBand = bFullRepaint || band != m_bandShown;
     m_bandShown = std::move(band);
 
-    // A tick only touches the band and the places where a hand moved.
+    // A tick only touches the band and the places where a hand moved (the
+    // boxes lie above the band).
+    if (bFullRepaint) {
+        m_repainted.push_back(Rect {0, 0, m_nFaceWidth, m_rgnBand.bottom});
+    } else {
+        if (bDrawBand && (content.bDigital || content.bPrice))
+            m_repainted.push_back(m_rgnBand);
+        for (std::size_t k = 0; k < aNew.size(); ++k) {
+            if (aNew[k] == aOld[k])
+                continue;
+            const Rect boxes[2] = {HandBox(aNew[k]), HandBox(aOld[k])};
+            for (const Rect& box : boxes)
+                m_repainted.push_back(box);
+            if (content.bShadow)
+                for (const Rect& box : boxes)
+                    m_repainted.push_back(OffsetRect(box, kShadowOffset, kShadowOffset));
+        }
+    }
+
+    if (IsExact())
+        DrawExact(target, bFullRepaint, bDrawBand, content);
+    else
+        DrawSmooth(target, bFullRepaint, bDrawBand, content);
+    return m_repainted;
+}
+
+void FaceRenderer::DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content)
+{
+    Surface surface(target);
+
     if (!bFullRepaint)
         surface.SetClip(bDrawBand ? m_rgnBand : Rect {});
 
@@ -147,24 +208,9 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
         }
     }
 
-    if (bFullRepaint) {
-        m_repainted.push_back(Rect {0, 0, target.width(), target.height()});
-    } else {
-        if (bDrawBand && (content.bDigital || content.bPrice))
-            m_repainted.push_back(m_rgnBand);
-        for (std::size_t k = 0; k < aNew.size(); ++k) {
-            if (aNew[k] == aOld[k])
-                continue;
-            const Rect boxes[2] = {HandBox(aNew[k]), HandBox(aOld[k])};
-            for (const Rect& box : boxes)
-                m_repainted.push_back(box);
-            if (content.bShadow)
-                for (const Rect& box : boxes)
-                    m_repainted.push_back(OffsetRect(box, kShadowOffset, kShadowOffset));
-        }
+    if (!bFullRepaint)
         for (const Rect& box : m_repainted)
             surface.AddClip(box);
-    }
 
     // The clean face; on a tick it wipes the old hands and shadows in the boxes.
     surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, m_dcMem, 0, 0, RasterOp::SrcCopy);
@@ -182,6 +228,110 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
     if (content.bRound)
         for (int i = 1; i <= 12; ++i)
             surface.Ellipse(RoundDotRect(i), kYellow, kYellow);
+}
 
-    return m_repainted;
+void FaceRenderer::ComposeSmooth(std::span<const int> aTopping)
+{
+    // Composed from the larger pictures at their own size, then brought down
+    // to the device's size when the ratio lies between two of them.
+    const int nScale = ArtScale(m_dDevicePixelRatio);
+    QImage art = LargeBitmap(kPizzaBitmap, nScale);
+    if (art.isNull())
+        art = CachedBitmap(kPizzaBitmap, BitmapForm::Pixels)
+                  .scaled(m_nFaceWidth * nScale, m_nFaceHeight * nScale, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    art = art.convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&art);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(nScale, nScale);
+        // Dial marks: numerals at 3, 6, 9 and 12, a white square pixel at the other hours.
+        QFont numeral(m_fontNumeral);
+        numeral.setStyleStrategy(QFont::PreferAntialias);
+        painter.setFont(numeral);
+        painter.setPen(QColor(kWhite));
+        for (int i = 1; i <= 12; ++i) {
+            if (i % 3 == 0) {
+                painter.drawText(ToQRectF(NumeralRect(i)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                                 QString::number(i));
+            } else {
+                const Point pt = DialMarkPixel(i);
+                painter.fillRect(QRectF(pt.x, pt.y, 1, 1), QColor(kWhite));
+            }
+        }
+        // The toppings where the exact face puts them, from the same random numbers.
+        painter.resetTransform();
+        for (const ToppingPlacement& row : PlacementTable()) {
+            const auto nTopping = static_cast<std::size_t>(row.nTopping);
+            if (nTopping >= aTopping.size() || !aTopping[nTopping])
+                continue;
+            const QImage& picture = LargeBitmap(ToppingPictureId(row.nTopping), nScale);
+            for (const Point& pt : LayOutPieces(row.nSectors, row.nSize, row.nSize))
+                if (!picture.isNull())
+                    painter.drawImage(QPoint(pt.x * nScale, pt.y * nScale), picture);
+        }
+    }
+    const QSize device = DeviceSize(QSize(m_nFaceWidth, m_nFaceHeight), m_dDevicePixelRatio);
+    m_dcMem = art.size() == device ? art : art.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_dcMem.setDevicePixelRatio(m_dDevicePixelRatio);
+}
+
+void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content)
+{
+    QPainter painter(&target);
+    if (!bFullRepaint) {
+        QRegion clip;
+        if (bDrawBand)
+            clip += ToQRectF(m_rgnBand).toRect();
+        for (const Rect& box : m_repainted)
+            clip += ToQRectF(box).toRect();
+        painter.setClipRegion(clip);
+    }
+
+    // The band: black, then its texts.
+    if (content.bDigital || bFullRepaint)
+        painter.fillRect(ToQRectF(m_rgnBand), QColor(kBlack));
+    if (bDrawBand) {
+        QFont text(m_fontText);
+        text.setStyleStrategy(QFont::PreferAntialias);
+        painter.setFont(text);
+        painter.setPen(QColor(kWhite));
+        auto draw = [&painter](const Rect& rect, const QString& str, Qt::Alignment align) {
+            painter.fillRect(ToQRectF(rect), QColor(kBlack));
+            painter.drawText(ToQRectF(rect), align | Qt::AlignTop | Qt::TextSingleLine, str);
+        };
+        if (content.bDigital)
+            draw(m_rcTime, m_bandShown.strTime, Qt::AlignLeft);
+        if (content.bPrice) {
+            draw(m_rcPrice, m_bandShown.strPrice, Qt::AlignRight);
+            if (!content.bDigital)
+                draw(m_rcTime, m_bandShown.strName, Qt::AlignLeft);
+        }
+    }
+
+    // The clean face, pixel for pixel at the device's resolution.
+    painter.drawImage(QPointF(0, 0), m_dcMem);
+
+    painter.setRenderHint(QPainter::Antialiasing);
+    auto hand = [&painter](Point from, Point to, QRgb colour, int nWidth) {
+        painter.setPen(QPen(QColor(colour), nWidth, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(Centre(from), Centre(to));
+    };
+    if (content.bShadow)
+        for (std::size_t k = 0; k < g_aHand.size(); ++k)
+            hand(Shifted(g_aHand[k][0]), Shifted(g_aHand[k][1]), kBlack, kHandWidth[k]);
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(kWhite));
+    painter.drawEllipse(ToQRectF(kCentreCap));
+
+    for (std::size_t k = 0; k < g_aHand.size(); ++k)
+        hand(g_aHand[k][0], g_aHand[k][1], kHandColour[k], kHandWidth[k]);
+
+    if (content.bRound) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(kYellow));
+        for (int i = 1; i <= 12; ++i)
+            painter.drawEllipse(ToQRectF(RoundDotRect(i)));
+    }
 }

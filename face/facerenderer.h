@@ -10,6 +10,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -31,7 +32,15 @@ class FaceRenderer
 {
 public:
     // Loads the pizza's size and makes the fonts; the pizza image starts black.
-    FaceRenderer();
+    // dDevicePixelRatio: device pixels per logical pixel of the screen drawn for.
+    explicit FaceRenderer(double dDevicePixelRatio = 1.0);
+
+    // At a ratio of 1 the face is drawn pixel for pixel, exactly; above it, at
+    // the device's resolution from the larger pictures (scaled down smoothly
+    // to a fractional ratio), with smooth hands and text. A pizza composed
+    // before is composed again for the new ratio, its toppings where they were.
+    void SetDevicePixelRatio(double dRatio);
+    double DevicePixelRatio() const { return m_dDevicePixelRatio; }
 
     // The size of the pizza picture: the face without the band.
     int FaceWidth() const { return m_nFaceWidth; }
@@ -57,6 +66,12 @@ public:
     const QFont& NumeralFont() const { return m_fontNumeral; }
 
 private:
+    bool IsExact() const { return m_dDevicePixelRatio == 1.0; }
+    // The face drawn pixel for pixel, or at the device's resolution.
+    void DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content);
+    void DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content);
+    void ComposeSmooth(std::span<const int> aTopping);
+
     // What the band shows, as last drawn.
     struct BandTexts
     {
@@ -64,6 +79,7 @@ private:
         bool operator==(const BandTexts&) const = default;
     };
 
+    double m_dDevicePixelRatio = 1.0;
     int m_nFaceWidth = 340;
     int m_nFaceHeight = 332;
     QImage m_dcMem;            // the composed pizza, no hands
@@ -75,4 +91,8 @@ private:
     Rect m_rcPrice {256, 336, 329, 361};
     BandTexts m_bandShown;
     std::vector<Rect> m_repainted;
+    // The last composition: its toppings and where the random numbers stood.
+    std::vector<int> m_aComposed;
+    std::uint32_t m_nComposedFrom = 0;
+    bool m_bComposed = false;
 };

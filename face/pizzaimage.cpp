@@ -51,3 +51,4 @@ int BuildPaletteFromDib(QWidget* /*pWnd*/, QList<QRgb>* pPalette, int nBitmapId)
         pPalette->append(qRgb(qRed(entry), qGreen(entry), qBlue(entry)));
     return 1;
 }
+

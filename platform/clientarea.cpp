@@ -7,6 +7,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 ClientArea::ClientArea(QWidget* pParent)
     : QWidget(pParent)
 {
@@ -15,13 +17,16 @@ ClientArea::ClientArea(QWidget* pParent)
     setAttribute(Qt::WA_NoSystemBackground);
 }
 
-void ClientArea::SetImageSize(QSize size)
+void ClientArea::SetImageSize(QSize size, double dDevicePixelRatio)
 {
-    if (m_image.size() == size)
+    const QSize device(static_cast<int>(std::ceil(size.width() * dDevicePixelRatio - 1e-9)),
+                       static_cast<int>(std::ceil(size.height() * dDevicePixelRatio - 1e-9)));
+    if (m_image.size() == device && m_image.devicePixelRatio() == dDevicePixelRatio)
         return;
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(device, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dDevicePixelRatio);
     image.fill(Qt::black);
-    if (!m_image.isNull()) {
+    if (!m_image.isNull() && m_image.devicePixelRatio() == dDevicePixelRatio) {
         QPainter painter(&image);
         painter.drawImage(0, 0, m_image);
     }
@@ -31,12 +36,17 @@ void ClientArea::SetImageSize(QSize size)
 void ClientArea::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
+    const double dRatio = m_image.devicePixelRatio();
     // The region of a tick is a handful of overlapping boxes. Clipped to the
     // whole region, Qt copies span by span and hands larger copies to worker
     // threads; clipped to one rectangle at a time, each copy is a plain blit.
     for (const QRect& rect : pEvent->region()) {
         painter.setClipRect(rect);
-        painter.drawImage(rect, m_image, rect);
+        if (dRatio == 1.0)
+            painter.drawImage(rect, m_image, rect);
+        else
+            painter.drawImage(QRectF(rect), m_image,
+                              QRectF(rect.x() * dRatio, rect.y() * dRatio, rect.width() * dRatio, rect.height() * dRatio));
     }
 }
 

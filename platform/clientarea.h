@@ -15,9 +15,10 @@ class ClientArea : public QWidget
 public:
     explicit ClientArea(QWidget* pParent);
 
-    // The image that holds the window's content, in client pixels.
+    // The image that holds the window's content: client pixels, times the
+    // device pixel ratio on a high-density screen (the image carries the ratio).
     QImage& Image() { return m_image; }
-    void SetImageSize(QSize size);
+    void SetImageSize(QSize size, double dDevicePixelRatio = 1.0);
 
     std::function<void(QMouseEvent*)> onLButtonDown;
     std::function<void(QMouseEvent*)> onLButtonUp;

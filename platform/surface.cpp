@@ -63,6 +63,28 @@ QFont FaceFont(int nPixelHeight, QFont::Weight weight)
     return font;
 }
 
+void DrawSmoothText(QImage& image, const Rect& rect, const QString& text, const QFont& font, TextAlign align,
+                    QRgb colour, QRgb background)
+{
+    if (image.isNull() || rect.Width() <= 0 || rect.Height() <= 0)
+        return;
+    QFont smooth(font);
+    smooth.setStyleStrategy(QFont::PreferAntialias);
+    const QFontMetricsF metrics(smooth, &image);
+    const QRectF target(rect.left, rect.top, rect.Width(), rect.Height());
+    const double dAdvance = metrics.horizontalAdvance(text);
+    const double dLeft = align == TextAlign::Left ? target.left()
+        : align == TextAlign::Right               ? target.right() - dAdvance
+                                                  : target.left() + (target.width() - dAdvance) / 2;
+    QPainter painter(&image);
+    painter.setClipRect(target);
+    painter.fillRect(QRectF(dLeft, target.top(), dAdvance, metrics.ascent() + metrics.descent()), QColor(background));
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(smooth);
+    painter.setPen(QColor(colour));
+    painter.drawText(QPointF(dLeft, target.top() + metrics.ascent()), text);
+}
+
 Surface::Surface(QImage& image)
     : m_image(image)
 {

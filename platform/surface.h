@@ -34,6 +34,13 @@ enum class TextAlign
     Right,
 };
 
+// A single line of antialiased text at the top of the rectangle, clipped to
+// it, on its own cell box filled with the background colour: the text drawn
+// at the device resolution of an image that carries a device pixel ratio
+// above 1 (the rectangle is in logical pixels).
+void DrawSmoothText(QImage& image, const Rect& rect, const QString& text, const QFont& font, TextAlign align,
+                    QRgb colour, QRgb background);
+
 // Draws into a Format_RGB32 image without antialiasing. Rectangles are left,
 // top, right, bottom with right and bottom exclusive.
 class Surface

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QRegion>
 #include <QShowEvent>
+#include <QWindow>
 
 namespace {
 
@@ -83,7 +84,10 @@ bool CClockDlg::OnInitDialog()
     // The time rules of the stored menu choice read the snapshot.
     UpdateClockSnapshot();
     LoadSettings();
-    m_indicator.LoadBitmaps();
+    // On a high-density screen the face is drawn at the device's resolution.
+    const double dRatio = devicePixelRatioF();
+    m_face.SetDevicePixelRatio(dRatio);
+    m_indicator.LoadBitmaps(dRatio);
 
     // The chime entries: hourly, half-hourly, quarter-hourly; enabled by the mode.
     for (int k = 0; k < 3; ++k) {
@@ -99,7 +103,7 @@ bool CClockDlg::OnInitDialog()
     m_nFaceHeight = m_face.FaceHeight();
     m_nWindowWidth = m_nFaceWidth;
     m_nWindowHeight = m_nFaceHeight + 8;
-    m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight));
+    m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight), dRatio);
 
     ApplyWindowOptions(0);
     ApplyPizzaChoice();
@@ -133,8 +137,25 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
     DialogBase::showEvent(pEvent);
     if (!m_bFirstPaintDone) {
         m_bFirstPaintDone = true;
+        // Moved to a screen of another density, the face follows it.
+        if (QWindow* pWindow = windowHandle())
+            connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
+        FollowDevicePixelRatio();
         DrawClockFace(1);
     }
+}
+
+void CClockDlg::FollowDevicePixelRatio()
+{
+    const double dRatio = devicePixelRatioF();
+    if (dRatio == m_face.DevicePixelRatio() || ClientImage().isNull())
+        return;
+    m_face.SetDevicePixelRatio(dRatio);
+    m_indicator.LoadBitmaps(dRatio);
+    m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight), dRatio);
+    if (g_bRound)
+        ApplyShape(1, g_bTop != 0 ? 1 : 0);
+    DrawClockFace(1);
 }
 
 void CClockDlg::changeEvent(QEvent* pEvent)

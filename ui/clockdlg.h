@@ -118,6 +118,8 @@ protected:
 private:
     void CreateMenuBar();
     void RunTick();
+    // Draws the face for the device pixel ratio of the screen the window is on.
+    void FollowDevicePixelRatio();
     // Whether the clock must wake every timer period: a ring counts down, or
     // the round window is being dragged.
     bool IsBusy() const;

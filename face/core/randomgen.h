@@ -10,6 +10,7 @@ public:
     static constexpr int kMax = 0x7FFF;
 
     void Seed(std::uint32_t nSeed) { m_nState = nSeed; }
+    std::uint32_t State() const { return m_nState; }
     // state = state * 214013 + 2531011 (mod 2^32); the value is bits 16 to 30.
     int Next()
     {
@@ -25,3 +26,5 @@ private:
 // in different seconds scatter the same pizza differently.
 void SeedRand(std::uint32_t nSeed);
 int Rand();
+// Where the sequence stands; SeedRand with it goes back there.
+std::uint32_t RandState();

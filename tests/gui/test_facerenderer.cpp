@@ -7,8 +7,10 @@
 #include "face/core/handgeometry.h"
 #include "face/core/randomgen.h"
 #include "face/facerenderer.h"
+#include "face/pizzaimage.h"
 
 #include <QLabel>
+#include <QRegion>
 #include <QWidget>
 
 namespace {
@@ -94,6 +96,121 @@ TEST_F(FaceRendererTest, TheSameSeedComposesTheSamePizza)
     EXPECT_TRUE(m_face.PizzaImage() == first);
     m_face.ComposePizzaImage(aTopping);
     EXPECT_FALSE(m_face.PizzaImage() == first) << "the generator carries on";
+}
+
+// At a device pixel ratio of 2 the face is drawn at the device's resolution:
+// the pizza from its larger picture, hands and text smooth, widths doubled.
+class FaceAtRatioTwoTest : public FaceRendererTest
+{
+protected:
+    void SetUp() override
+    {
+        FaceRendererTest::SetUp();
+        if (QImage(QStringLiteral(":/bitmap/16@2x.png")).isNull())
+            GTEST_SKIP() << "the larger artwork is not built in";
+        m_face.SetDevicePixelRatio(2.0);
+        m_target = QImage(680, 730, QImage::Format_RGB32);
+        m_target.setDevicePixelRatio(2.0);
+        m_target.fill(Qt::black);
+    }
+};
+
+// The share of the 2 x 2 blocks (on the even grid) inside the pizza whose four
+// pixels are one colour: 1 for a picture drawn at half the size and doubled.
+double EqualBlockShare(const QImage& image)
+{
+    int nBlocks = 0, nEqual = 0;
+    for (int y = 2 * 100; y < 2 * 240; y += 2)
+        for (int x = 2 * 100; x < 2 * 240; x += 2) {
+            const QRgb p = image.pixel(x, y);
+            ++nBlocks;
+            nEqual += (image.pixel(x + 1, y) == p && image.pixel(x, y + 1) == p && image.pixel(x + 1, y + 1) == p) ? 1 : 0;
+        }
+    return static_cast<double>(nEqual) / nBlocks;
+}
+
+TEST_F(FaceAtRatioTwoTest, ThePizzaShowsItsOwnDetailNotDoubledPixels)
+{
+    std::array<int, 33> aTopping {};
+    for (const int t : {0, 2, 4, 11})
+        aTopping[static_cast<std::size_t>(t)] = 1;
+    SeedRand(7);
+    m_face.ComposePizzaImage(aTopping);
+    const QImage& pizza = m_face.PizzaImage();
+    EXPECT_EQ(pizza.size(), QSize(680, 664));
+    EXPECT_EQ(pizza.devicePixelRatio(), 2.0);
+    const QImage doubled = CachedBitmap(kPizzaBitmap, BitmapForm::Pixels).scaled(680, 664);
+    EXPECT_GT(EqualBlockShare(doubled), 0.95);
+    EXPECT_LT(EqualBlockShare(pizza), 0.2);
+}
+
+TEST_F(FaceAtRatioTwoTest, HandsAreSmoothAndTheSecondHandIsTwoDevicePixelsWide)
+{
+    m_face.ComposePizzaImage(std::array<int, 33> {});
+    FaceContent content = At(9, 0, 30); // the second hand straight down
+    content.bShadow = false;
+    m_face.DrawClockFace(m_target, true, content);
+    // Across the second hand, 50 logical pixels below the centre: pure blue
+    // exactly two device pixels wide.
+    const int y = 2 * 220;
+    int nBlue = 0;
+    for (int x = 2 * 160; x < 2 * 180; ++x)
+        nBlue += (m_target.pixel(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+    EXPECT_EQ(nBlue, 2);
+    // Across the sloping hour hand at 10:10, shadows off: drawn without
+    // antialiasing every pixel would be pure white or the pizza beneath; its
+    // edges blend the two.
+    content = At(10, 10, 30);
+    content.bShadow = false;
+    m_face.DrawClockFace(m_target, true, content);
+    const Point end = HandEnds(10, 10, 30)[kHourHand];
+    const int yMid = 170 + end.y, xMid = 170 + end.x; // twice the midpoint: device pixels
+    int nBlended = 0;
+    for (int x = xMid - 12; x <= xMid + 12; ++x) {
+        const QRgb shown = m_target.pixel(x, yMid) & 0xFFFFFF;
+        const QRgb pizza = m_face.PizzaImage().pixel(x, yMid) & 0xFFFFFF;
+        nBlended += (shown != 0xFFFFFF && shown != pizza) ? 1 : 0;
+    }
+    EXPECT_GT(nBlended, 0) << "the hand's edges are antialiased";
+}
+
+TEST_F(FaceAtRatioTwoTest, ATickStillHandsBackOnlyTheBoxesOfMovedHands)
+{
+    m_face.ComposePizzaImage(std::array<int, 33> {});
+    m_face.DrawClockFace(m_target, true, At(8, 5, 10));
+    const QImage before = m_target.copy();
+    const std::vector<Rect> boxes = m_face.DrawClockFace(m_target, false, At(8, 5, 11));
+    ASSERT_EQ(boxes.size(), 4u);
+    QRegion changed;
+    for (const Rect& box : boxes)
+        changed += QRect(2 * box.left, 2 * box.top, 2 * box.Width(), 2 * box.Height());
+    for (int y = 0; y < m_target.height(); y += 3)
+        for (int x = 0; x < m_target.width(); x += 3)
+            if (!changed.contains(QPoint(x, y))) {
+                ASSERT_EQ(m_target.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+            }
+}
+
+TEST_F(FaceAtRatioTwoTest, AFractionalRatioScalesTheLargerPicturesDown)
+{
+    m_face.SetDevicePixelRatio(1.5);
+    m_face.ComposePizzaImage(std::array<int, 33> {});
+    EXPECT_EQ(m_face.PizzaImage().size(), QSize(510, 498));
+    EXPECT_EQ(m_face.PizzaImage().devicePixelRatio(), 1.5);
+}
+
+TEST_F(FaceAtRatioTwoTest, ANewRatioKeepsTheToppingsWhereTheyWere)
+{
+    std::array<int, 33> aTopping {};
+    aTopping[4] = 1;
+    SeedRand(11);
+    m_face.ComposePizzaImage(aTopping);
+    const QImage atTwo = m_face.PizzaImage().copy();
+    const std::uint32_t nAfter = RandState();
+    m_face.SetDevicePixelRatio(1.0);
+    m_face.SetDevicePixelRatio(2.0);
+    EXPECT_TRUE(m_face.PizzaImage() == atTwo);
+    EXPECT_EQ(RandState(), nAfter) << "the random sequence is left where it stood";
 }
 
 class AlarmIndicatorTest : public AppTest

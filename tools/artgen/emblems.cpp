@@ -10,6 +10,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <vector>
 
@@ -183,6 +184,60 @@ QImage RenderIndicatorOff()
     out.setColorTable(VgaColours());
     out.fill(0);
     return out;
+}
+
+namespace {
+
+// An icon of the 16-unit design at nScale times its size, white on black.
+QImage ScaledIcon(int nScale, const std::function<void(QPainter&)>& draw)
+{
+    const int n = 16 * nScale;
+    const QImage art = PaintSupersampled(n, n, [&](QPainter& p) {
+        p.fillRect(QRectF(0, 0, n, n), Qt::black);
+        p.scale(nScale, nScale);
+        draw(p);
+    });
+    return art.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+QImage RenderAlarmIndicatorScaled(int nScale)
+{
+    // A source on the left and three waves spreading to the right.
+    return ScaledIcon(nScale, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(0, 7, 2, 2));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 1.1, Qt::SolidLine, Qt::RoundCap));
+        for (const double dRadius : {4.5, 8.5, 12.5})
+            p.drawArc(QRectF(1 - dRadius, 8 - dRadius, 2 * dRadius, 2 * dRadius), -38 * 16, 76 * 16);
+    });
+}
+
+QImage RenderChimeIndicatorScaled(int nScale)
+{
+    // A bell with its clapper showing under the rim.
+    return ScaledIcon(nScale, [](QPainter& p) {
+        QPainterPath bell;
+        bell.moveTo(1, 13);
+        bell.lineTo(15, 13);
+        bell.cubicTo(13, 11.5, 12.3, 9.5, 12.2, 6.5);
+        bell.cubicTo(12.1, 3.2, 10.3, 1.5, 8, 1.5);
+        bell.cubicTo(5.7, 1.5, 3.9, 3.2, 3.8, 6.5);
+        bell.cubicTo(3.7, 9.5, 3, 11.5, 1, 13);
+        bell.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawPath(bell);
+        p.drawEllipse(QRectF(6.5, 13.6, 3, 2.4));
+    });
+}
+
+QImage RenderIndicatorOffScaled(int nScale)
+{
+    return ScaledIcon(nScale, [](QPainter&) {});
 }
 
 QImage RenderAppIcon(int nSize)

@@ -14,6 +14,12 @@ QImage RenderAlarmIndicator();
 QImage RenderChimeIndicator();
 QImage RenderIndicatorOff();
 
+// The indicator icons drawn nScale times as large (16 * nScale square), in true
+// colour, from the same design.
+QImage RenderAlarmIndicatorScaled(int nScale);
+QImage RenderChimeIndicatorScaled(int nScale);
+QImage RenderIndicatorOffScaled(int nScale);
+
 // Application icon, a pizza with clock hands on a transparent background.
 QImage RenderAppIcon(int nSize);
 

@@ -1,7 +1,8 @@
 // main.cpp - tondora_artgen: draws every picture and sound the program embeds, the same on every run.
 //
 // Usage: tondora_artgen <outdir> [--preview <dir>]
-// Writes bitmap/*.bmp, icon/*.png, icon/tondora.svg and wave/*.wav under <outdir>; with --preview
+// Writes bitmap/*.bmp (and their larger forms bitmap/*@2x.png, *@3x.png), icon/*.png,
+// icon/tondora.svg and wave/*.wav under <outdir>; with --preview
 // it also writes enlarged contact sheets and a pizza laid with every topping.
 #include "artcommon.h"
 #include "emblems.h"
@@ -301,6 +302,26 @@ int main(int argc, char** argv)
         bOk = SaveBmp(mask, stem + QString::number(128 + t.pArt->nIndex) + ".bmp") && bOk;
         pictures.push_back(picture);
         masks.push_back(mask);
+    }
+
+    // The face's pictures at twice and three times the size, for screens with
+    // more device pixels to a logical one: true colour, and the toppings with
+    // an alpha channel in place of their 1-bit masks.
+    for (const int nScale : {2, 3}) {
+        const QString suffix = QStringLiteral("@%1x.png").arg(nScale);
+        bOk = Save(RenderPizzaScaled(nScale), outDir + "/bitmap/16" + suffix, "PNG") && bOk;
+        for (const ToppingArt& art : ToppingTable()) {
+            const int n = art.nSize * nScale;
+            const QImage picture = PaintSupersampled(n, n, [&art, nScale](QPainter& p) {
+                p.scale(nScale, nScale);
+                art.pfnPaint(p);
+            });
+            bOk = Save(picture.convertToFormat(QImage::Format_ARGB32),
+                       outDir + "/bitmap/" + QString::number(32 + art.nIndex) + suffix, "PNG") && bOk;
+        }
+        bOk = Save(RenderAlarmIndicatorScaled(nScale), outDir + "/bitmap/301" + suffix, "PNG") && bOk;
+        bOk = Save(RenderChimeIndicatorScaled(nScale), outDir + "/bitmap/302" + suffix, "PNG") && bOk;
+        bOk = Save(RenderIndicatorOffScaled(nScale), outDir + "/bitmap/303" + suffix, "PNG") && bOk;
     }
 
     const QImage logo = RenderLogo();

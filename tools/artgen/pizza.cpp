@@ -201,4 +201,38 @@ PizzaRender RenderPizza()
     return out;
 }
 
+QImage RenderPizzaScaled(int nScale)
+{
+    QImage out(kPizzaWidth * nScale, kPizzaHeight * nScale, QImage::Format_RGB32);
+    // The larger picture needs fewer samples per pixel for the same smoothness.
+    const int nGrid = std::max(1, 4 - nScale);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* pLine = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const double px = (x + 0.5) / nScale, py = (y + 0.5) / nScale;
+            if (InRoundedRect(px, py, 8, 8, 332, 332, 12) && !InRoundedRect(px, py, 11, 11, 329, 329, 9)) {
+                pLine[x] = qRgb(255, 0, 0);
+                continue;
+            }
+            if (std::hypot(px - kCentreX, py - kCentreY) > 122.0) {
+                pLine[x] = qRgb(0, 0, 0);
+                continue;
+            }
+            Colour sum{0, 0, 0};
+            for (int j = 0; j < nGrid; ++j) {
+                for (int i = 0; i < nGrid; ++i) {
+                    bool bInside = false;
+                    const Colour c = Sample((x + (i + 0.5) / nGrid) / nScale, (y + (j + 0.5) / nGrid) / nScale, bInside);
+                    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b};
+                }
+            }
+            const double dCount = nGrid * nGrid;
+            pLine[x] = qRgb(int(std::clamp(sum.r / dCount, 0.0, 255.0) + 0.5),
+                            int(std::clamp(sum.g / dCount, 0.0, 255.0) + 0.5),
+                            int(std::clamp(sum.b / dCount, 0.0, 255.0) + 0.5));
+        }
+    }
+    return out;
+}
+
 } // namespace artgen

@@ -22,4 +22,8 @@ constexpr int kFrameIndex = 1;
 
 PizzaRender RenderPizza();
 
+// The same pizza drawn nScale times as large, in true colour, for screens with
+// more device pixels per logical pixel.
+QImage RenderPizzaScaled(int nScale);
+
 } // namespace artgen
