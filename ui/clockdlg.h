@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alarm/alarmindicator.h"
+#include "alarm/core/calendar.h"
 #include "face/facerenderer.h"
 #include "platform/dialogbase.h"
 
@@ -152,6 +153,8 @@ private:
     bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
     TickCounters m_counters;
+    // The snapshot of the last check pass (at first, of the start).
+    DateTime m_lastChecked;
     // The window system's frame round the rectangular window, as last seen;
     // unknown (zero) until the window manager has framed the window.
     QMargins m_frameMargins;
