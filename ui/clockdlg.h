@@ -60,6 +60,9 @@ public:
     QMenu* CreatePopupMenu(QWidget* pParent);
     // Opens the help file at its contents page (Help commands and F1).
     void ShowHelp();
+    // Shows the window, not minimised, in front with the focus (an open
+    // dialog in front of it); a second start of the clock asks for this.
+    void BringToFront();
 
     // --- settings
     void LoadSettings();
