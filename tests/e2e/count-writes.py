@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""count-writes.py - counts how often a file is written, as the kernel reports
-it (inotify), so the end-to-end tests can tell that the settings were written
+"""count-writes.py - counts how often a file is saved, as the kernel reports it
+(inotify), so the end-to-end tests can tell that the settings were written
 exactly once.
 
   count-writes.py FOLDER NAME READY
 
-Watches FOLDER for NAME being closed after writing or being renamed into place
-(how an atomic save lands). Touches READY once the watch is set; on SIGTERM or
-SIGINT prints the number of writes and exits.
+Watches FOLDER for a file renamed into place as NAME: how an atomic save lands
+(the settings are only ever saved so; merely opening the file for writing, as
+the settings library does to see whether it could, is no save). Touches READY
+once the watch is set; on SIGTERM or SIGINT prints the number of saves and exits.
 """
 import ctypes
 import os
@@ -15,7 +16,6 @@ import signal
 import struct
 import sys
 
-IN_CLOSE_WRITE = 0x00000008
 IN_MOVED_TO = 0x00000080
 EVENT_HEADER = struct.Struct("iIII")
 
@@ -28,7 +28,7 @@ def main(argv):
         return 2
     folder, name, ready = argv[1], argv[2].encode(), argv[3]
     fd = libc.inotify_init1(os.O_CLOEXEC)
-    if fd < 0 or libc.inotify_add_watch(fd, folder.encode(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0:
+    if fd < 0 or libc.inotify_add_watch(fd, folder.encode(), IN_MOVED_TO) < 0:
         print("count-writes.py: cannot watch", folder, file=sys.stderr)
         return 1
     writes = 0
@@ -51,7 +51,7 @@ def main(argv):
                 start = offset + EVENT_HEADER.size
                 event_name = data[start:start + length].rstrip(b"\0")
                 offset = start + length
-                if event_name == name and mask & (IN_CLOSE_WRITE | IN_MOVED_TO):
+                if event_name == name and mask & IN_MOVED_TO:
                     writes += 1
     except Stop:
         pass

@@ -588,7 +588,8 @@ open_from_clock() {
     xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
     if [ "$keys" = popup ]; then
         read -r x y < <(client_origin "$win")
-        xdotool mousemove --sync $(( x + 170 )) $(( y + 200 )) click 3
+        # (A pointer already in place would keep --sync waiting.)
+        xdotool mousemove 0 0 mousemove --sync $(( x + 170 )) $(( y + 200 )) click 3
         for _ in $(seq 1 50); do
             [ "$(app_windows)" -ge 2 ] && return 0
             sleep 0.1
@@ -754,7 +755,10 @@ fi
 # start_app_in_namespace FAKETIME MOUNTS [ARGS...]: as start_app with a frozen
 # wall clock, in a private mount namespace where the shell commands MOUNTS
 # (their arguments $2, $3, ...: ARGS) have run first. TZ is unset, so the
-# program takes its zone from /etc/localtime.
+# program takes its zone from /etc/localtime. With NO_A11Y set the program
+# offers no accessibility tree: the tree's bridge asks the fake clock for the
+# time of day, and libfaketime's answer makes glibc look at the zone again by
+# itself, which a case about noticing a change of the zone must not have.
 start_app_in_namespace() {
     local spec=$1 mounts=$2
     shift 2
@@ -762,6 +766,7 @@ start_app_in_namespace() {
         cd "$wd" || exit 1
         export XDG_CONFIG_HOME="$cfg" FAKETIME="$spec" FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_NO_CACHE=1
         unset TZ
+        [ -n "${NO_A11Y:-}" ] && unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
         exec "${ns_unshare[@]}" sh -c "$mounts"' && LD_PRELOAD="$0" exec "$1"' "$FAKETIME_LIB" "$BIN" "$@"
     ) >"$case_dir/app.log" 2>&1 &
     app_pid=$!
@@ -787,7 +792,7 @@ case_zone_change() {
     new_case zone
     cp /usr/share/zoneinfo/Etc/UTC "$case_dir/zone-utc"
     cp /usr/share/zoneinfo/Etc/GMT-3 "$case_dir/zone-plus3"
-    start_app_in_namespace "2026-12-16 15:00:15" 'mount --bind "$2" /etc/localtime' "$case_dir/zone-utc"
+    NO_A11Y=1 start_app_in_namespace "2026-12-16 15:00:15" 'mount --bind "$2" /etc/localtime' "$case_dir/zone-utc"
     local win shot="$case_dir/face.png" seen="" t0 ms
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
     for _ in $(seq 1 30); do
@@ -825,7 +830,11 @@ case_readonly_settings_folder() {
         'mount --bind "$2" "$2" && mount -o remount,ro,bind "$2"' "$cfg/W r e n f o l d"
     local win
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-    open_from_clock "$win" "alt+s a" Alarm || return 1
+    # Through the menu with the mouse: after the menu bar was used from the
+    # keyboard, Escape would not reach the clock later.
+    click_control TONDORA "menu item" Settings || return 1
+    click_control TONDORA "menu item" Alarm || return 1
+    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
     click_control Alarm "push button" OK || return 1
     wait_window tondora 10 >/dev/null || fail "no warning box titled tondora" || return 1
     wait_text tondora "The settings could not be saved." || return 1

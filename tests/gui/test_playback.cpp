@@ -156,7 +156,8 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         if (!c.bPlaysFile)
             expected.push_back(SoundRequest {SoundRequest::Kind::Resource, {}, 9999});
         EXPECT_EQ(requests, expected);
-        EXPECT_EQ(SoundPlayer::CurrentSource(), c.bPlaysFile ? strPath : QStringLiteral("qrc:/wave/9999.wav"));
+        EXPECT_EQ(SoundPlayer::CurrentSource().toStdString(),
+                  (c.bPlaysFile ? strPath : QStringLiteral("qrc:/wave/9999.wav")).toStdString());
         QTRY_VERIFY_WITH_TIMEOUT(Streams().size() == 1 && Streams().front().contains(QLatin1String(c.pszStream)), 10000);
         SoundPlayer::Stop();
         QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
