@@ -275,8 +275,10 @@ void CClockDlg::OnLButtonUp(QMouseEvent*)
 
 void CClockDlg::BringToFront()
 {
-    if (isMinimized())
+    if (isMinimized()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
+        UpdateCaption(); // the running time gives way to the title at once
+    }
     show();
     raise();
     activateWindow();

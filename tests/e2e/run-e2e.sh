@@ -689,6 +689,13 @@ second_start_steps() {
         sleep 0.1
     done
     [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] || fail "the running clock stayed minimised" || return 1
+    # (Minimised, the caption showed the running time.)
+    wait_window TONDORA 5 >/dev/null || fail "the clock's caption is not back" || return 1
+    for _ in $(seq 1 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] || fail "the running clock did not get the focus" || return 1
     [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = 1 ] || fail "more than one clock window" || return 1
     [ -z "$(find "$conf" -newermt 2001-01-01)" ] && cmp -s "$conf" "$case_dir/before.conf" ||
         fail "the second start wrote the settings file" || return 1

@@ -70,6 +70,8 @@ TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
     OpenClock();
     SetAlarm(0, Daily(7, 30));
     SetAlarm(1, Daily(7, 31));
+    // A stream stopped by an earlier test leaves the server in its own time.
+    QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
     ASSERT_TRUE(Streams().isEmpty()) << "another program plays on this server";
 
     Tick(); // 07:30:00
