@@ -4,7 +4,6 @@
 #include "app/core/settingsrules.h"
 #include "platform/messagebox.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>

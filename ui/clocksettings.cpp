@@ -11,6 +11,7 @@
 #include "res/core/strings.h"
 
 #include <cstdio>
+#include <string>
 
 void CClockDlg::LoadSettings()
 {
@@ -69,8 +70,8 @@ void CClockDlg::SaveSettings()
     SaveClosingSettings(store, stored);
     // The window is going: no box, one line for whoever reads the log.
     if (!store.Flush()) {
-        std::fprintf(stderr, "%s: %.*s (%s)\n", qPrintable(ApplicationName()),
-                     static_cast<int>(LoadMessage(kMsgSettingsNotSaved).size()), LoadMessage(kMsgSettingsNotSaved).data(),
+        const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
+        std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
                      qPrintable(store.FileName()));
     }
 }
