@@ -794,9 +794,11 @@ hands_at() {
 # The system's time zone changes while the clock runs (another zone file
 # bound over /etc/localtime in the program's own mount namespace): the face
 # shows the new zone's time at its next second. Frozen at 15:00:15 UTC, the
-# hour hand points at 3; in UTC+3 at 6.
+# hour hand points at 3; in UTC+3 at 6. The local clock has jumped over 17:00,
+# so the daily alarm of 17:00 rings then, once.
 case_zone_change() {
     new_case zone
+    printf '[ALARM03]\nEnabled=1\nFreq=1\nHour=17\nMinute=0\nRem=Zone\n' >"$conf"
     cp /usr/share/zoneinfo/Etc/UTC "$case_dir/zone-utc"
     cp /usr/share/zoneinfo/Etc/GMT-3 "$case_dir/zone-plus3"
     NO_A11Y=1 start_app_in_namespace "2026-12-16 15:00:15" 'mount --bind "$2" /etc/localtime' "$case_dir/zone-utc"
@@ -809,6 +811,8 @@ case_zone_change() {
         sleep 0.2
     done
     [ "$seen" = right ] || fail "the face does not show 15:00 in UTC (hour hand: $seen)" || return 1
+    [ -z "$(xdotool search --onlyvisible --name '^Alarm - TONDORA$' 2>/dev/null)" ] ||
+        fail "the alarm of 17:00 rang at 15:00" || return 1
     t0=$(date +%s%N)
     "${ns_enter[@]}" -t "$app_pid" mount --bind "$case_dir/zone-plus3" /etc/localtime ||
         fail "could not change the zone inside the program's namespace" || return 1
@@ -823,6 +827,7 @@ case_zone_change() {
     # The clock looks once a second; screenshots add their own time.
     [ "$ms" -le 3000 ] || fail "the new zone showed only after $ms ms" || return 1
     echo "    the face showed the new zone after $ms ms"
+    wait_window "Alarm - TONDORA" 5 >/dev/null || fail "the alarm of 17:00, jumped over, did not ring" || return 1
     close_by_escape "$win"
 }
 
@@ -865,7 +870,7 @@ run_case "signals with each dialog or the right-click menu open: exit 0 at once,
 run_case "a second start: the running clock comes back, the second ends with 0 and writes nothing" case_second_start
 run_case "a FIFO at the settings path: starts with the defaults, the save replaces it" case_fifo_settings
 if [ ${#ns_unshare[@]} -gt 0 ]; then
-    run_case "a change of the time zone moves the face at its next second" case_zone_change
+    run_case "a change of the time zone: the face follows at its next second, the alarm jumped over rings" case_zone_change
     run_case "a read-only settings folder: a warning on OK, one line on stderr at the end" case_readonly_settings_folder
 else
     echo "SKIP the time zone and read-only folder cases: no private mount namespace can be made here"
