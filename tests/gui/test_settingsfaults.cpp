@@ -160,12 +160,6 @@ protected:
         }
     }
 
-    static bool IsFifo(const QString& strPath)
-    {
-        struct stat info {};
-        return ::stat(QFile::encodeName(strPath).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
-    }
-
     QStringList FolderEntries() const
     {
         return QDir(m_strFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
