@@ -106,6 +106,15 @@ bool IsValidAlarmTime(const AlarmSettings& s)
     return IsValidDateTime(DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0});
 }
 
+// A one-time alarm for a minute that is already over would ring at once, or
+// never when it was meant for now; the current minute itself still counts.
+bool IsPastMinute(const AlarmSettings& s)
+{
+    const LocalTime clock = ReadLocalClock();
+    const DateTime now {clock.nYear, clock.nMonth, clock.nDay, clock.nHour, clock.nMinute, 0};
+    return IsEarlier(DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0}, now);
+}
+
 } // namespace
 
 CAlarmDlg::CAlarmDlg(QWidget* pParent)
@@ -270,6 +279,10 @@ void CAlarmDlg::ApplyToSelected(int bEnabled)
             return;
         }
     }
+    if (bEnabled && s.Frequency == kFreqOneTime && IsPastMinute(s)) {
+        ShowWarning(this, LoadMessage(kMsgInvalidTime));
+        return;
+    }
     CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
     alarm.Enabled = bEnabled;
     CheckDlgButton(IDC_ENABLED_STATE, bEnabled);
@@ -304,7 +317,9 @@ void CAlarmDlg::OnSave()
     }
     SettingsStore& store = SettingsStore::Profile();
     SaveAlarmSections(store, g_aAlarm);
-    store.Flush();
+    // The alarms hold for this run all the same.
+    if (!store.Flush())
+        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
     EndDialog(IDOK);
 }
 

@@ -3,7 +3,9 @@
 
 #include "alarm/core/alarm.h"
 #include "app/core/settingstable.h"
+#include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "res/core/strings.h"
 
 #include <QPainter>
 
@@ -68,7 +70,9 @@ void CChimeDlg::OnOK()
 
     SettingsStore& store = SettingsStore::Profile();
     SaveChimeSettings(store, g_nChime, g_bChimeReminder);
-    store.Flush();
+    // The choice holds for this run all the same.
+    if (!store.Flush())
+        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
 
     EnableChimes();
     EndDialog(IDOK);

@@ -4,8 +4,10 @@
 
 #include "app/core/appstate.h"
 #include "app/sessionend.h"
+#include "app/singleinstance.h"
 #include "face/core/randomgen.h"
 #include "platform/dialogbase.h"
+#include "platform/settingsstore.h"
 #include "ui/clockdlg.h"
 
 #include <QPixmapCache>
@@ -22,7 +24,14 @@ constexpr int kStyleCacheKilobytes = 1024;
 bool CClockApp::InitInstance()
 {
     g_nLanguage = 0;
+    // One clock per settings file: two would both ring every alarm, and the
+    // one closing last would write its stale copy over the other's changes.
+    // A later start brings the running clock to the front and ends, with 0.
+    SingleInstance instance(SettingsStore::ProfilePath());
+    if (!instance.Claim())
+        return false;
     CClockDlg dlg;
+    instance.onShowRequested = [&dlg] { dlg.BringToFront(); };
     SeedRand(static_cast<std::uint32_t>(std::time(nullptr)));
     // The settings store is per user under the company "W r e n f o l d"
     // (SettingsStore::Profile); nothing to register here.

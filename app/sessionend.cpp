@@ -1,9 +1,12 @@
 // sessionend.cpp - signals and session management end the clock through its
-// normal close, so the settings are written exactly once.
+// normal close, so the settings are written exactly once, whatever dialog or
+// menu is open at the time.
 #include "app/sessionend.h"
 
 #include "ui/clockdlg.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -15,6 +18,33 @@
 namespace {
 
 int s_aSignalPipe[2] = {-1, -1};
+
+// Every popup menu and modal dialog runs a loop of its own inside the clock's:
+// the clock can only end once they have ended. They close innermost first,
+// as Escape would close them, so none of them commits anything.
+void CloseMenusAndDialogs(const QWidget* pMain)
+{
+    // Each round closes one window; a bound in case one refuses to go.
+    constexpr int kMostWindows = 64;
+    for (int n = 0; n < kMostWindows; ++n) {
+        if (QWidget* pPopup = QApplication::activePopupWidget()) {
+            pPopup->close();
+            continue;
+        }
+        QWidget* pModal = QApplication::activeModalWidget();
+        if (!pModal || pModal == pMain)
+            return;
+        if (auto* pDialog = qobject_cast<DialogBase*>(pModal))
+            pDialog->EndDialog(IDCANCEL);
+        else if (auto* pBox = qobject_cast<QDialog*>(pModal))
+            pBox->reject(); // a message box
+        else
+            pModal->close();
+        // Hidden, a modal window ends its loop whatever it would rather do.
+        if (QApplication::activeModalWidget() == pModal)
+            pModal->hide();
+    }
+}
 
 // Only async-signal-safe work here: wake the event loop.
 void HandleSignal(int nSignal)
@@ -61,5 +91,6 @@ void SessionEndWatcher::OnSignal()
     char c = 0;
     [[maybe_unused]] const ssize_t n = ::read(s_aSignalPipe[1], &c, 1);
     // The normal close: OnDestroy writes the settings, the program exits with 0.
+    CloseMenusAndDialogs(&m_dlg);
     m_dlg.EndDialog(IDCANCEL);
 }

@@ -48,7 +48,7 @@ void BM_CheckPass(benchmark::State& state)
     FillTables();
     SetSnapshot(7, 0);
     for (auto _ : state) {
-        const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
+        const CheckPassResult result = RunCheckPass(SnapshotNow(), SnapshotNow(), g_aAlarm, g_aChime);
         benchmark::DoNotOptimize(result);
     }
 }

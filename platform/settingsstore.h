@@ -4,7 +4,10 @@
 
 #include "app/core/profilestore.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <string>
@@ -14,9 +17,10 @@ class QSettings;
 class SettingsStore : public ProfileStore
 {
 public:
-    // The store of the given company and application, e.g.
-    // ~/.config/<company>/<application>.conf
-    SettingsStore(const QString& company, const QString& application);
+    // The store in the INI file at strPath. Only a regular file is read: a
+    // missing one, or anything else at the path (a FIFO, a folder), reads as
+    // empty, and the first save puts the file in its place.
+    explicit SettingsStore(const QString& strPath);
     ~SettingsStore() override;
 
     // A missing or unreadable value gives the default; a value that is no
@@ -25,20 +29,36 @@ public:
     std::string GetProfileString(const char* pszSection, const char* pszKey,
                                  const std::string& strDefault) const override;
 
-    // Failures to write are silent; the file is replaced atomically on Flush.
+    // Written values go to the file on Flush.
     void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue) override;
     void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) override;
-    void Flush();
+    // Writes the file with every value written so far; it is replaced
+    // atomically, so a failure leaves the old file whole. False when the file
+    // could not be written (the values stay for the next Flush).
+    bool Flush();
 
-    QString FileName() const;
+    QString FileName() const { return m_strPath; }
 
-    // Where stores live (tests point this at a temporary folder).
+    // Where stores live (tests point this at a temporary folder); by default
+    // the user's XDG config folder.
     static void SetFolder(const QString& folder);
+    // The program's settings file: <folder>/<company>/<application>.conf, with
+    // the company "W r e n f o l d" and the application name.
+    static QString ProfilePath();
 
-    // The program's store: company "W r e n f o l d", the application name.
+    // The program's store, at ProfilePath().
     static SettingsStore& Profile();
     static void ResetProfile(); // tests: reopen on the next Profile()
 
 private:
+    void Open();
+    void Set(const QString& key, const QVariant& value);
+
+    QString m_strPath;
+    // While the path holds no regular file: the unused name next to it that
+    // collects the values until the first save renames it over the path.
+    QString m_strStandIn;
     std::unique_ptr<QSettings> m_pSettings;
+    // Written since the last successful save.
+    QList<QPair<QString, QVariant>> m_unsaved;
 };

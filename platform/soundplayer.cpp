@@ -134,6 +134,25 @@ private:
     std::vector<const char*> m_set;
 };
 
+// The lowest sample rate played. Real sounds are recorded at some kHz at least;
+// Qt's PulseAudio output works in 20-millisecond periods and divides by their
+// frame count, so a rate under 50 Hz crashes the process there.
+constexpr int kLowestSampleRate = 1000;
+
+// Whether the audio output can really play the format: its own limits of rate,
+// channel count and sample format (a server refuses 768 kHz, for one).
+bool OutputTakes(const QAudioDevice& device, const QAudioFormat& format)
+{
+    return format.sampleRate() >= kLowestSampleRate && device.isFormatSupported(format);
+}
+
+// Whether a sink failed to start: a refused stream leaves it stopped with an
+// error at once.
+bool FailedToStart(const QAudioSink& sink)
+{
+    return sink.state() == QAudio::StoppedState && sink.error() != QAudio::NoError;
+}
+
 void StopSink()
 {
     if (QAudioSink* pSink = s_pSink) {
@@ -143,16 +162,21 @@ void StopSink()
     }
 }
 
-void Start(const Sound& sound, const QString& strSource)
+// Starts the sound; false when the audio output cannot play it (then nothing
+// plays). Without any audio device nothing can play, and that is no failure
+// of this sound: the sink fails to start and stays stopped.
+bool Start(const Sound& sound, const QString& strSource)
 {
     StopSink();
     s_strSource = strSource;
     QCoreApplication* pApp = QCoreApplication::instance();
     if (!pApp)
-        return;
+        return true;
     const AudioClientProperties properties;
-    // Without an audio device the sink fails to start at once and stays stopped.
-    auto* pSink = new QAudioSink(QMediaDevices::defaultAudioOutput(), sound.format, pApp);
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (!device.isNull() && !OutputTakes(device, sound.format))
+        return false;
+    auto* pSink = new QAudioSink(device, sound.format, pApp);
     auto* pBuffer = new QBuffer(pSink);
     pBuffer->setData(sound.samples);
     pBuffer->open(QIODevice::ReadOnly);
@@ -163,14 +187,18 @@ void Start(const Sound& sound, const QString& strSource)
     });
     s_pSink = pSink;
     pSink->start(pBuffer);
+    if (!device.isNull() && FailedToStart(*pSink)) {
+        StopSink();
+        return false;
+    }
+    return true;
 }
 
 void StartResource(int nId)
 {
     const QString strUrl = SoundPlayer::ResourceUrl(nId);
-    if (const std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4)))
-        Start(*sound, strUrl);
-    else
+    const std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
+    if (!sound || !Start(*sound, strUrl))
         StopSink();
 }
 
@@ -181,11 +209,10 @@ QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.
 void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
 {
     Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
-    if (const std::optional<Sound> sound = ReadWave(strPath)) {
-        Start(*sound, strPath);
+    if (const std::optional<Sound> sound = ReadWave(strPath); sound && Start(*sound, strPath))
         return;
-    }
-    // An alarm must not stay silent because its file is no WAV we can play.
+    // An alarm must not stay silent because its file is no WAV the audio
+    // output can play.
     if (nFallbackId != 0)
         PlayResource(nFallbackId);
     else

@@ -20,8 +20,9 @@ class SoundPlayer
 {
 public:
     // Plays a WAV file (integer PCM of 8 to 32 bits or 32-bit float). When it is
-    // no such WAV, or is cut short, the built-in sound nFallbackId plays instead;
-    // 0 means silence.
+    // no such WAV, is cut short, or has a format the audio output does not take
+    // (a rate below 1 kHz or above the output's highest, too many channels) or
+    // cannot start, the built-in sound nFallbackId plays instead; 0 means silence.
     static void PlayFile(const QString& strPath, int nFallbackId);
     // Plays the built-in sound nId.
     static void PlayResource(int nId);

@@ -83,6 +83,9 @@ bool CClockDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
     // The time rules of the stored menu choice read the snapshot.
     UpdateClockSnapshot();
+    // Alarms due before the start are not caught up (a one-time alarm rings
+    // by its own rule): the first pass compares with the start.
+    m_lastChecked = SnapshotNow();
     LoadSettings();
     // On a high-density screen the face is drawn at the device's resolution.
     const double dRatio = devicePixelRatioF();
@@ -207,9 +210,16 @@ void CClockDlg::RunTick()
         DrawClockFace(0);
         if (now.nMinute != last.nMinute || now.nHour != last.nHour)
             UpdateAccessibleFace();
-        const CheckPassResult result = RunCheckPass(now, g_aAlarm, g_aChime);
+        // Compared with the previous pass, so that minutes the clock skipped
+        // (suspend, a stopped process, a step of the clock or of its time
+        // zone) still ring their alarms, and a step back rings none twice.
+        const CheckPassResult result = RunCheckPass(m_lastChecked, now, g_aAlarm, g_aChime);
+        m_lastChecked = now;
         if (result.bAlarmFired) {
             m_indicator.StartAlarmRing();
+            UpdateAlarmIndicator();
+        } else if (result.bClockStepped) {
+            // The next alarm may lie elsewhere after a jump.
             UpdateAlarmIndicator();
         }
         if (result.bChimeFired)

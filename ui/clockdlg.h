@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alarm/alarmindicator.h"
+#include "alarm/core/calendar.h"
 #include "face/facerenderer.h"
 #include "platform/dialogbase.h"
 
@@ -62,6 +63,9 @@ public:
     QMenu* CreatePopupMenu(QWidget* pParent);
     // Opens the help file at its contents page (Help commands and F1).
     void ShowHelp();
+    // Shows the window, not minimised, in front with the focus (an open
+    // dialog in front of it); a second start of the clock asks for this.
+    void BringToFront();
 
     // --- settings
     void LoadSettings();
@@ -157,6 +161,8 @@ private:
     bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
     TickCounters m_counters;
+    // The snapshot of the last check pass (at first, of the start).
+    DateTime m_lastChecked;
     // The window system's frame round the rectangular window, as last seen;
     // unknown (zero) until the window manager has framed the window.
     QMargins m_frameMargins;

@@ -6,7 +6,12 @@
 #include "app/core/appstate.h"
 #include "app/core/settingstable.h"
 #include "menu/core/catalogue.h"
+#include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "res/core/strings.h"
+
+#include <cstdio>
+#include <string>
 
 void CClockDlg::LoadSettings()
 {
@@ -63,5 +68,10 @@ void CClockDlg::SaveSettings()
 
     SettingsStore& store = SettingsStore::Profile();
     SaveClosingSettings(store, stored);
-    store.Flush();
+    // The window is going: no box, one line for whoever reads the log.
+    if (!store.Flush()) {
+        const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
+        std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
+                     qPrintable(store.FileName()));
+    }
 }

@@ -8,6 +8,7 @@
 #include "app/core/windowrules.h"
 #include "platform/clientarea.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -270,6 +271,22 @@ void CClockDlg::OnLButtonUp(QMouseEvent*)
     // Back to rest: the next wake-up is the next second.
     if (bWasDragging && TimerPeriod(kTimerClock) != 0)
         ArmNextTick();
+}
+
+void CClockDlg::BringToFront()
+{
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        UpdateCaption(); // the running time gives way to the title at once
+    }
+    show();
+    raise();
+    activateWindow();
+    // A dialog of the clock that is open stays in front of it.
+    if (QWidget* pModal = QApplication::activeModalWidget(); pModal && pModal != this) {
+        pModal->raise();
+        pModal->activateWindow();
+    }
 }
 
 void CClockDlg::OnRButtonDown(QMouseEvent*)

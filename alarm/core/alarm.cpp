@@ -6,6 +6,8 @@
 #include "app/core/settingsrules.h"
 #include "res/core/strings.h"
 
+#include <algorithm>
+
 std::array<CAlarm, 32> g_aAlarm;
 std::array<CAlarm, 3> g_aChime;
 int g_nChime = 0;
@@ -19,6 +21,14 @@ AlarmFirer* s_pFirer = nullptr;
 constexpr int kFreqNameBase = 10003;
 constexpr int kFreqFirst = kFreqQuarterChime;
 constexpr int kFreqLast = kFreqSaturday;
+
+// The minute of a date-time: its seconds set to 0.
+DateTime MinuteOf(const DateTime& when) { return DateTime {when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute, 0}; }
+
+bool IsSameMinute(const DateTime& a, const DateTime& b)
+{
+    return a.nYear == b.nYear && a.nMonth == b.nMonth && a.nDay == b.nDay && a.nHour == b.nHour && a.nMinute == b.nMinute;
+}
 
 std::uint16_t Clamped(std::uint16_t nValue, int nKind)
 {
@@ -65,6 +75,7 @@ CAlarm& CAlarm::operator=(const CAlarm& other)
         Minute = other.Minute;
         Reminder = other.Reminder;
         SoundFile = other.SoundFile;
+        LastRung = other.LastRung;
     }
     return *this;
 }
@@ -83,6 +94,8 @@ void CAlarm::SetSettings(const AlarmSettings& settings)
     Reminder = CutToChars(settings.Reminder, kReminderChars);
     SoundFile = CutToChars(settings.SoundFile, kSoundFileChars);
     Fired = 0;
+    // A changed (or re-applied) alarm starts afresh: it may ring in this minute.
+    LastRung = DateTime {};
 }
 
 AlarmSettings CAlarm::GetSettings() const
@@ -99,33 +112,33 @@ AlarmSettings CAlarm::GetSettings() const
     return settings;
 }
 
+bool CAlarm::IsDueAt(const DateTime& when) const
+{
+    // The rules read the minute; its seconds play no part.
+    const DateTime now = MinuteOf(when);
+    if (IsChimeCode(Frequency)) {
+        return (Frequency == kFreqHourlyChime && now.nMinute == 0) || (Frequency == kFreqHalfChime && now.nMinute == 30)
+            || (Frequency == kFreqQuarterChime && (now.nMinute == 15 || now.nMinute == 45));
+    }
+    const bool bAtTime = now.nHour == Hour && now.nMinute == Minute;
+    if (Frequency == kFreqOneTime) {
+        // An invalid stored date makes the difference zero: such an alarm is due.
+        return DiffSeconds(now, DateTime {Year, Month, Day, Hour, Minute, 0}) >= 0;
+    }
+    if (Frequency == kFreqDaily)
+        return bAtTime;
+    if (Frequency == kFreqWeekdays) {
+        const int nDay = DayOfWeek(now);
+        return bAtTime && nDay != 1 && nDay != 7;
+    }
+    return bAtTime && DayOfWeek(now) + 2 == Frequency;
+}
+
 int CAlarm::CheckDue(const DateTime& when)
 {
     if (Enabled == 0)
         return 0;
-
-    // The rules read the minute; its seconds play no part.
-    const DateTime now {when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute, 0};
-    bool bDue = false;
-    if (IsChimeCode(Frequency)) {
-        bDue = (Frequency == kFreqHourlyChime && now.nMinute == 0) || (Frequency == kFreqHalfChime && now.nMinute == 30)
-            || (Frequency == kFreqQuarterChime && (now.nMinute == 15 || now.nMinute == 45));
-    } else {
-        const bool bAtTime = now.nHour == Hour && now.nMinute == Minute;
-        if (Frequency == kFreqOneTime) {
-            // An invalid stored date makes the difference zero: such an alarm is due.
-            bDue = DiffSeconds(now, DateTime {Year, Month, Day, Hour, Minute, 0}) >= 0;
-        } else if (Frequency == kFreqDaily) {
-            bDue = bAtTime;
-        } else if (Frequency == kFreqWeekdays) {
-            const int nDay = DayOfWeek(now);
-            bDue = bAtTime && nDay != 1 && nDay != 7;
-        } else {
-            bDue = bAtTime && DayOfWeek(now) + 2 == Frequency;
-        }
-    }
-
-    if (!bDue) {
+    if (!IsDueAt(when)) {
         Fired = 0;
         return 0;
     }
@@ -134,8 +147,36 @@ int CAlarm::CheckDue(const DateTime& when)
     // Latch first: a message box opened inside the firing runs its own loop,
     // whose ticks must find this entry already fired.
     Fired = 1;
+    // This occurrence has rung before the clock was stepped back over it.
+    if (IsSameMinute(LastRung, when))
+        return 0;
+    LastRung = MinuteOf(when);
     Fire();
     return 1;
+}
+
+int CAlarm::CatchUp(const DateTime& lastChecked, const DateTime& now)
+{
+    if (Enabled == 0 || IsChimeCode(Frequency) || IsDueAt(now))
+        return 0;
+    // The skipped minutes, latest first: after lastChecked's minute and before
+    // now's, no further back than the catch-up limit.
+    const std::int64_t nSkipped = std::min<std::int64_t>(DiffSeconds(MinuteOf(now), MinuteOf(lastChecked)) / 60 - 1,
+                                                         kCatchUpMinutes);
+    for (std::int64_t n = 1; n <= nSkipped; ++n) {
+        const DateTime minute = AddMinutes(MinuteOf(now), -n);
+        if (!IsDueAt(minute))
+            continue;
+        if (IsSameMinute(LastRung, minute))
+            return 0;
+        // It rings as it would have in its minute; the next check, outside
+        // any due minute, clears the latch.
+        Fired = 1;
+        LastRung = minute;
+        Fire();
+        return 1;
+    }
+    return 0;
 }
 
 void CAlarm::Fire()
@@ -169,10 +210,42 @@ std::string CAlarm::TimeText() const
 
 // --- the tables
 
+namespace {
+
+// The first occurrence of an alarm's rule at or after from (seconds count).
+DateTime NextOccurrence(const AlarmSettings& s, const DateTime& from)
+{
+    const DateTime today {from.nYear, from.nMonth, from.nDay, s.Hour, s.Minute, 0};
+    DateTime next;
+    if (s.Frequency == kFreqOneTime) {
+        next = DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0};
+    } else if (s.Frequency == kFreqDaily) {
+        next = today;
+        if (IsEarlier(next, from))
+            next = AddDays(next, 1);
+    } else if (s.Frequency == kFreqWeekdays) {
+        next = today;
+        if (IsEarlier(next, from))
+            next = AddDays(next, 1);
+        const int nDay = DayOfWeek(next);
+        if (nDay == 1)
+            next = AddDays(next, 1);
+        else if (nDay == 7)
+            next = AddDays(next, 2);
+    } else {
+        // In 64 bits: a code far outside 3..9 must not overflow; its
+        // occurrence then lies outside the calendar and is no candidate.
+        next = AddDays(today, std::int64_t {s.Frequency} - kFreqSunday + 1 - DayOfWeek(from));
+        if (IsEarlier(next, from))
+            next = AddDays(next, 7);
+    }
+    return next;
+}
+
+} // namespace
+
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays)
 {
-    const int nToday = DayOfWeek(now);
-
     int nBest = -1;
     std::int64_t nBestDiff = 0;
     std::int64_t nBestDays = -1;
@@ -181,29 +254,13 @@ int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDay
         if (alarm.Enabled == 0)
             continue;
         const AlarmSettings s = alarm.GetSettings();
-        const DateTime today {now.nYear, now.nMonth, now.nDay, s.Hour, s.Minute, 0};
-        DateTime next;
-        if (s.Frequency == kFreqOneTime) {
-            next = DateTime {s.Year, s.Month, s.Day, s.Hour, s.Minute, 0};
-        } else if (s.Frequency == kFreqDaily) {
-            next = today;
-            if (IsEarlier(next, now))
-                next = AddDays(next, 1);
-        } else if (s.Frequency == kFreqWeekdays) {
-            next = today;
-            if (IsEarlier(next, now))
-                next = AddDays(next, 1);
-            const int nDay = DayOfWeek(next);
-            if (nDay == 1)
-                next = AddDays(next, 1);
-            else if (nDay == 7)
-                next = AddDays(next, 2);
-        } else {
-            // In 64 bits: a code far outside 3..9 must not overflow; its
-            // occurrence then lies outside the calendar and is no candidate.
-            next = AddDays(today, std::int64_t {s.Frequency} - kFreqSunday + 1 - nToday);
-            if (IsEarlier(next, now))
-                next = AddDays(next, 7);
+        DateTime next = NextOccurrence(s, now);
+        // An occurrence that has rung already (the clock was stepped back over
+        // it) stays silent: the one after it is the next.
+        if (s.Frequency != kFreqOneTime && IsEarlier(now, next) && IsSameMinute(alarm.LastRung, next)) {
+            DateTime after = next;
+            after.nSecond = 1;
+            next = NextOccurrence(s, after);
         }
         const std::int64_t nDiff = DiffSeconds(next, now);
         if (nDiff <= 0)
@@ -224,18 +281,30 @@ void EnableChimes()
         g_aChime[static_cast<std::size_t>(k)].Enabled = g_nChime > k ? 1 : 0;
 }
 
-CheckPassResult RunCheckPass(const DateTime& now, std::span<CAlarm> alarms, std::span<CAlarm> chimes)
+CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
+                             std::span<CAlarm> chimes)
 {
     CheckPassResult result;
+    const bool bCompared = IsValidDateTime(lastChecked) && IsValidDateTime(now);
+    const std::int64_t nStep = bCompared ? DiffSeconds(MinuteOf(now), MinuteOf(lastChecked)) : 0;
+    // Minutes lie between the two passes: the machine slept, the process was
+    // stopped, or the wall clock (or its zone) jumped ahead.
+    const bool bSkipped = nStep > 60;
+    result.bClockStepped = bSkipped || (bCompared && DiffSeconds(now, lastChecked) < 0);
+
     // Every alarm is tested, so several can fire in one pass, in index order.
     for (CAlarm& alarm : alarms) {
-        if (alarm.CheckDue(now) != 0)
+        if (alarm.CheckDue(now) != 0 || (bSkipped && alarm.CatchUp(lastChecked, now) != 0))
             result.bAlarmFired = true;
     }
     if (result.bAlarmFired) {
-        // A chime of the same minute stays silent: the alarm has rung.
-        for (CAlarm& chime : chimes)
+        // A chime of the same minute stays silent: the alarm has rung. Its
+        // occurrence counts as done, should the clock step back over it.
+        for (CAlarm& chime : chimes) {
             chime.Fired = 1;
+            if (chime.Enabled != 0 && chime.IsDueAt(now))
+                chime.LastRung = MinuteOf(now);
+        }
         return result;
     }
     for (CAlarm& chime : chimes) {

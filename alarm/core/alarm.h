@@ -54,8 +54,16 @@ public:
     void SetSettings(const AlarmSettings& settings);
     AlarmSettings GetSettings() const;
     void ClearPopup() { Popup = nullptr; }
+    // Whether the entry's rule falls due in the minute of when (enabled or not).
+    bool IsDueAt(const DateTime& when) const;
     // The due test at the minute of now: 1 when the entry fired in this call.
+    // An occurrence that has already rung (LastRung) never rings again, so a
+    // clock stepped back over it stays silent.
     int CheckDue(const DateTime& now);
+    // An alarm that fell due in a minute the clock skipped (after lastChecked,
+    // before now, at most a day back) and is not due now rings once, now.
+    // 1 when it fired. Chimes are never caught up.
+    int CatchUp(const DateTime& lastChecked, const DateTime& now);
     // Switches a one-time alarm off, then sounds it through the firer.
     void Fire();
     void FormatLine(std::string& strLine) const;
@@ -66,6 +74,10 @@ public:
     int Enabled = 0;
     int Fired = 0;
     CAlarmPopupDlg* Popup = nullptr; // non-owning; the window clears it when it goes
+    // The minute (seconds 0) of the occurrence that rang last, or that an alarm
+    // of its minute kept silent (chimes); invalid when none has. Never persisted;
+    // cleared with Fired by SetSettings.
+    DateTime LastRung;
     int Frequency = 0;
     std::uint16_t Year = 1900;
     std::uint16_t Month = 1;
@@ -108,11 +120,22 @@ extern int g_bChimeReminder;  // a chime also opens the notification window
 // Entry k of g_aChime is enabled exactly when g_nChime > k.
 void EnableChimes();
 
+// How far back a forward step of the clock is searched for alarms it skipped:
+// a night's suspend or a daylight-saving hour is caught up, a clock set years
+// ahead costs no more than a day's minutes.
+constexpr int kCatchUpMinutes = 24 * 60;
+
 // The once-a-second pass at the minute of now: the alarms in index order, then,
 // only when no alarm fired, the chimes. Fired alarms latch the chimes for the minute.
+// lastChecked is the time of the previous pass: when the clock has skipped
+// minutes since, an alarm due in them rings now (once); chimes of skipped
+// minutes stay silent. An invalid lastChecked (no pass yet) skips nothing.
 struct CheckPassResult
 {
     bool bAlarmFired = false;
     bool bChimeFired = false;
+    // The clock stepped back, or forward over at least one whole minute.
+    bool bClockStepped = false;
 };
-CheckPassResult RunCheckPass(const DateTime& now, std::span<CAlarm> alarms, std::span<CAlarm> chimes);
+CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
+                             std::span<CAlarm> chimes);

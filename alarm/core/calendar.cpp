@@ -59,6 +59,23 @@ DateTime AddDays(const DateTime& dt, std::int64_t nDays)
     return result;
 }
 
+DateTime AddMinutes(const DateTime& dt, std::int64_t nMinutes)
+{
+    if (!IsValidDateTime(dt))
+        return DateTime {};
+    constexpr std::int64_t kMinutesPerDay = 24 * 60;
+    const std::int64_t nOfDay = dt.nHour * 60 + dt.nMinute + nMinutes % kMinutesPerDay;
+    // Whole days first (AddDays bounds them), then the minute of the day.
+    const std::int64_t nCarry = nOfDay < 0 ? -1 : nOfDay / kMinutesPerDay;
+    const std::int64_t nMinuteOfDay = nOfDay - nCarry * kMinutesPerDay;
+    DateTime result = AddDays(dt, nMinutes / kMinutesPerDay + nCarry);
+    if (!IsValidDateTime(result))
+        return DateTime {};
+    result.nHour = static_cast<int>(nMinuteOfDay / 60);
+    result.nMinute = static_cast<int>(nMinuteOfDay % 60);
+    return result;
+}
+
 std::int64_t DiffSeconds(const DateTime& a, const DateTime& b)
 {
     if (!IsValidDateTime(a) || !IsValidDateTime(b))

@@ -21,6 +21,11 @@ bool IsValidDateTime(const DateTime& dt);
 // dt, or a result outside the calendar's years, gives an invalid date-time.
 DateTime AddDays(const DateTime& dt, std::int64_t nDays);
 
+// dt moved by nMinutes minutes (either sign) on the wall clock, the seconds
+// kept. An invalid dt, or a result outside the calendar's years, gives an
+// invalid date-time.
+DateTime AddMinutes(const DateTime& dt, std::int64_t nMinutes);
+
 // a - b in seconds; zero when either side is invalid.
 std::int64_t DiffSeconds(const DateTime& a, const DateTime& b);
 

@@ -10,18 +10,7 @@ LocalTime RealLocalClock()
 {
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::tm tmLocal {};
-    localtime_r(&now.tv_sec, &tmLocal);
-    LocalTime t;
-    t.nYear = tmLocal.tm_year + 1900;
-    t.nMonth = tmLocal.tm_mon + 1;
-    t.nDay = tmLocal.tm_mday;
-    t.nHour = tmLocal.tm_hour;
-    t.nMinute = tmLocal.tm_min;
-    t.nSecond = tmLocal.tm_sec;
-    t.nDayOfWeek = tmLocal.tm_wday + 1;
-    t.nMillisecond = static_cast<int>(now.tv_nsec / 1000000);
-    return t;
+    return LocalTimeAt(now.tv_sec, static_cast<int>(now.tv_nsec / 1000000));
 }
 
 std::uint32_t RealTickCount()
@@ -35,6 +24,27 @@ LocalClockFn s_pfnLocalClock = &RealLocalClock;
 TickCountFn s_pfnTickCount = &RealTickCount;
 
 } // namespace
+
+LocalTime LocalTimeAt(std::int64_t nEpochSeconds, int nMillisecond)
+{
+    // localtime_r reads the zone once per process; tzset looks again. Without
+    // TZ in the environment glibc then checks /etc/localtime (one stat) and
+    // reloads it when it has changed, as after "timedatectl set-timezone".
+    tzset();
+    const std::time_t t = static_cast<std::time_t>(nEpochSeconds);
+    std::tm tmLocal {};
+    localtime_r(&t, &tmLocal);
+    LocalTime local;
+    local.nYear = tmLocal.tm_year + 1900;
+    local.nMonth = tmLocal.tm_mon + 1;
+    local.nDay = tmLocal.tm_mday;
+    local.nHour = tmLocal.tm_hour;
+    local.nMinute = tmLocal.tm_min;
+    local.nSecond = tmLocal.tm_sec;
+    local.nDayOfWeek = tmLocal.tm_wday + 1;
+    local.nMillisecond = nMillisecond;
+    return local;
+}
 
 LocalTime ReadLocalClock() { return s_pfnLocalClock(); }
 std::uint32_t ReadTickCount() { return s_pfnTickCount(); }

@@ -16,8 +16,13 @@ struct LocalTime
     int nMillisecond = 0; // 0-999 into the second
 };
 
-// Reads the current local time once.
+// Reads the current local time once, in the system's time zone of this moment:
+// a zone changed while the program runs counts from the next reading on.
 LocalTime ReadLocalClock();
+
+// The local time of a moment given as seconds since the epoch (and the
+// milliseconds into that second), converted as ReadLocalClock converts the clock.
+LocalTime LocalTimeAt(std::int64_t nEpochSeconds, int nMillisecond = 0);
 
 // Milliseconds from a monotonic clock, wrapping like a 32-bit tick count.
 std::uint32_t ReadTickCount();

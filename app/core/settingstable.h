@@ -36,6 +36,9 @@ struct StoredSettings
     std::array<StoredAlarm, 32> aAlarm {};
 };
 
+// The message when the settings file could not be written.
+constexpr int kMsgSettingsNotSaved = 11001;
+
 // Reads everything. Missing, unreadable and out-of-range values take their
 // defaults or are mended by their rule; nothing in the store is trusted.
 StoredSettings LoadStoredSettings(const ProfileStore& store);

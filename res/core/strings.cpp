@@ -28,6 +28,7 @@ constexpr std::array kMessages = {
     StringEntry {10030, "It's %.2d o'clock now."},
     StringEntry {10031, "It's %.2d:%.2d now."},
     StringEntry {11000, "Not enough timers available for this window."},
+    StringEntry {11001, "The settings could not be saved."},
     StringEntry {20000, "15分時報"},
     StringEntry {20001, "30分時報"},
     StringEntry {20002, "1時間時報"},
@@ -45,6 +46,7 @@ constexpr std::array kMessages = {
     StringEntry {20030, "%.2d 時をお知らせします"},
     StringEntry {20031, "%.2d 時 %.2d 分です"},
     StringEntry {21000, "タイマーリソースが不足しています"},
+    StringEntry {21001, "設定を保存できませんでした"},
 };
 
 std::string_view Find(std::span<const StringEntry> table, int nId)

@@ -379,9 +379,11 @@ TEST_F(AlarmTest, ChimeModesOverAWholeHour)
         std::vector<int> codes;
         for (int m = 0; m < 60; ++m) {
             for (int s = 0; s < 60; ++s) {
-                SetNow(2026, 12, 16, 14, m, s);
+                // A day of its own for each mode: an hour that has chimed once
+                // does not chime again.
+                SetNow(2026, 12, 16 + c.nMode, 14, m, s);
                 m_firer.shots.clear();
-                const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
+                const CheckPassResult result = RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime);
                 EXPECT_FALSE(result.bAlarmFired);
                 if (result.bChimeFired) {
                     fired.push_back(m);
@@ -406,7 +408,7 @@ TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
     Alarm(4, kFreqDaily, 10, 0);
     for (int s = 0; s < 60; ++s) {
         SetNow(2026, 12, 16, 10, 0, s);
-        const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
+        const CheckPassResult result = RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime);
         EXPECT_EQ(result.bAlarmFired, s == 0) << s;
         EXPECT_FALSE(result.bChimeFired) << s;
         if (s == 0) {
@@ -418,9 +420,9 @@ TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
     EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[4]);
     // The quarter chime at 10:15 and the hourly one at 11:00 sound again.
     SetNow(2026, 12, 16, 10, 15, 0);
-    EXPECT_TRUE(RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime).bChimeFired);
+    EXPECT_TRUE(RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime).bChimeFired);
     SetNow(2026, 12, 16, 11, 0, 0);
-    const CheckPassResult result = RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime);
+    const CheckPassResult result = RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime);
     EXPECT_FALSE(result.bAlarmFired);
     EXPECT_TRUE(result.bChimeFired);
 }
@@ -433,13 +435,14 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
     Alarm(5, kFreqDaily, 7, 31);
     Alarm(6, kFreqDaily, 7, 30, 0);
     SetNow(2026, 12, 16, 7, 30, 0);
-    EXPECT_TRUE(RunCheckPass(SnapshotNow(), g_aAlarm, g_aChime).bAlarmFired);
+    EXPECT_TRUE(RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime).bAlarmFired);
     ASSERT_EQ(m_firer.shots.size(), 3u);
     EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[2]);
     EXPECT_EQ(m_firer.shots[1].pAlarm, &g_aAlarm[9]);
     EXPECT_EQ(m_firer.shots[2].pAlarm, &g_aAlarm[31]);
     int nDays = 0;
-    SetNow(2026, 12, 16, 7, 0, 0);
+    // A week later (today's 07:30 has rung and will not be the next again).
+    SetNow(2026, 12, 23, 7, 0, 0);
     EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 2) << "the lower index wins a tie";
     EXPECT_EQ(nDays, 0);
 }

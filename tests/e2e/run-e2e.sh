@@ -683,6 +683,292 @@ EOF2
     done
 }
 
+# ---- faults: signals with a dialog open, a second start, no usable settings
+# ---- file, a change of the time zone ------------------------------------------
+
+# app_windows: how many windows of the program show (dialogs and menus too).
+app_windows() {
+    xdotool search --onlyvisible --class tondora 2>/dev/null | wc -l
+}
+
+# open_from_clock WINDOW KEYS TITLE: opens a dialog of the clock through its
+# menu bar with two key chords ("alt+s a"), or the right-click menu (KEYS
+# "popup"), and waits until it shows (a dialog by its TITLE).
+open_from_clock() {
+    local win=$1 keys=$2 title=$3 x y
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win" >/dev/null 2>&1
+    if [ "$keys" = popup ]; then
+        read -r x y < <(client_origin "$win")
+        # (A pointer already in place would keep --sync waiting.)
+        xdotool mousemove 0 0 mousemove --sync $(( x + 170 )) $(( y + 200 )) click 3
+        for _ in $(seq 1 50); do
+            [ "$(app_windows)" -ge 2 ] && return 0
+            sleep 0.1
+        done
+        fail "the right-click menu did not open"
+        return 1
+    fi
+    xdotool key --clearmodifiers "${keys% *}"
+    sleep 0.2
+    xdotool key --clearmodifiers "${keys#* }"
+    wait_window "$title" 10 >/dev/null || fail "the dialog \"$title\" did not open" || return 1
+}
+
+# Each dialog (Alarm, Chime, Option, Menu, About) and the right-click menu open,
+# then SIGTERM, SIGHUP or SIGINT: the program ends with 0 at once (the slowest
+# exit is printed), the settings written exactly once, none of the dialog's.
+case_signal_with_dialog_open() {
+    local openers=("alt+s a:Alarm" "alt+s c:Chime" "alt+s o:Option" "alt+o m:Menu" "alt+h a:About TONDORA" "popup:")
+    local opener sig n=0 win watcher writes t0 ms slowest=0
+    for opener in "${openers[@]}"; do
+        for sig in TERM HUP INT; do
+            n=$(( n + 1 ))
+            local what="${opener#*:}"
+            [ -n "$what" ] || what="right-click menu"
+            new_case "signal-$n"
+            write_alarm_settings
+            printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
+            start_app "@2026-12-16 10:00:00"
+            win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+            open_from_clock "$win" "${opener%%:*}" "${opener#*:}" || { why="$what: $why"; return 1; }
+            # Every write of the file, counted by the kernel.
+            timeout 60 /usr/bin/python3 "$here/count-writes.py" "$cfg/W r e n f o l d" tondora.conf \
+                "$case_dir/watching" >"$case_dir/writes" 2>&1 &
+            watcher=$!
+            for _ in $(seq 1 50); do
+                [ -e "$case_dir/watching" ] && break
+                sleep 0.1
+            done
+            t0=$(date +%s%N)
+            kill -"$sig" "$app_pid"
+            wait_exit 10
+            ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+            kill -TERM "$watcher" 2>/dev/null
+            wait "$watcher" 2>/dev/null
+            writes=$(cat "$case_dir/writes")
+            [ "$app_status" = 0 ] || fail "SIG$sig with the $what open: exit code $app_status" || return 1
+            [ "$writes" = 1 ] || fail "SIG$sig with the $what open: settings written '$writes' times" || return 1
+            expect_ini ALARM05 Rem Tea && expect_ini POSITION Left 100 && expect_ini ALARM00 Enabled 0 ||
+                { why="SIG$sig with the $what open: $why"; return 1; }
+            [ "$ms" -le 5000 ] || fail "SIG$sig with the $what open: ended only after $ms ms" || return 1
+            [ "$ms" -gt "$slowest" ] && slowest=$ms
+        done
+    done
+    echo "    slowest end after a signal: $slowest ms (the waiting polls every 100 ms)"
+}
+
+# A second start on the same settings file brings the running clock back from
+# its minimised state and ends with 0 without writing anything; the first keeps
+# its alarms. A copy of the program under another name is another clock with
+# a file of its own, as ever. After kill -9 the next start takes over.
+case_second_start() {
+    local first="" other=""
+    second_start_steps
+    local status=$?
+    for pid in $first $other; do
+        kill -KILL "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    return $status
+}
+
+second_start_steps() {
+    new_case second-start
+    write_alarm_settings
+    start_app "@2026-12-16 10:00:00"
+    first=$app_pid
+    local win state=""
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    xdotool windowminimize --sync "$win" >/dev/null 2>&1
+    for _ in $(seq 1 50); do
+        state=$(xprop -id "$win" _NET_WM_STATE 2>/dev/null)
+        [[ "$state" == *_NET_WM_STATE_HIDDEN* ]] && break
+        sleep 0.1
+    done
+    [[ "$state" == *_NET_WM_STATE_HIDDEN* ]] || fail "the window did not minimise" || return 1
+    # The first clock has written nothing yet; any write now shows in the date.
+    cp "$conf" "$case_dir/before.conf"
+    touch -d 2000-01-01 "$conf"
+
+    start_app "@2026-12-16 10:00:00"
+    wait_exit 10 || fail "the second start did not end" || return 1
+    [ "$app_status" = 0 ] || fail "the second start ended with $app_status" || return 1
+    app_pid=$first
+    for _ in $(seq 1 50); do
+        state=$(xprop -id "$win" _NET_WM_STATE 2>/dev/null)
+        [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] && break
+        sleep 0.1
+    done
+    [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] || fail "the running clock stayed minimised" || return 1
+    # (Minimised, the caption showed the running time.)
+    wait_window TONDORA 5 >/dev/null || fail "the clock's caption is not back" || return 1
+    for _ in $(seq 1 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] || fail "the running clock did not get the focus" || return 1
+    [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = 1 ] || fail "more than one clock window" || return 1
+    [ -z "$(find "$conf" -newermt 2001-01-01)" ] && cmp -s "$conf" "$case_dir/before.conf" ||
+        fail "the second start wrote the settings file" || return 1
+
+    # Under another name, another clock.
+    cp "$BIN" "$case_dir/pizzaclock"
+    local saved_bin=$BIN
+    BIN="$case_dir/pizzaclock"
+    start_app "@2026-12-16 10:00:00"
+    BIN=$saved_bin
+    other=$app_pid
+    local n=0 id
+    for _ in $(seq 1 100); do
+        n=$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)
+        [ "$n" = 2 ] && break
+        sleep 0.1
+    done
+    [ "$n" = 2 ] || fail "the copy under another name did not open a clock of its own" || return 1
+    id=$(xdotool search --onlyvisible --name '^TONDORA$' | grep -vx "$win" | head -n 1)
+    close_by_escape "$id" || return 1
+    other=""
+    [ -f "$cfg/W r e n f o l d/pizzaclock.conf" ] || fail "the copy wrote no file of its own" || return 1
+
+    app_pid=$first
+    close_by_escape "$win" || return 1
+    first=""
+    expect_ini ALARM05 Enabled 1 && expect_ini ALARM05 Rem Tea || return 1
+
+    # A clock killed with -9 leaves its socket behind; the next one takes it over.
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    kill_app
+    start_app "@2026-12-16 10:00:00"
+    win=$(wait_window TONDORA 20) || fail "no clock after one was killed with -9" || return 1
+    close_by_escape "$win"
+}
+
+# A FIFO at the settings path: the start reads nothing (it would wait forever
+# for a writer), shows the defaults, and the save on Escape puts the settings
+# file in its place.
+case_fifo_settings() {
+    new_case fifo
+    mkfifo "$conf"
+    start_app "@2026-12-16 10:00:00"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window with a FIFO at the settings path" || return 1
+    close_by_escape "$win" || return 1
+    [ -f "$conf" ] && [ ! -p "$conf" ] || fail "the FIFO is still there" || return 1
+    expect_ini OPTION Price 1 && expect_ini TIMER Interval 100 && expect_ini ALARM00 Enabled 0
+}
+
+# How this machine lets a test give the program mounts of its own: as root, or
+# in a user namespace; neither: the cases that need it are skipped.
+ns_unshare=()
+ns_enter=()
+if unshare -m --propagation private true 2>/dev/null; then
+    ns_unshare=(unshare -m --propagation private)
+    ns_enter=(nsenter -m)
+elif unshare -r -m --propagation private true 2>/dev/null; then
+    ns_unshare=(unshare -r -m --propagation private)
+    ns_enter=(nsenter -U -m --preserve-credentials)
+fi
+
+# start_app_in_namespace FAKETIME MOUNTS [ARGS...]: as start_app with a frozen
+# wall clock, in a private mount namespace where the shell commands MOUNTS
+# (their arguments $2, $3, ...: ARGS) have run first. TZ is unset, so the
+# program takes its zone from /etc/localtime. With NO_A11Y set the program
+# offers no accessibility tree: the tree's bridge asks the fake clock for the
+# time of day, and libfaketime's answer makes glibc look at the zone again by
+# itself, which a case about noticing a change of the zone must not have.
+start_app_in_namespace() {
+    local spec=$1 mounts=$2
+    shift 2
+    (
+        cd "$wd" || exit 1
+        export XDG_CONFIG_HOME="$cfg" FAKETIME="$spec" FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_NO_CACHE=1
+        unset TZ
+        [ -n "${NO_A11Y:-}" ] && unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+        exec "${ns_unshare[@]}" sh -c "$mounts"' && LD_PRELOAD="$0" exec "$1"' "$FAKETIME_LIB" "$BIN" "$@"
+    ) >"$case_dir/app.log" 2>&1 &
+    app_pid=$!
+}
+
+# hands_at SHOT WINDOW: "right" when the hour hand points at 3, "down" at 6.
+hands_at() {
+    local ox oy c
+    read -r ox oy < <(face_origin "$2") || return 1
+    c=$(pixels "$1" "$ox" "$oy" 200 168 238 171 169 200 170 237)
+    case "$c" in
+        $'ffffff\nffffff\n'*) echo right ;;
+        *$'\nffffff\nffffff') echo down ;;
+        *) echo other ;;
+    esac
+}
+
+# The system's time zone changes while the clock runs (another zone file
+# bound over /etc/localtime in the program's own mount namespace): the face
+# shows the new zone's time at its next second. Frozen at 15:00:15 UTC, the
+# hour hand points at 3; in UTC+3 at 6. The local clock has jumped over 17:00,
+# so the daily alarm of 17:00 rings then, once.
+case_zone_change() {
+    new_case zone
+    printf '[ALARM03]\nEnabled=1\nFreq=1\nHour=17\nMinute=0\nRem=Zone\n' >"$conf"
+    cp /usr/share/zoneinfo/Etc/UTC "$case_dir/zone-utc"
+    cp /usr/share/zoneinfo/Etc/GMT-3 "$case_dir/zone-plus3"
+    NO_A11Y=1 start_app_in_namespace "2026-12-16 15:00:15" 'mount --bind "$2" /etc/localtime' "$case_dir/zone-utc"
+    local win shot="$case_dir/face.png" seen="" t0 ms
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    for _ in $(seq 1 30); do
+        screenshot "$shot"
+        seen=$(hands_at "$shot" "$win")
+        [ "$seen" = right ] && break
+        sleep 0.2
+    done
+    [ "$seen" = right ] || fail "the face does not show 15:00 in UTC (hour hand: $seen)" || return 1
+    [ -z "$(xdotool search --onlyvisible --name '^Alarm - TONDORA$' 2>/dev/null)" ] ||
+        fail "the alarm of 17:00 rang at 15:00" || return 1
+    t0=$(date +%s%N)
+    "${ns_enter[@]}" -t "$app_pid" mount --bind "$case_dir/zone-plus3" /etc/localtime ||
+        fail "could not change the zone inside the program's namespace" || return 1
+    for _ in $(seq 1 50); do
+        screenshot "$shot"
+        seen=$(hands_at "$shot" "$win")
+        [ "$seen" = down ] && break
+        sleep 0.1
+    done
+    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+    [ "$seen" = down ] || fail "the face kept the old zone's time (hour hand: $seen)" || return 1
+    # The clock looks once a second; screenshots add their own time.
+    [ "$ms" -le 3000 ] || fail "the new zone showed only after $ms ms" || return 1
+    echo "    the face showed the new zone after $ms ms"
+    wait_window "Alarm - TONDORA" 5 >/dev/null || fail "the alarm of 17:00, jumped over, did not ring" || return 1
+    close_by_escape "$win"
+}
+
+# The settings folder is read-only (mounted so in the program's namespace):
+# OK in the alarm dialog shows the warning and closes the dialog; the closing
+# clock prints one line on stderr; the file stays as it was.
+case_readonly_settings_folder() {
+    new_case readonly
+    write_alarm_settings
+    cp "$conf" "$case_dir/before.conf"
+    start_app_in_namespace "2026-12-16 10:00:00" \
+        'mount --bind "$2" "$2" && mount -o remount,ro,bind "$2"' "$cfg/W r e n f o l d"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    # Through the menu with the mouse: after the menu bar was used from the
+    # keyboard, Escape would not reach the clock later.
+    click_control TONDORA "menu item" Settings || return 1
+    click_control TONDORA "menu item" Alarm || return 1
+    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+    click_control Alarm "push button" OK || return 1
+    wait_window tondora 10 >/dev/null || fail "no warning box titled tondora" || return 1
+    wait_text tondora "The settings could not be saved." || return 1
+    xdotool key --clearmodifiers Return
+    wait_gone Alarm 10 || fail "the alarm dialog stayed open after the warning" || return 1
+    close_by_escape "$win" || return 1
+    [ "$(grep -c "^tondora: The settings could not be saved. (.*/tondora.conf)$" "$case_dir/app.log")" = 1 ] ||
+        fail "no line about the failed save on stderr" || return 1
+    cmp -s "$conf" "$case_dir/before.conf" || fail "the settings file changed"
+}
+
 run_case "first start: window at the origin, face at 15:00:15, defaults written" case_first_start
 run_case "daily alarm set in the alarm dialog: \"Alarm - TONDORA\" shows it at its minute" case_daily_alarm
 run_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
@@ -693,6 +979,16 @@ run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" ca
 run_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
 run_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
 run_case "a screen reader reads the time, the next alarm and every dialog's controls" case_screen_reader
+
+run_case "signals with each dialog or the right-click menu open: exit 0 at once, settings written once" case_signal_with_dialog_open
+run_case "a second start: the running clock comes back, the second ends with 0 and writes nothing" case_second_start
+run_case "a FIFO at the settings path: starts with the defaults, the save replaces it" case_fifo_settings
+if [ ${#ns_unshare[@]} -gt 0 ]; then
+    run_case "a change of the time zone: the face follows at its next second, the alarm jumped over rings" case_zone_change
+    run_case "a read-only settings folder: a warning on OK, one line on stderr at the end" case_readonly_settings_folder
+else
+    echo "SKIP the time zone and read-only folder cases: no private mount namespace can be made here"
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

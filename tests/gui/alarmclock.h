@@ -7,6 +7,7 @@
 #include "alarm/alarmpopupdlg.h"
 #include "alarm/core/alarm.h"
 #include "alarm/core/blinkphase.h"
+#include "platform/soundplayer.h"
 #include "ui/clockdlg.h"
 
 #include <QApplication>
@@ -118,6 +119,7 @@ protected:
     {
         m_pDlg.reset(); // takes its notification windows with it
         FlushDeletes();
+        SoundPlayer::Stop(); // a ring's sound never outlasts its test
         AppTest::TearDown();
     }
 

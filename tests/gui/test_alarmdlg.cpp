@@ -348,6 +348,70 @@ TEST_F(AlarmDlgTest, InvalidTimeOrOneTimeDateIsRefusedWithAWarning)
     ExpectSameEntry(g_aAlarm[6], before, 6);
 }
 
+TEST_F(AlarmDlgTest, EnablingAOneTimeAlarmWhoseMinuteIsOverIsRefused)
+{
+    // The snapshot of the last tick says 10:00:00; the clock itself has moved
+    // on to 10:05:30, and it is the clock that counts.
+    FakeClock::Set(2026, 12, 16, 10, 5, 30);
+    struct Case
+    {
+        const char* pszName;
+        int nFrequency;
+        const char* hour;
+        const char* minute;
+        const char* month;
+        const char* day;
+        const char* year;
+        int nButton;
+        const char* pszLine; // nullptr: refused with the warning, nothing changes
+    };
+    const Case cases[] = {
+        {"a new row: 1 January 1900", kFreqOneTime, "7", "31", "1", "1", "1900", kEnable, nullptr},
+        {"yesterday, later in the day", kFreqOneTime, "23", "0", "12", "15", "2026", kEnable, nullptr},
+        {"a minute ago by the clock", kFreqOneTime, "10", "4", "12", "16", "2026", kEnable, nullptr},
+        {"after the snapshot, before the clock", kFreqOneTime, "10", "2", "12", "16", "2026", kEnable, nullptr},
+        {"the current minute", kFreqOneTime, "10", "5", "12", "16", "2026", kEnable, "E | Changed - 10:05 12/16/2026"},
+        {"the next minute", kFreqOneTime, "10", "6", "12", "16", "2026", kEnable, "E | Changed - 10:06 12/16/2026"},
+        {"switched off, however old", kFreqOneTime, "7", "31", "1", "1", "1900", kDisable, "  | Changed"},
+        {"a daily alarm keeps 1900", kFreqDaily, "7", "31", "1", "1", "1900", kEnable, "E | Changed - Daily 07:31"},
+    };
+    SetAlarm(6, 1, Settings(kFreqDaily, 6, 45, 1, 1, 1900, "Run"));
+    Open();
+    Closer closer {this};
+    SelectLine(6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_warnings.clear();
+        const QString before = Line(6);
+        TypeAlarm(c.nFrequency, QString::fromLatin1(c.hour), QString::fromLatin1(c.minute), QString::fromLatin1(c.month),
+                  QString::fromLatin1(c.day), QString::fromLatin1(c.year), QStringLiteral("Changed"));
+        Click(c.nButton);
+        if (c.pszLine) {
+            EXPECT_TRUE(m_warnings.isEmpty());
+            EXPECT_EQ(Line(6), QString::fromLatin1(c.pszLine));
+        } else {
+            EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Invalid Time Input")});
+            EXPECT_EQ(Line(6), before);
+        }
+    }
+}
+
+// After "Current Time" the minute may turn before Enable: the alarm is then
+// for a minute that is over, and refused like any other.
+TEST_F(AlarmDlgTest, CurrentTimeThenEnableAfterTheMinuteHasTurnedIsRefused)
+{
+    Open();
+    Closer closer {this};
+    SelectLine(3);
+    ChooseFrequency(kFreqOneTime);
+    FakeClock::Set(2026, 12, 16, 10, 7, 59);
+    Click(kCurrentTime);
+    FakeClock::Set(2026, 12, 16, 10, 8, 0);
+    Click(kEnable);
+    EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Invalid Time Input")});
+    EXPECT_EQ(Line(3), QStringLiteral("  | "));
+}
+
 TEST_F(AlarmDlgTest, RepeatingAlarmWithAnImpossibleDateIsStoredFor1900)
 {
     struct Case

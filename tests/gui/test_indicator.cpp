@@ -101,6 +101,14 @@ protected:
         return OpenClock();
     }
 
+    // Ticks until the snapshot reads the given time of day.
+    void TickUntil(int nHour, int nMinute, int nSecond)
+    {
+        for (int i = 0; i < 100000 && !(g_nHour == nHour && g_nMinute == nMinute && g_nSecond == nSecond); ++i)
+            Tick();
+        ASSERT_EQ((std::array {g_nHour, g_nMinute, g_nSecond}), (std::array {nHour, nMinute, nSecond}));
+    }
+
     void ExpectLines(const QString& strUpper, const QString& strLower)
     {
         const QImage& image = m_pDlg->ClientImage();
@@ -232,3 +240,81 @@ TEST_F(IndicatorTest, AtMidnightTheDateLineTurnsBlankWhenTheAlarmBecomesTodays)
 }
 
 } // namespace
+
+// ----- steps of the wall clock ---------------------------------------------
+
+namespace {
+
+// The clock moves to another time between two ticks.
+void JumpTo(TickDriver& clock, int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
+{
+    clock.SetTime(nYear, nMonth, nDay, nHour, nMinute, nSecond);
+    clock.Advance(-100); // the next tick lands on that second
+}
+
+} // namespace
+
+// A suspend over an alarm's minute: at the wake-up it rings once, late, with
+// its usual window, and the lines move on to its next time.
+TEST_F(IndicatorTest, AnAlarmSkippedBySuspendRingsAtTheWakeUp)
+{
+    CClockDlg& dlg = OpenOnFriday(7, 0, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    dlg.UpdateAlarmIndicator();
+    Tick(3);
+    ExpectLines(QStringLiteral("07:30"), kBlank);
+
+    JumpTo(m_clock, 1999, 12, 10, 9, 15, 20);
+    Tick();
+    EXPECT_GT(dlg.Indicator().AlarmRing(), 0);
+    const QList<CAlarmPopupDlg*> popups = OpenPopups();
+    ASSERT_EQ(popups.size(), 1);
+    EXPECT_EQ(popups.front()->windowTitle(), QStringLiteral("Alarm - TONDORA"));
+    EXPECT_EQ(popups.front()->GetDlgItemText(1042), QStringLiteral("Daily 07:30"));
+    EXPECT_EQ(popups.front()->GetDlgItemText(1041), QStringLiteral("Tea"));
+    Tick(20); // the ring runs down and gives the lines back
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    ExpectLines(QStringLiteral("07:30"), QStringLiteral("12/11"));
+
+    // The clock runs on: nothing rings again.
+    Tick(600);
+    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+}
+
+// After a step back the lines show the alarm that will ring next: today's
+// when it has not rung, tomorrow's when the step went back over its ring.
+TEST_F(IndicatorTest, AfterAStepBackTheLinesShowTheAlarmThatRingsNext)
+{
+    struct Time
+    {
+        int nHour, nMinute, nSecond;
+    };
+    const struct
+    {
+        const char* pszName;
+        Time open, step, back; // the clock starts, ticks to `step`, then steps back
+        bool bRingsAgain;
+    } cases[] = {
+        {"3 s back just after the ring", {7, 29, 58}, {7, 30, 1}, {7, 29, 58}, false},
+        {"half an hour back after the ring", {7, 29, 58}, {8, 0, 5}, {7, 0, 5}, false},
+        {"back before an alarm that has not rung", {7, 59, 58}, {8, 0, 5}, {7, 20, 0}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pDlg.reset();
+        FlushDeletes();
+        CClockDlg& dlg = OpenOnFriday(c.open.nHour, c.open.nMinute, c.open.nSecond);
+        SetAlarm(0, Daily(7, 30));
+        dlg.UpdateAlarmIndicator();
+        TickUntil(c.step.nHour, c.step.nMinute, c.step.nSecond);
+        JumpTo(m_clock, 1999, 12, 10, c.back.nHour, c.back.nMinute, c.back.nSecond);
+        Tick();
+        ExpectLines(QStringLiteral("07:30"), c.bRingsAgain ? kBlank : QStringLiteral("12/11"));
+        // Through 07:30:00 once more (the first ring has long run down): it
+        // rings only if it has not rung.
+        Tick(20);
+        ASSERT_EQ(dlg.Indicator().AlarmRing(), 0);
+        TickUntil(7, 30, 1);
+        EXPECT_EQ(dlg.Indicator().AlarmRing() > 0, c.bRingsAgain);
+    }
+}

@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace alarmtest;
@@ -67,6 +70,8 @@ TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
     OpenClock();
     SetAlarm(0, Daily(7, 30));
     SetAlarm(1, Daily(7, 31));
+    // A stream stopped by an earlier test leaves the server in its own time.
+    QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
     ASSERT_TRUE(Streams().isEmpty()) << "another program plays on this server";
 
     Tick(); // 07:30:00
@@ -89,6 +94,78 @@ TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
     SoundPlayer::Stop();
     EXPECT_FALSE(SoundPlayer::IsPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
+}
+
+// A WAV of integer PCM samples (silence) of the given layout, a quarter second long.
+QByteArray MakeWave(int nRate, int nChannels, int nBits)
+{
+    const int nBlock = nChannels * nBits / 8;
+    const int nFrames = std::max(nRate / 4, 1);
+    const QByteArray samples(qsizetype {nFrames} * nBlock, nBits == 8 ? '\x80' : '\0');
+    QByteArray wave("RIFF");
+    auto put32 = [&wave](quint32 n) { for (int i = 0; i < 4; ++i) wave.append(char((n >> (8 * i)) & 0xFF)); };
+    auto put16 = [&wave](quint16 n) { wave.append(char(n & 0xFF)).append(char(n >> 8)); };
+    put32(static_cast<quint32>(4 + 8 + 16 + 8 + samples.size()));
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1);
+    put16(static_cast<quint16>(nChannels));
+    put32(static_cast<quint32>(nRate));
+    put32(static_cast<quint32>(nRate * nBlock));
+    put16(static_cast<quint16>(nBlock));
+    put16(static_cast<quint16>(nBits));
+    wave.append("data");
+    put32(static_cast<quint32>(samples.size()));
+    wave.append(samples);
+    return wave;
+}
+
+// An alarm.wav the audio output cannot play: the alarm rings with the built-in
+// sound, and the clock lives on. (At 20 Hz Qt's PulseAudio output would divide
+// by zero; the server refuses rates above its highest.)
+TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
+{
+    const struct
+    {
+        const char* pszName;
+        int nRate, nChannels, nBits;
+        bool bPlaysFile;
+        const char* pszStream; // as the server lists the stream
+    } cases[] = {
+        {"20 Hz, 8-bit mono", 20, 1, 8, false, "u8 1ch 22050Hz"},
+        {"768 kHz, 16-bit stereo", 768000, 2, 16, false, "u8 1ch 22050Hz"},
+        {"400 kHz, 16-bit, 8 channels", 400000, 8, 16, false, "u8 1ch 22050Hz"},
+        {"44.1 kHz, 16-bit stereo", 44100, 2, 16, true, "s16le 2ch 44100Hz"},
+        {"8 kHz, 8-bit mono", 8000, 1, 8, true, "u8 1ch 8000Hz"},
+    };
+    std::vector<SoundRequest> requests;
+    SoundPlayer::SetObserver([&requests](const SoundRequest& request) { requests.push_back(request); });
+    const QString strPath = m_workDir.filePath(QStringLiteral("alarm.wav"));
+    m_clock.SetTime(1999, 12, 10, 7, 29, 59, 900);
+    OpenClock();
+    int nMinute = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QFile file(strPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(MakeWave(c.nRate, c.nChannels, c.nBits));
+        file.close();
+        SetAlarm(0, Daily(7, nMinute));
+        requests.clear();
+        while (g_nMinute != nMinute)
+            Tick();
+        std::vector<SoundRequest> expected {SoundRequest {SoundRequest::Kind::File, strPath, 0}};
+        if (!c.bPlaysFile)
+            expected.push_back(SoundRequest {SoundRequest::Kind::Resource, {}, 9999});
+        EXPECT_EQ(requests, expected);
+        EXPECT_EQ(SoundPlayer::CurrentSource().toStdString(),
+                  (c.bPlaysFile ? strPath : QStringLiteral("qrc:/wave/9999.wav")).toStdString());
+        QTRY_VERIFY_WITH_TIMEOUT(Streams().size() == 1 && Streams().front().contains(QLatin1String(c.pszStream)), 10000);
+        SoundPlayer::Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
+        ++nMinute;
+    }
+    SoundPlayer::SetObserver(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,384 @@
+// test_clocksteps.cpp - alarms when the wall clock does not simply tick on: a
+// suspend or a stopped process skips minutes, a time correction steps back, the
+// daylight-saving nights of Europe/Berlin do both (read through the program's
+// own local-time conversion).
+#include "alarm/core/alarm.h"
+#include "app/core/clocksource.h"
+#include "support/globalsguard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Every firing, with the time line its notification window would show.
+struct RecordingFirer : AlarmFirer
+{
+    struct Shot
+    {
+        const CAlarm* pAlarm;
+        std::string strTime;
+        DateTime at; // the pass that fired it
+    };
+    std::vector<Shot> shots;
+    DateTime now;
+    void Fire(CAlarm& alarm) override { shots.push_back({&alarm, alarm.TimeText(), now}); }
+};
+
+DateTime At(int y, int mo, int d, int h, int mi, int s = 0) { return DateTime {y, mo, d, h, mi, s}; }
+
+std::string Text(const DateTime& t)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute,
+                  t.nSecond);
+    return buffer;
+}
+
+class ClockStepTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (CAlarm& alarm : g_aAlarm)
+            alarm = CAlarm();
+        for (int k = 0; k < 3; ++k) {
+            AlarmSettings settings;
+            settings.Frequency = -1 - k;
+            g_aChime[static_cast<std::size_t>(k)] = CAlarm();
+            g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
+        }
+        g_nChime = 0;
+        EnableChimes();
+        SetAlarmFirer(&m_firer);
+    }
+
+    void TearDown() override { SetAlarmFirer(nullptr); }
+
+    static CAlarm& Alarm(int i, int nFreq, int nHour, int nMinute)
+    {
+        AlarmSettings settings;
+        settings.Frequency = nFreq;
+        settings.Hour = static_cast<std::uint16_t>(nHour);
+        settings.Minute = static_cast<std::uint16_t>(nMinute);
+        CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+        alarm.SetSettings(settings);
+        alarm.Enabled = 1;
+        return alarm;
+    }
+
+    static void ChimeMode(int nMode)
+    {
+        g_nChime = nMode;
+        EnableChimes();
+    }
+
+    // One check pass at the clock reading now, compared with the previous one.
+    CheckPassResult Pass(const DateTime& now)
+    {
+        m_firer.now = now;
+        const CheckPassResult result = RunCheckPass(m_last, now, g_aAlarm, g_aChime);
+        if (result.bChimeFired)
+            m_chimes.push_back(now);
+        m_last = now;
+        return result;
+    }
+
+    // Passes once a second from `from` up to and including `to` (same day).
+    void Run(const DateTime& from, const DateTime& to)
+    {
+        for (DateTime t = from; DiffSeconds(t, to) <= 0;) {
+            Pass(t);
+            if (++t.nSecond == 60) {
+                t.nSecond = 0;
+                t = AddMinutes(t, 1);
+            }
+        }
+    }
+
+    // The firings of alarms (the firer hears of chimes too).
+    std::vector<RecordingFirer::Shot> AlarmShots() const
+    {
+        std::vector<RecordingFirer::Shot> shots;
+        for (const RecordingFirer::Shot& shot : m_firer.shots)
+            if (!IsChimeCode(shot.pAlarm->Frequency))
+                shots.push_back(shot);
+        return shots;
+    }
+
+    RecordingFirer m_firer;
+    std::vector<DateTime> m_chimes;
+    DateTime m_last;
+
+private:
+    GlobalsGuard m_guard;
+};
+
+// --- the wall clock jumps ahead
+
+TEST_F(ClockStepTest, AnAlarmInSkippedMinutesRingsOnceAtTheWakeUp)
+{
+    // Wednesday 16 December 2026. Each case: the alarm, the last pass before
+    // the jump and the first one after it, and whether it rings at that pass.
+    const struct
+    {
+        const char* pszName;
+        int nFreq, nHour, nMinute;
+        DateTime before, after;
+        bool bRings;
+        const char* pszTimeLine;
+    } cases[] = {
+        {"suspended across 07:30", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 0, 12), At(2026, 12, 16, 9, 15, 40), true,
+         "Daily 07:30"},
+        {"stopped for 62 seconds", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 29, 59), At(2026, 12, 16, 7, 31, 1), true,
+         "Daily 07:30"},
+        {"woken inside the alarm's minute", kFreqDaily, 7, 30, At(2026, 12, 16, 6, 0, 0), At(2026, 12, 16, 7, 30, 45),
+         true, "Daily 07:30"},
+        {"overnight, across midnight", kFreqDaily, 7, 30, At(2026, 12, 15, 23, 10, 0), At(2026, 12, 16, 8, 2, 0), true,
+         "Daily 07:30"},
+        {"Friday evening to Monday morning", kFreqWeekdays, 7, 30, At(2026, 12, 18, 18, 0, 0),
+         At(2026, 12, 21, 8, 0, 0), true, "Weekday's 07:30"},
+        {"Saturday's alarm more than a day back", 9, 10, 0, At(2026, 12, 18, 18, 0, 0), At(2026, 12, 21, 8, 0, 0),
+         false, ""},
+        {"Sunday's alarm of the day before, within a day", 3, 9, 0, At(2026, 12, 20, 8, 0, 0),
+         At(2026, 12, 21, 8, 30, 0), true, "Sunday's 09:00"},
+        {"the clock set twenty years ahead", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 0, 0), At(2046, 12, 16, 9, 0, 0),
+         true, "Daily 07:30"},
+        {"a jump that ends before the alarm", kFreqDaily, 7, 30, At(2026, 12, 16, 5, 0, 0), At(2026, 12, 16, 7, 20, 0),
+         false, ""},
+        {"a jump that starts after the alarm", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 30, 30),
+         At(2026, 12, 16, 9, 0, 0), false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetUp();
+        CAlarm& alarm = Alarm(3, c.nFreq, c.nHour, c.nMinute);
+        m_last = DateTime {};
+        Pass(c.before);
+        const int nBefore = static_cast<int>(AlarmShots().size());
+        const CheckPassResult result = Pass(c.after);
+        EXPECT_EQ(result.bAlarmFired, c.bRings);
+        EXPECT_TRUE(result.bClockStepped);
+        ASSERT_EQ(AlarmShots().size(), static_cast<std::size_t>(nBefore + (c.bRings ? 1 : 0)));
+        if (c.bRings) {
+            EXPECT_EQ(AlarmShots().back().pAlarm, &alarm);
+            EXPECT_EQ(AlarmShots().back().strTime, c.pszTimeLine);
+            EXPECT_EQ(Text(AlarmShots().back().at), Text(c.after)) << "it rings at the wake-up";
+        }
+        // The rest of the minute and the next minutes ring nothing more.
+        DateTime later = c.after;
+        for (int n = 0; n < 200; ++n) {
+            later.nSecond = (later.nSecond + 1) % 60;
+            if (later.nSecond == 0)
+                later = AddMinutes(later, 1);
+            Pass(later);
+        }
+        EXPECT_EQ(AlarmShots().size(), static_cast<std::size_t>(nBefore + (c.bRings ? 1 : 0)));
+        TearDown();
+    }
+}
+
+TEST_F(ClockStepTest, SeveralSkippedAlarmsRingInIndexOrderAndChimesStaySilent)
+{
+    ChimeMode(3);
+    CAlarm& early = Alarm(7, kFreqDaily, 7, 15);
+    CAlarm& late = Alarm(2, kFreqDaily, 8, 45);
+    CAlarm& oneTime = Alarm(5, kFreqOneTime, 8, 0);
+    AlarmSettings settings = oneTime.GetSettings();
+    settings.Year = 2026;
+    settings.Month = 12;
+    settings.Day = 16;
+    oneTime.SetSettings(settings);
+
+    Pass(At(2026, 12, 16, 7, 0, 0));
+    ASSERT_EQ(m_chimes.size(), 1u) << "the 07:00 chime";
+    const CheckPassResult result = Pass(At(2026, 12, 16, 9, 10, 0));
+    EXPECT_TRUE(result.bAlarmFired);
+    EXPECT_FALSE(result.bChimeFired) << "no chime of 07:15 ... 09:00 is replayed";
+    ASSERT_EQ(AlarmShots().size(), 3u);
+    EXPECT_EQ(AlarmShots()[0].pAlarm, &late);
+    EXPECT_EQ(AlarmShots()[1].pAlarm, &oneTime);
+    EXPECT_EQ(AlarmShots()[2].pAlarm, &early);
+    EXPECT_EQ(oneTime.Enabled, 0) << "a one-time alarm is used up as ever";
+
+    // The clock runs on: the 09:15 chime sounds, nothing else.
+    Run(At(2026, 12, 16, 9, 10, 1), At(2026, 12, 16, 9, 16, 0));
+    EXPECT_EQ(AlarmShots().size(), 3u);
+    ASSERT_EQ(m_chimes.size(), 2u);
+    EXPECT_EQ(Text(m_chimes.back()), "2026-12-16 09:15:00");
+}
+
+TEST_F(ClockStepTest, WithoutAnEarlierPassNothingIsCaughtUp)
+{
+    // The first pass after the start compares with the start: an alarm due
+    // before the program ran stays silent (a one-time alarm rings by its rule).
+    Alarm(0, kFreqDaily, 7, 30);
+    m_last = DateTime {};
+    EXPECT_FALSE(Pass(At(2026, 12, 16, 9, 0, 0)).bAlarmFired);
+    EXPECT_FALSE(Pass(At(2026, 12, 16, 9, 0, 1)).bClockStepped);
+    EXPECT_TRUE(AlarmShots().empty());
+}
+
+// --- the wall clock steps back
+
+TEST_F(ClockStepTest, AStepBackOverARungOccurrenceRingsNothingTwice)
+{
+    const struct
+    {
+        const char* pszName;
+        int nHour, nMinute;
+        DateTime rung, back, until;
+    } cases[] = {
+        {"3 s back just after 07:30:00", 7, 30, At(2026, 12, 16, 7, 30, 2), At(2026, 12, 16, 7, 29, 59),
+         At(2026, 12, 16, 7, 31, 5)},
+        {"a minute back inside 07:30", 7, 30, At(2026, 12, 16, 7, 30, 40), At(2026, 12, 16, 7, 29, 40),
+         At(2026, 12, 16, 7, 31, 0)},
+        // The hourly chime that the alarm kept silent stays silent too.
+        {"10 s back after an alarm at the full hour", 8, 0, At(2026, 12, 16, 8, 0, 5), At(2026, 12, 16, 7, 59, 55),
+         At(2026, 12, 16, 8, 1, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetUp();
+        ChimeMode(3);
+        const CAlarm& alarm = Alarm(0, kFreqDaily, c.nHour, c.nMinute);
+        m_firer.shots.clear();
+        m_chimes.clear();
+        m_last = DateTime {};
+        Run(At(2026, 12, 16, c.nHour, c.nMinute, 0), c.rung);
+        ASSERT_EQ(AlarmShots().size(), 1u);
+
+        EXPECT_TRUE(Pass(c.back).bClockStepped);
+        Run(c.back, c.until);
+        EXPECT_EQ(AlarmShots().size(), 1u) << "the alarm rang again";
+        EXPECT_TRUE(m_chimes.empty()) << "the chime of the alarm's minute sounded after all";
+
+        // Tomorrow's occurrence is the next, and it rings.
+        int nDays = -1;
+        EXPECT_EQ(FindNextAlarm(c.back, g_aAlarm, nDays), 0);
+        EXPECT_EQ(nDays, 1);
+        m_last = DateTime {};
+        Pass(At(2026, 12, 17, c.nHour, c.nMinute, 0));
+        ASSERT_EQ(AlarmShots().size(), 2u);
+        EXPECT_EQ(AlarmShots()[1].pAlarm, &alarm);
+        TearDown();
+    }
+}
+
+TEST_F(ClockStepTest, TheNextAlarmAfterAStepBackIsTheOneThatWillRing)
+{
+    Alarm(4, kFreqDaily, 7, 30);
+    Run(At(2026, 12, 16, 7, 29, 58), At(2026, 12, 16, 7, 30, 3));
+    ASSERT_EQ(AlarmShots().size(), 1u);
+    Pass(At(2026, 12, 16, 7, 29, 57));
+    int nDays = -1;
+    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), g_aAlarm, nDays), 4);
+    EXPECT_EQ(nDays, 1) << "today's 07:30 has rung: tomorrow's is next";
+    // Edited in the alarm dialog (or applied again), it may ring today again.
+    g_aAlarm[4].SetSettings(g_aAlarm[4].GetSettings());
+    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), g_aAlarm, nDays), 4);
+    EXPECT_EQ(nDays, 0);
+}
+
+TEST_F(ClockStepTest, AClockSetBackADayRingsThatDaysAlarmAgain)
+{
+    // Another date is another occurrence.
+    Alarm(0, kFreqDaily, 7, 30);
+    Run(At(2026, 12, 16, 7, 29, 59), At(2026, 12, 16, 7, 30, 1));
+    Run(At(2026, 12, 15, 7, 29, 59), At(2026, 12, 15, 7, 30, 1));
+    EXPECT_EQ(AlarmShots().size(), 2u);
+}
+
+// --- daylight-saving nights, on the program's own conversion of the clock
+
+class ZoneGuard
+{
+public:
+    explicit ZoneGuard(const char* pszZone)
+    {
+        if (const char* pszOld = std::getenv("TZ"))
+            m_old = pszOld;
+        setenv("TZ", pszZone, 1);
+        tzset();
+    }
+    ~ZoneGuard()
+    {
+        if (m_old)
+            setenv("TZ", m_old->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ZoneGuard(const ZoneGuard&) = delete;
+    ZoneGuard& operator=(const ZoneGuard&) = delete;
+
+private:
+    std::optional<std::string> m_old;
+};
+
+DateTime Local(std::int64_t nEpoch)
+{
+    const LocalTime t = LocalTimeAt(nEpoch);
+    return DateTime {t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute, t.nSecond};
+}
+
+TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
+{
+    struct stat info {};
+    if (::stat("/usr/share/zoneinfo/Europe/Berlin", &info) != 0)
+        GTEST_SKIP() << "no time zone data (Debian package tzdata)";
+    ZoneGuard zone("Europe/Berlin");
+
+    // From 00:00 local time, second by second for five hours of real time.
+    const struct
+    {
+        const char* pszName;
+        std::int64_t nStart; // 00:00 local, in epoch seconds
+        const char* pszRing; // the local time of the pass that rings
+        std::vector<std::string> chimes;
+    } cases[] = {
+        // 29 March 2026: 02:00 CET becomes 03:00 CEST; 02:30 never shows.
+        // The alarm that rings at 03:00 keeps that minute's chime silent.
+        {"spring forward, 29 March 2026", 1774738800, "2026-03-29 03:00:00",
+         {"2026-03-29 00:00:00", "2026-03-29 01:00:00", "2026-03-29 04:00:00", "2026-03-29 05:00:00",
+          "2026-03-29 06:00:00"}},
+        // 25 October 2026: 03:00 CEST becomes 02:00 CET; 02:30 shows twice.
+        {"fall back, 25 October 2026", 1792879200, "2026-10-25 02:30:00",
+         {"2026-10-25 00:00:00", "2026-10-25 01:00:00", "2026-10-25 02:00:00", "2026-10-25 03:00:00",
+          "2026-10-25 04:00:00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        SetUp();
+        ChimeMode(1);
+        CAlarm& alarm = Alarm(12, kFreqDaily, 2, 30);
+        m_firer.shots.clear();
+        m_chimes.clear();
+        m_last = DateTime {};
+        ASSERT_EQ(Text(Local(c.nStart)).substr(11), "00:00:00");
+        int nSteps = 0;
+        for (std::int64_t t = c.nStart; t <= c.nStart + 5 * 3600; ++t) {
+            const DateTime now = Local(t);
+            if (Pass(now).bClockStepped)
+                ++nSteps;
+        }
+        EXPECT_EQ(nSteps, 1) << "one jump of the local clock";
+        ASSERT_EQ(AlarmShots().size(), 1u);
+        EXPECT_EQ(AlarmShots()[0].pAlarm, &alarm);
+        EXPECT_EQ(AlarmShots()[0].strTime, "Daily 02:30");
+        EXPECT_EQ(Text(AlarmShots()[0].at), c.pszRing);
+        std::vector<std::string> chimes;
+        for (const DateTime& t : m_chimes)
+            chimes.push_back(Text(t));
+        EXPECT_EQ(chimes, c.chimes) << "each full hour of the wall clock chimes once, none is replayed";
+        TearDown();
+    }
+}
+
+} // namespace

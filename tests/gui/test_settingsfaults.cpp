@@ -1,0 +1,317 @@
+// test_settingsfaults.cpp - the settings path holds no file the clock can use (a
+// FIFO, a folder), or the file cannot be written: the clock starts with its
+// defaults, never hangs, and tells of a save that failed.
+#include "support/inifile.h"
+#include "support/testenv.h"
+
+#include "alarm/alarmdlg.h"
+#include "alarm/chimedlg.h"
+#include "alarm/core/alarm.h"
+#include "app/core/appstate.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+#include "ui/clockdlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// What the program prints on stderr meanwhile.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        m_nSaved = ::dup(STDERR_FILENO);
+        m_pFile = std::tmpfile();
+        ::dup2(::fileno(m_pFile), STDERR_FILENO);
+    }
+    ~StderrCapture() { Restore(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // The lines printed, the capture ended.
+    QStringList Lines()
+    {
+        Restore();
+        std::rewind(m_pFile);
+        QByteArray text;
+        char buffer[4096];
+        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, m_pFile))
+            text.append(buffer, static_cast<qsizetype>(n));
+        return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    void Restore()
+    {
+        if (m_nSaved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_nSaved, STDERR_FILENO);
+        ::close(m_nSaved);
+        m_nSaved = -1;
+    }
+
+    int m_nSaved = -1;
+    std::FILE* m_pFile = nullptr;
+};
+
+// The lines of the program's own about the settings (Qt prints its own too).
+QStringList SaveFailureLines(const QStringList& lines)
+{
+    QStringList found;
+    for (const QString& line : lines)
+        if (line.contains(QLatin1String("The settings could not be saved.")))
+            found << line;
+    return found;
+}
+
+// A reader blocked on a FIFO waits for a writer: if the code under test hangs
+// there, this opens the FIFO for writing after a while, so the test fails
+// instead of hanging.
+class FifoWatchdog
+{
+public:
+    explicit FifoWatchdog(QString strPath)
+        : m_thread([this, path = QFile::encodeName(strPath)] {
+            std::unique_lock lock(m_mutex);
+            if (m_done.wait_for(lock, std::chrono::seconds(10), [this] { return m_bDone; }))
+                return;
+            m_bFired = true;
+            const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        })
+    {
+    }
+    ~FifoWatchdog() { Stop(); }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    // Whether the watchdog had to step in.
+    bool Stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_bDone = true;
+        }
+        m_done.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_bFired;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_bDone = false;
+    std::atomic<bool> m_bFired = false;
+    std::thread m_thread;
+};
+
+class SettingsFaultTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        m_strPath = SettingsStore::ProfilePath();
+        m_strFolder = QFileInfo(m_strPath).path();
+    }
+
+    // Something else than the settings file at its path.
+    enum class Thing { Fifo, Folder, CompanyIsAFile };
+    void Put(Thing thing)
+    {
+        SettingsStore::ResetProfile();
+        switch (thing) {
+        case Thing::Fifo:
+            ASSERT_TRUE(QDir().mkpath(m_strFolder));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(m_strPath).constData(), 0600), 0);
+            break;
+        case Thing::Folder:
+            ASSERT_TRUE(QDir().mkpath(m_strPath));
+            break;
+        case Thing::CompanyIsAFile: {
+            QFile file(m_strFolder);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("x");
+            break;
+        }
+        }
+    }
+
+    QStringList FolderEntries() const
+    {
+        return QDir(m_strFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+    QString m_strPath;
+    QString m_strFolder;
+};
+
+TEST_F(SettingsFaultTest, NoRegularFileAtThePathStartsWithTheDefaults)
+{
+    const struct
+    {
+        const char* pszName;
+        Thing thing;
+        bool bLeftover;     // an older "tondora.conf.new" lies beside it
+        bool bReplacedOnSave;
+    } cases[] = {
+        {"a FIFO", Thing::Fifo, false, true},
+        {"a FIFO, a leftover file beside it", Thing::Fifo, true, true},
+        {"a folder", Thing::Folder, false, false},
+    };
+    const QString strName = QFileInfo(m_strPath).fileName();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        QDir(m_strFolder).removeRecursively();
+        Put(c.thing);
+        const QString strLeftover = m_strPath + QStringLiteral(".new");
+        if (c.bLeftover) {
+            QFile file(strLeftover);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("[OPTION]\nDigital=1\nPrice=0\n");
+        }
+        // Not the defaults yet, so that loading them shows.
+        g_bPrice = 0;
+        g_bDigital = 1;
+        g_nChime = 3;
+
+        FifoWatchdog watchdog(m_strPath);
+        CClockDlg dlg;
+        ASSERT_TRUE(dlg.InitDialog());
+        ASSERT_FALSE(watchdog.Stop()) << "the start blocked on the settings path";
+        EXPECT_EQ((std::array {g_bPrice, g_bDigital, g_nChime, dlg.Interval()}), (std::array {1, 0, 0, 100}));
+
+        StderrCapture capture;
+        dlg.EndDialog(IDCANCEL);
+        const QStringList failures = SaveFailureLines(capture.Lines());
+        if (c.bReplacedOnSave) {
+            EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(QFileInfo(m_strPath).isFile());
+            const IniMap written = ParseIni(ReadSettingsFile());
+            EXPECT_EQ(written.value(QStringLiteral("OPTION")).value(QStringLiteral("Price")), QStringLiteral("1"));
+            EXPECT_EQ(written.value(QStringLiteral("TIMER")).value(QStringLiteral("Interval")), QStringLiteral("100"));
+        } else {
+            EXPECT_EQ(failures.size(), 1);
+            EXPECT_TRUE(QFileInfo(m_strPath).isDir());
+        }
+        // Nothing else is left in the folder; an older file beside it is not touched.
+        QStringList expected {strName};
+        if (c.bLeftover)
+            expected << strName + QStringLiteral(".new");
+        EXPECT_EQ(FolderEntries(), expected);
+        if (c.bLeftover) {
+            QFile file(strLeftover);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("[OPTION]\nDigital=1\nPrice=0\n"));
+        }
+        SettingsStore::ResetProfile();
+    }
+}
+
+TEST_F(SettingsFaultTest, TheClosingClockThatCannotSavePrintsOneLine)
+{
+    Put(Thing::CompanyIsAFile);
+    CClockDlg dlg;
+    ASSERT_TRUE(dlg.InitDialog());
+    StderrCapture capture;
+    dlg.EndDialog(IDCANCEL);
+    const QStringList failures = SaveFailureLines(capture.Lines());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.front(),
+              ApplicationName() + QStringLiteral(": The settings could not be saved. (") + m_strPath + QLatin1Char(')'));
+}
+
+// A failed save on OK warns, the dialog still closes, the values hold for this
+// run, and the next save that can write writes them too.
+TEST_F(SettingsFaultTest, AFailedSaveOnOkWarnsAndKeepsTheValues)
+{
+    const struct
+    {
+        const char* pszName;
+        Thing thing;
+    } faults[] = {
+        {"the company folder is a file", Thing::CompanyIsAFile},
+        {"a folder at the settings path", Thing::Folder},
+    };
+    const QStringList warning {QStringLiteral("The settings could not be saved.")};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.pszName);
+        QDir(m_strFolder).removeRecursively();
+        QFile::remove(m_strFolder);
+        Put(f.thing);
+        for (CAlarm& alarm : g_aAlarm)
+            alarm = CAlarm();
+        g_nChime = 0;
+        g_bChimeReminder = 0;
+        m_warnings.clear();
+
+        // The alarm dialog: line 4 becomes a daily 07:30 alarm.
+        {
+            CAlarmDlg dlg;
+            const int nResult = RunModal(dlg, [&] {
+                auto* pList = dlg.DlgItem<QListWidget>(1500);
+                pList->setCurrentRow(4);
+                dlg.DlgItem<QComboBox>(1037)->setCurrentIndex(kFreqDaily);
+                dlg.DlgItem<QLineEdit>(1013)->setText(QStringLiteral("7"));
+                dlg.DlgItem<QLineEdit>(1016)->setText(QStringLiteral("30"));
+                dlg.DlgItem<QLineEdit>(1039)->setText(QStringLiteral("Tea"));
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1046), Qt::LeftButton);
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1002), Qt::LeftButton);
+            });
+            EXPECT_EQ(nResult, IDOK) << "OK still closes the dialog";
+        }
+        EXPECT_EQ(m_warnings, warning);
+        EXPECT_EQ(g_aAlarm[4].Enabled, 1);
+        EXPECT_EQ(g_aAlarm[4].TimeText(), "Daily 07:30");
+
+        // The chime dialog: every 30 minutes, with the reminder.
+        m_warnings.clear();
+        {
+            CChimeDlg dlg;
+            const int nResult = RunModal(dlg, [&] {
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1902), Qt::LeftButton);
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1049), Qt::LeftButton);
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
+            });
+            EXPECT_EQ(nResult, IDOK);
+        }
+        EXPECT_EQ(m_warnings, warning);
+        EXPECT_EQ((std::array {g_nChime, g_bChimeReminder}), (std::array {2, 1}));
+        EXPECT_EQ((std::array {g_aChime[0].Enabled, g_aChime[1].Enabled, g_aChime[2].Enabled}), (std::array {1, 1, 0}));
+
+        // The way clears: the next save writes what the failed ones kept.
+        QFile::remove(m_strFolder);
+        QDir(m_strPath).removeRecursively();
+        EXPECT_TRUE(SettingsStore::Profile().Flush());
+        const IniMap written = ParseIni(ReadSettingsFile());
+        EXPECT_EQ(written.value(QStringLiteral("ALARM04")).value(QStringLiteral("Rem")), QStringLiteral("Tea"));
+        EXPECT_EQ(written.value(QStringLiteral("CHIME")),
+                  (IniSection {{QStringLiteral("When"), QStringLiteral("2")}, {QStringLiteral("Rem"), QStringLiteral("1")}}));
+        SettingsStore::ResetProfile();
+    }
+}
+
+} // namespace
