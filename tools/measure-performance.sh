@@ -7,6 +7,8 @@
 # All four run side by side for the same time.
 #
 #   tools/measure-performance.sh [PATH/TO/tondora] [SECONDS]
+#   TONDORA_SCALE=2 tools/measure-performance.sh ...   the clock on a screen of
+#                                                      2 device pixels per pixel
 #
 # Prints CPU time (all threads, from /proc/PID/task/*/schedstat and from
 # /proc/PID/stat utime+stime), the ratios of the clock to the floor and to
@@ -67,7 +69,7 @@ mkdir -p "$work/config" "$work/run" && chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
 unset SESSION_MANAGER
 
-(cd "$work" && XDG_CONFIG_HOME="$work/config" exec "$BIN") >"$work/tondora.log" 2>&1 &
+(cd "$work" && XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR="${TONDORA_SCALE:-1}" exec "$BIN") >"$work/tondora.log" 2>&1 &
 pid_clock=$!
 # The bare windows send their repaints over the socket, as the clock does.
 QT_XCB_NO_MITSHM=1 "$work/baresecond" >"$work/baresecond.log" 2>&1 &

@@ -1,7 +1,10 @@
 // screenshots.cpp - draws the pictures of the README: the face, a pizza with
 // every topping, the round window and the dialogs, on the offscreen platform.
 //
-//   tondora_screenshots FOLDER
+//   tondora_screenshots FOLDER [SCALE]
+//
+// With a SCALE (2, say) the pictures are drawn for a screen of that many device
+// pixels to a logical one, as the clock draws them there, and named "...@2x.png".
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
 #include "app/core/windowrules.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
@@ -39,9 +43,13 @@ int MenuIndexOf(std::string_view name)
     return 0;
 }
 
+QString s_strSuffix;
+
 bool Save(const QImage& image, const QDir& folder, const char* pszName)
 {
-    const QString path = folder.filePath(QString::fromLatin1(pszName));
+    QString name = QString::fromLatin1(pszName);
+    name.insert(name.lastIndexOf(QLatin1Char('.')), s_strSuffix);
+    const QString path = folder.filePath(name);
     if (!image.save(path)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -65,20 +73,30 @@ QImage Face(int nMenu, bool bAllToppings, bool bRound)
     SeedRand(2026);
     dlg.ApplyPizzaChoice();
     dlg.DrawClockFace(1);
-    QImage image = dlg.ClientImage().copy();
+    // The client area with the indicator icons on it.
+    QImage image = dlg.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.size() != dlg.ClientImage().size())
+        image = dlg.ClientImage().copy();
     if (!bRound)
         return image;
     // Only the disc of the round window shows; the rest is transparent.
-    QImage disc(dlg.Face().FaceWidth(), dlg.Face().FaceWidth(), QImage::Format_ARGB32);
+    const double dRatio = image.devicePixelRatio();
+    const int c = dlg.Face().FaceWidth() / 2;
+    const int nBefore = kDiscBefore, nAfter = kDiscAfter;
+    const QRectF box((c - nBefore) * dRatio, (c - nBefore) * dRatio, (nBefore + nAfter) * dRatio,
+                     (nBefore + nAfter) * dRatio);
+    QImage disc(box.size().toSize(), QImage::Format_ARGB32);
     disc.fill(Qt::transparent);
     QPainter painter(&disc);
-    const int c = dlg.Face().FaceWidth() / 2;
-    for (const Rect& span : DiscSpans(Point {c, c}))
-        painter.drawImage(QPoint(span.left, span.top), image,
-                          QRect(span.left, span.top, span.Width(), span.Height()));
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(QPointF(0, 0), box.size()));
+    painter.setClipPath(circle);
+    QImage plain = image;
+    plain.setDevicePixelRatio(1.0);
+    painter.drawImage(QPointF(0, 0), plain, box);
     painter.end();
-    const int nBefore = kDiscBefore, nAfter = kDiscAfter;
-    return disc.copy(c - nBefore, c - nBefore, nBefore + nAfter, nBefore + nAfter);
+    return disc;
 }
 
 template <class Dialog>
@@ -96,13 +114,17 @@ QImage DialogPicture()
 
 int main(int argc, char* argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s FOLDER [SCALE]\n", argv[0]);
         return 2;
     }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 3) {
+        qputenv("QT_SCALE_FACTOR", argv[2]);
+        s_strSuffix = QStringLiteral("@%1x").arg(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication application(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     // Nothing of the user's: settings go to a folder of our own.
     QTemporaryDir settings;
