@@ -144,6 +144,9 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
         if (QWindow* pWindow = windowHandle())
             connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
         FollowDevicePixelRatio();
+        // The window now exists on the screen: its disc can take the device's pixels.
+        if (g_bRound && devicePixelRatioF() != 1.0)
+            ApplyShape(1, g_bTop != 0 ? 1 : 0);
         DrawClockFace(1);
     }
 }

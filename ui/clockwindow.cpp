@@ -7,6 +7,7 @@
 #include "app/core/snapshot.h"
 #include "app/core/windowrules.h"
 #include "platform/clientarea.h"
+#include "platform/windowshape.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -110,6 +111,10 @@ void CClockDlg::ApplyShape(int bRound, int bTop)
         QRegion disc;
         disc.setRects(rows.constData(), static_cast<int>(rows.size()));
         setMask(disc);
+        // On a high-density screen the edge follows the device's pixels.
+        const double dRatio = devicePixelRatioF();
+        if (dRatio != 1.0)
+            SetDeviceShape(this, DiscSpansOnDevice(Point {c, c}, dRatio));
     } else {
         clearMask();
     }

@@ -1,6 +1,8 @@
 // windowrules.cpp - the main window's placement and caption rules.
 #include "app/core/windowrules.h"
 
+#include <cmath>
+
 #include "app/core/appstate.h"
 #include "res/core/strings.h"
 
@@ -23,6 +25,29 @@ int ToInt(std::int64_t n)
 }
 
 } // namespace
+
+std::vector<Rect> DiscSpansOnDevice(Point centre, double dRatio)
+{
+    // In logical units the circle's centre is (c + 0.5, c + 0.5), its radius
+    // 122.5; a device pixel (X, Y) has its centre at ((X + 0.5) / r, (Y + 0.5) / r).
+    constexpr double kRadius = (kDiscBefore + kDiscAfter) / 2.0;
+    const double cx = centre.x + 0.5, cy = centre.y + 0.5;
+    std::vector<Rect> spans;
+    const int nTop = static_cast<int>(std::ceil((cy - kRadius) * dRatio - 0.5));
+    const int nBottom = static_cast<int>(std::floor((cy + kRadius) * dRatio - 0.5));
+    for (int y = nTop; y <= nBottom; ++y) {
+        const double dy = (y + 0.5) / dRatio - cy;
+        const double dSquare = kRadius * kRadius - dy * dy;
+        if (dSquare < 0)
+            continue;
+        const double dx = std::sqrt(dSquare);
+        const int nLeft = static_cast<int>(std::ceil((cx - dx) * dRatio - 0.5 - 1e-9));
+        const int nRight = static_cast<int>(std::floor((cx + dx) * dRatio - 0.5 + 1e-9));
+        if (nLeft <= nRight)
+            spans.push_back(Rect {nLeft, y, nRight + 1, y + 1});
+    }
+    return spans;
+}
 
 std::vector<Rect> DiscSpans(Point centre)
 {

@@ -26,6 +26,11 @@ constexpr int kDiscAfter = 123;
 // inscribed in the bounding box (c - 122, c - 122)-(c + 123, c + 123).
 std::vector<Rect> DiscSpans(Point centre);
 
+// The same disc on a screen of dRatio device pixels per logical pixel, as
+// spans of device pixels (the device pixels whose centres lie in it); at a
+// ratio of 1 the spans of DiscSpans.
+std::vector<Rect> DiscSpansOnDevice(Point centre, double dRatio);
+
 // Outer size of the window and what lies above its client area.
 struct WindowShape
 {

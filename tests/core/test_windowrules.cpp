@@ -141,3 +141,19 @@ TEST(WindowRules, CaptionShowsTheTitleTheDateOrWhileMinimisedTheRunningTime)
 }
 
 } // namespace
+
+TEST(DiscSpansOnDevice, AtRatioOneTheyAreTheWindowsOwnDiscAndLargerTheyFollowTheDevice)
+{
+    EXPECT_EQ(DiscSpansOnDevice(Point {170, 170}, 1.0), DiscSpans(Point {170, 170}));
+    const std::vector<Rect> twice = DiscSpansOnDevice(Point {170, 170}, 2.0);
+    ASSERT_EQ(twice.size(), 490u);
+    EXPECT_EQ(twice.front().top, 2 * 48);
+    EXPECT_EQ(twice[245].left, 2 * 48);      // the widest rows, at the centre
+    EXPECT_EQ(twice[245].right, 2 * 293);
+    // Row by row, not doubled rows: the edge moves in single device pixels.
+    int nSame = 0;
+    for (std::size_t i = 0; i + 1 < twice.size(); i += 2)
+        nSame += twice[i].left == twice[i + 1].left ? 1 : 0;
+    EXPECT_LT(nSame, 200);
+    EXPECT_EQ(DiscSpansOnDevice(Point {170, 170}, 1.5).size(), 367u); // 245 x 1.5 rows, whole
+}

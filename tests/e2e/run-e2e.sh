@@ -683,6 +683,48 @@ EOF2
     done
 }
 
+# On a screen of two device pixels to one (QT_SCALE_FACTOR=2) the round window's
+# edge and its face follow the device's pixels: over a white window, the disc's
+# left edge moves row by row rather than in steps of two rows, and the pizza
+# is no picture of half the size doubled.
+case_round_at_twice() {
+    new_case round-at-twice
+    printf '[OPTION]\nRound=1\n[POSITION]\nLeft=200\nTop=150\n' >"$conf"
+    xclock -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
+    local backdrop=$!
+    app_env=(QT_SCALE_FACTOR=2)
+    start_app "2026-12-16 10:08:37" 0
+    local win x y shot="$case_dir/round.png" result
+    win=$(wait_window TONDORA 20) || { kill "$backdrop"; fail "no main window"; return 1; }
+    sleep 1.5
+    read -r x y < <(client_origin "$win")
+    screenshot "$shot"
+    kill "$backdrop" 2>/dev/null
+    wait "$backdrop" 2>/dev/null
+    # Rows 120..560 of the window (device pixels), left half: the first pixel
+    # of each row that is not white; then how many row pairs share their edge,
+    # and how many 2 x 2 blocks inside the pizza are one colour.
+    result=$(convert "$shot" -crop "341x440+$x+$(( y + 120 ))" +repage -depth 8 txt:- | awk -F'[,: ]+' '
+        /^#/ { next }
+        { px = $1; py = $2; colour = $0; sub(/.*#/, "", colour); colour = substr(colour, 1, 6)
+          if (colour != "FFFFFF" && !(py in edge)) edge[py] = px
+          if (px >= 200 && px < 320 && py >= 100 && py < 340) grid[px "," py] = colour }
+        END {
+            same = 0; pairs = 0
+            for (r = 0; r + 1 < 440; r += 2) if ((r in edge) && ((r + 1) in edge)) { ++pairs; same += edge[r] == edge[r + 1] }
+            equal = 0; blocks = 0
+            for (bx = 200; bx < 320; bx += 2) for (by = 100; by < 340; by += 2) {
+                c = grid[bx "," by]; ++blocks
+                equal += (grid[(bx + 1) "," by] == c && grid[bx "," (by + 1)] == c && grid[(bx + 1) "," (by + 1)] == c)
+            }
+            printf "%d %d %d %d\n", same, pairs, equal, blocks }')
+    local same pairs equal blocks
+    read -r same pairs equal blocks <<<"$result"
+    [ "${pairs:-0}" -gt 150 ] || fail "no disc edge found ($result)" || return 1
+    [ $(( same * 4 )) -lt $(( pairs * 3 )) ] || fail "the disc's edge moves in steps of two rows: $same of $pairs row pairs alike" || return 1
+    [ $(( equal * 2 )) -lt "$blocks" ] || fail "the pizza is doubled pixels: $equal of $blocks blocks of one colour" || return 1
+}
+
 # ---- faults: signals with a dialog open, a second start, no usable settings
 # ---- file, a change of the time zone ------------------------------------------
 
@@ -979,6 +1021,7 @@ run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" ca
 run_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
 run_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
 run_case "a screen reader reads the time, the next alarm and every dialog's controls" case_screen_reader
+run_case "the round window at twice the density: its edge and its face in device pixels" case_round_at_twice
 
 run_case "signals with each dialog or the right-click menu open: exit 0 at once, settings written once" case_signal_with_dialog_open
 run_case "a second start: the running clock comes back, the second ends with 0 and writes nothing" case_second_start
