@@ -4,6 +4,7 @@
 #include "alarm/core/alarm.h"
 #include "app/core/appstate.h"
 #include "app/core/snapshot.h"
+#include "support/alarmtables.h"
 #include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
@@ -79,16 +80,7 @@ class AlarmTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (CAlarm& alarm : g_aAlarm)
-            alarm = CAlarm();
-        for (int k = 0; k < 3; ++k) {
-            AlarmSettings settings;
-            settings.Frequency = -1 - k;
-            g_aChime[static_cast<std::size_t>(k)] = CAlarm();
-            g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
-        }
-        g_nChime = 0;
-        EnableChimes();
+        ResetAlarmTables();
         SetAlarmFirer(&m_firer);
     }
 

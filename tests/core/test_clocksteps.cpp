@@ -4,6 +4,7 @@
 // own local-time conversion).
 #include "alarm/core/alarm.h"
 #include "app/core/clocksource.h"
+#include "support/alarmtables.h"
 #include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
@@ -46,16 +47,7 @@ class ClockStepTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (CAlarm& alarm : g_aAlarm)
-            alarm = CAlarm();
-        for (int k = 0; k < 3; ++k) {
-            AlarmSettings settings;
-            settings.Frequency = -1 - k;
-            g_aChime[static_cast<std::size_t>(k)] = CAlarm();
-            g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
-        }
-        g_nChime = 0;
-        EnableChimes();
+        ResetAlarmTables();
         SetAlarmFirer(&m_firer);
     }
 

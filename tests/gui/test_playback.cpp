@@ -5,6 +5,7 @@
 
 #include "app/core/snapshot.h"
 #include "platform/soundplayer.h"
+#include "support/pactl.h"
 
 #include <QDir>
 #include <QProcess>
@@ -18,17 +19,6 @@ namespace {
 
 using namespace alarmtest;
 
-// Runs pactl; its output, or nothing when it cannot run or fails.
-std::optional<QString> Pactl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForStarted() || !process.waitForFinished())
-        return std::nullopt;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 // The playback streams on the server, one line each: index, sink, client, driver, format.
 QStringList Streams()

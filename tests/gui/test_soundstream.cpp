@@ -3,6 +3,7 @@
 // back with pactl. Runs where a PulseAudio server answers (tests/audio/
 // with-pulse.sh starts one with a null sink); skipped elsewhere.
 #include "platform/soundplayer.h"
+#include "support/pactl.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -15,16 +16,6 @@
 
 namespace {
 
-std::optional<QString> Pactl(const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("pactl"), arguments);
-    if (!process.waitForStarted() || !process.waitForFinished())
-        return std::nullopt;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 // The properties of the one playback stream on the server ("key = "value""
 // lines of `pactl list sink-inputs`), or nothing while there is none.
