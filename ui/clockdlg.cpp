@@ -127,7 +127,9 @@ bool CClockDlg::IsBusy() const
 bool CClockDlg::ArmNextTick()
 {
     const bool bBusy = IsBusy();
-    const int nDelay = NextTickDelay(bBusy, m_nInterval, ReadLocalClock().nMillisecond);
+    // From the snapshot just taken: a second reading of the wall clock (and of
+    // its time zone) each second would cost more than it tells.
+    const int nDelay = NextTickDelay(bBusy, m_nInterval, MillisecondSinceSnapshot());
     // A ring or a drag keeps its period running; at rest every wake-up aims
     // at the next second afresh, so a step of the wall clock is followed at once.
     if (bBusy && TimerPeriod(kTimerClock) == nDelay)

@@ -16,3 +16,8 @@ void UpdateClockSnapshot();
 
 // The snapshot as one date-time, for the rules that take the time as a value.
 DateTime SnapshotNow();
+
+// The wall clock's millisecond now, without reading the wall clock again: the
+// millisecond of the snapshot's reading plus the monotonic time since, at most
+// 999 (then the snapshot is a second old or more).
+int MillisecondSinceSnapshot();

@@ -96,3 +96,27 @@ TEST(SettingsRules, CutNeverSplitsACharacter)
     EXPECT_EQ(CutToChars("a\xe6\x97", 2), "a\xe6");   // a truncated sequence too
     EXPECT_EQ(CutToChars("short", 32), "short");
 }
+
+namespace {
+LocalTime s_reading {2026, 12, 16, 10, 0, 0, 4, 250};
+std::uint32_t s_nTick = 5000;
+LocalTime ReadingClock() { return s_reading; }
+std::uint32_t TickClock() { return s_nTick; }
+} // namespace
+
+TEST(Snapshot, TheMillisecondMovesOnFromTheReadingWithTheMonotonicClock)
+{
+    const GlobalsGuard guard;
+    SetLocalClock(&ReadingClock);
+    SetTickCount(&TickClock);
+    UpdateClockSnapshot();
+    const struct { std::uint32_t nLater; int nMillisecond; } cases[] = {
+        {0, 250}, {5, 255}, {749, 999}, {750, 999}, {4000, 999},
+    };
+    for (const auto& c : cases) {
+        s_nTick = 5000 + c.nLater;
+        EXPECT_EQ(MillisecondSinceSnapshot(), c.nMillisecond) << c.nLater << " ms later";
+    }
+    SetLocalClock(nullptr);
+    SetTickCount(nullptr);
+}
