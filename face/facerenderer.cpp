@@ -279,8 +279,8 @@ void FaceRenderer::ComposeSmooth(std::span<const int> aTopping)
 void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content)
 {
     QPainter painter(&target);
+    QRegion clip;
     if (!bFullRepaint) {
-        QRegion clip;
         if (bDrawBand)
             clip += ToQRectF(m_rgnBand).toRect();
         for (const Rect& box : m_repainted)
@@ -309,8 +309,22 @@ void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand,
         }
     }
 
-    // The clean face, pixel for pixel at the device's resolution.
-    painter.drawImage(QPointF(0, 0), m_dcMem);
+    // The clean face, pixel for pixel at the device's resolution. On a tick,
+    // one plain copy per box: under the whole region Qt would copy span by
+    // span and hand the larger copies to worker threads.
+    if (bFullRepaint) {
+        painter.drawImage(QPointF(0, 0), m_dcMem);
+    } else {
+        const double r = m_dDevicePixelRatio;
+        for (const Rect& box : m_repainted) {
+            if (box.top >= m_nFaceHeight)
+                continue; // the band lies under the pizza picture
+            const QRectF area = ToQRectF(box).intersected(QRectF(0, 0, m_nFaceWidth, m_nFaceHeight));
+            painter.setClipRect(area);
+            painter.drawImage(area, m_dcMem, QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
+        }
+        painter.setClipRegion(clip);
+    }
 
     painter.setRenderHint(QPainter::Antialiasing);
     auto hand = [&painter](Point from, Point to, QRgb colour, int nWidth) {

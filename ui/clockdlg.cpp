@@ -46,6 +46,8 @@ CClockDlg::CClockDlg(QWidget* pParent)
     // Due alarms and chimes sound and open their windows, owned by this one.
     InstallAlarmFirer(this);
     m_hIcon.addFile(QStringLiteral(":/icon/200-16.png"));
+    // Larger forms for high-density screens and task switchers.
+    m_hIcon.addFile(QStringLiteral(":/icon/tondora-64.png"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(0, 0);
