@@ -54,6 +54,12 @@ CClockDlg::CClockDlg(QWidget* pParent)
     m_pClient->onLButtonUp = [this](QMouseEvent* e) { OnLButtonUp(e); };
     m_pClient->onRButtonDown = [this](QMouseEvent* e) { OnRButtonDown(e); };
     m_indicator.CreateIcons(m_pClient);
+    // The face holds the keyboard focus. Without a widget to hold it, the
+    // menu bar keeps the focus it took for keyboard navigation (Alt, a menu
+    // used by keys) and swallows Escape for the rest of the run; with one,
+    // the menu bar hands the focus back when it is done.
+    m_pClient->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_pClient);
 
     // Until the settings say otherwise the cursor position is the current one,
     // so a first tick in the round shape cannot jump.
