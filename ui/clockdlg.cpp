@@ -16,6 +16,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QRegion>
 #include <QShowEvent>
 
@@ -145,6 +146,11 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
 void CClockDlg::changeEvent(QEvent* pEvent)
 {
     DialogBase::changeEvent(pEvent);
+    // A menu bar left in keyboard navigation because the window lost the
+    // activation could not hand the focus back then; outside that navigation
+    // it would swallow Escape. Coming back, the face takes the focus again.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow() && m_pMenuBar && focusWidget() == m_pMenuBar)
+        m_pClient->setFocus(Qt::ActiveWindowFocusReason);
     // Losing the activation repaints the whole face, as a paint would.
     if (pEvent->type() == QEvent::ActivationChange && !isActiveWindow() && !isMinimized() && m_bFirstPaintDone)
         DrawClockFace(1);

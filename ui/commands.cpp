@@ -115,6 +115,8 @@ void CClockDlg::ShowHelp()
 void CClockDlg::OnCommand(int nId)
 {
     // Every dialog is modal, belongs to this window and lives on this stack.
+    // What the pizza and option dialogs confirm with OK is written at once, as
+    // the alarm and chime dialogs write theirs, so a crash loses none of it.
     switch (nId) {
     case 32771: // Order > Menu
     case 32789: {
@@ -123,6 +125,7 @@ void CClockDlg::OnCommand(int nId)
         if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
+            SaveSettings();
         }
         break;
     }
@@ -133,6 +136,7 @@ void CClockDlg::OnCommand(int nId)
         if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
+            SaveSettings();
         }
         break;
     }
@@ -159,7 +163,7 @@ void CClockDlg::OnCommand(int nId)
         // Whatever closed the dialog, its seven values are copied back; after
         // Cancel they still hold what they started with.
         COptionDlg dlg(this);
-        dlg.DoModal();
+        const int nResult = dlg.DoModal();
         g_bDate = dlg.m_bDate;
         g_bDigital = dlg.m_bDigital;
         g_bPrice = dlg.m_bPrice;
@@ -168,6 +172,8 @@ void CClockDlg::OnCommand(int nId)
         g_bRound = dlg.m_bRound;
         g_bJapanese = dlg.m_bJapanese;
         ApplyWindowOptions(1);
+        if (nResult == IDOK)
+            SaveSettings();
         break;
     }
     case 32786: // Help > Contents
