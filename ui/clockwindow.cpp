@@ -278,7 +278,10 @@ void CClockDlg::OnLButtonUp(QMouseEvent*)
         ArmNextTick();
 }
 
-void CClockDlg::OnRButtonDown(QMouseEvent*) { TrackPopupMenu(QCursor::pos()); }
+void CClockDlg::OnRButtonDown(QMouseEvent*)
+{
+    TrackPopupMenu(QCursor::pos());
+}
 
 void CClockDlg::TrackPopupMenu(QPoint at)
 {

@@ -349,230 +349,7 @@ run_case() {
 
 # ---- cases ----------------------------------------------------------------
 
-# First start with no settings: the window opens at the work area's origin
-# with the band; the face shows the frozen time; Escape writes the defaults.
-case_first_start() {
-    new_case first-start
-    rmdir "$cfg/W r e n f o l d"
-    # Wall clock frozen at 15:00:15; the program's timers run in real time.
-    start_app "2026-12-16 15:00:15" 0
-    local win ox oy
-    win=$(wait_window TONDORA 20) || fail "no window titled TONDORA" || return 1
-    wait_frame_at "$win" 0 0 || return 1
-
-    local shot="$case_dir/face.png" c ok=""
-    for _ in $(seq 1 30); do
-        sleep 0.2
-        screenshot "$shot"
-        if read -r ox oy < <(face_origin "$win"); then
-            # Hour hand (white, 4 px) to (238, 170), second hand (blue, 1 px)
-            # to (270, 170) on top of it, their shadows 5 px lower right.
-            # (A polyline leaves out its last point.)
-            c=$(pixels "$shot" "$ox" "$oy" 200 168 238 171 200 170 250 170 269 170 200 175 250 175)
-            if [ "$c" = $'ffffff\nffffff\n0000ff\n0000ff\n0000ff\n000000\n000000' ]; then
-                ok=1
-                break
-            fi
-        fi
-    done
-    [ -n "$ok" ] || fail "hands not as expected at 15:00:15 (face at ${ox:-?},${oy:-?}: $(echo "${c:-none}" | tr '\n' ' '))" || return 1
-    # Past the end of the hour hand the pizza shows, not the hand.
-    c=$(pixels "$shot" "$ox" "$oy" 240 168)
-    [ "$c" != ffffff ] || fail "hour hand longer than 68 px" || return 1
-    c=$(pixels "$shot" "$ox" "$oy" 270 170)
-    [ "$c" != 0000ff ] || fail "second hand longer than 100 px" || return 1
-    # The minute hand points up at a whole hour; the centre cap is white.
-    c=$(pixels "$shot" "$ox" "$oy" 170 100 173 173)
-    [ "$c" = $'ffffff\nffffff' ] || fail "minute hand or centre cap missing: $(echo "$c" | tr '\n' ' ')" || return 1
-    # The band under the pizza: black, with white text at the left (the
-    # pizza's name) and at the right (its price).
-    c=$(pixels "$shot" "$ox" "$oy" 2 334 335 363)
-    [ "$c" = $'000000\n000000' ] || fail "band not black: $(echo "$c" | tr '\n' ' ')" || return 1
-    local nname nprice
-    nname=$(count_colour "$shot" $(( ox + 8 )) $(( oy + 336 )) 249 25 ffffff)
-    nprice=$(count_colour "$shot" $(( ox + 256 )) $(( oy + 336 )) 73 25 ffffff)
-    [ "${nname:-0}" -gt 100 ] && [ "${nprice:-0}" -gt 50 ] ||
-        fail "band texts missing (white pixels: name $nname, price $nprice)" || return 1
-
-    close_by_escape "$win" || return 1
-    [ -f "$conf" ] || fail "settings file not written" || return 1
-    expect_ini OPTION Price 1 && expect_ini OPTION Shadow 1 && expect_ini OPTION Digital 0 &&
-        expect_ini OPTION Round 0 && expect_ini TIMER Interval 100 && expect_ini ORDER Menu 0 &&
-        expect_ini POSITION Left 0 && expect_ini POSITION Top 0 || return 1
-    local i
-    for i in $(seq -w 0 31); do
-        expect_ini "ALARM$i" Enabled 0 || return 1
-    done
-}
-
-write_alarm_settings() {
-    cat >"$conf" <<'EOF'
-[ALARM05]
-Enabled=1
-Freq=1
-Hour=7
-Minute=30
-Month=1
-Day=1
-Year=1900
-Rem=Tea
-Wav=
-EOF
-}
-
-# A daily alarm with a reminder, set through the menu and the alarm dialog
-# with the mouse and the keyboard; the clock is then moved to just before its
-# minute, and the notification window shows the reminder and the time line.
-case_daily_alarm() {
-    new_case daily-alarm
-    set_clock "2026-12-18 07:20:00"
-    start_app file 0
-    local win
-    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-    click_control TONDORA "menu item" Settings || return 1
-    click_control TONDORA "menu item" Alarm || return 1
-    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
-    # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
-    # The frequency box comes just before the hour field: Shift+Tab reaches
-    # it without opening its list, and Down moves it to the next code.
-    type_into Alarm 0 7 || return 1
-    xdotool key --clearmodifiers shift+Tab Down
-    find_control Alarm "combo box" Daily >/dev/null || fail "the frequency did not become Daily" || return 1
-    type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
-    click_control Alarm "push button" "Enable This Alarm" || return 1
-    wait_text Alarm "E | Tea - Daily 07:30" || return 1
-    click_control Alarm "push button" OK || return 1
-    wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
-    expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
-        expect_ini ALARM00 Minute 30 && expect_ini ALARM00 Rem Tea || return 1
-
-    set_clock "2026-12-18 07:29:57"
-    wait_window "Alarm - TONDORA" 15 >/dev/null || fail "no \"Alarm - TONDORA\" window at 07:30" || return 1
-    wait_text "Alarm - TONDORA" "Daily 07:30" && wait_text "Alarm - TONDORA" Tea || return 1
-    close_by_escape "$win" || return 1
-    expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
-        expect_ini ALARM00 Minute 30 && expect_ini ALARM00 Rem Tea && expect_ini ALARM01 Enabled 0
-}
-
-# The hourly chime with its reminder: the notification window opens at the
-# full hour and closes itself after 60 seconds (fake clock 6 times as fast:
-# 60 s pass in 10 s; a slow start-up still ticks inside the full hour's minute).
-case_hourly_chime() {
-    new_case hourly-chime
-    printf '[CHIME]\nWhen=1\nRem=1\n' >"$conf"
-    start_app "@2026-12-16 15:59:58 x6"
-    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
-    wait_window "Chime - TONDORA" 20 >/dev/null || fail "no \"Chime - TONDORA\" window at the full hour" || return 1
-    local t0=$SECONDS
-    wait_text "Chime - TONDORA" "16:00" && wait_text "Chime - TONDORA" "It's 16 o'clock now." || return 1
-    wait_gone "Chime - TONDORA" 20 || fail "chime window still open after 60 s of fake time" || return 1
-    # It must not close long before the 60 fake seconds (10 real) are over.
-    [ $(( SECONDS - t0 )) -ge 6 ] || fail "chime window closed after $(( SECONDS - t0 )) s real" || return 1
-    kill -0 "$app_pid" 2>/dev/null || fail "program ended" || return 1
-    expect_ini CHIME When 1 && expect_ini CHIME Rem 1
-}
-
-# SIGTERM ends the program like Escape: exit 0, settings written, the stored
-# position kept and used.
-case_sigterm() {
-    new_case sigterm
-    write_alarm_settings
-    printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
-    start_app "@2026-12-16 10:00:00"
-    local win
-    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-    wait_frame_at "$win" 100 80 || return 1
-    kill -TERM "$app_pid"
-    wait_exit 10 || fail "SIGTERM did not end the program" || return 1
-    [ "$app_status" = 0 ] || fail "exit code $app_status after SIGTERM" || return 1
-    expect_ini POSITION Left 100 && expect_ini POSITION Top 80 && expect_ini OPTION Price 1 &&
-        expect_ini ALARM05 Enabled 1 && expect_ini ALARM05 Rem Tea && expect_ini ALARM31 Enabled 0
-}
-
-# SIGHUP (the terminal or session going away) ends it the same way.
-case_sighup() {
-    new_case sighup
-    printf '[OPTION]\nDigital=1\nShadow=0\n' >"$conf"
-    start_app "@2026-12-16 10:00:00"
-    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
-    kill -HUP "$app_pid"
-    wait_exit 10 || fail "SIGHUP did not end the program" || return 1
-    [ "$app_status" = 0 ] || fail "exit code $app_status after SIGHUP" || return 1
-    expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini ALARM00 Enabled 0
-}
-
-# kill -9 loses nothing that was saved; the next start is clean.
-case_kill9() {
-    new_case kill9
-    write_alarm_settings
-    printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
-    # First a clean run, so the file is the program's own.
-    start_app "@2026-12-16 10:00:00"
-    local win
-    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-    close_by_escape "$win" || return 1
-    cp "$conf" "$case_dir/saved.conf"
-
-    start_app "@2026-12-16 10:00:00"
-    wait_window TONDORA 20 >/dev/null || fail "no main window on the second start" || return 1
-    sleep 1
-    kill_app
-    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings file changed by kill -9" || return 1
-
-    touch -d 2000-01-01 "$conf"
-    start_app "@2026-12-16 10:00:00"
-    win=$(wait_window TONDORA 20) || fail "no main window after kill -9" || return 1
-    close_by_escape "$win" || return 1
-    [ -n "$(find "$conf" -newermt 2001-01-01)" ] || fail "settings not written after kill -9 and restart" || return 1
-    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings differ after the start that followed kill -9" || return 1
-    expect_ini POSITION Left 100 && expect_ini ALARM05 Rem Tea
-}
-
-# A hand-damaged settings file and a broken alarm.wav: the program starts,
-# shows the face, fires the alarm without a crash and keeps every readable
-# value.
-case_damaged() {
-    new_case damaged
-    {
-        printf 'this is no ini line\n=\n[[[\n'
-        printf '[OPTION]\nDigital=1\nShadow=0\nPrice=1\ngarbage without equals\n'
-        printf '[ORDER]\nMenu=999\nItem=1x\xff1\n'
-        printf '[ALARM02]\nEnabled=1\nFreq=1\nHour=abc\nMinute=45\nRem=Caf\xe9\n'
-        printf '[ALARM07]\nEnabled=1\nFreq=1\nHour=20\nMinute=0\nRem=Pizza\nWav=\n'
-        printf '\x01\x02\xfe\xff binary junk\n'
-        printf '[CHIME]\nWhen=2\nRem=0\n'
-    } >"$conf"
-    head -c 4096 /dev/urandom >"$wd/alarm.wav"
-    head -c 4096 /dev/urandom >"$wd/chime.wav"
-    # Wednesday evening: no lunch sets, so the bad menu index falls back to 0.
-    start_app "@2026-12-16 19:59:55"
-    local win ox oy c
-    win=$(wait_window TONDORA 20) || fail "program did not start" || return 1
-    wait_window "Alarm - TONDORA" 25 >/dev/null || fail "no alarm window with a broken alarm.wav" || return 1
-    sleep 1
-    kill -0 "$app_pid" 2>/dev/null || fail "program died after the alarm" || return 1
-    screenshot "$case_dir/face.png"
-    read -r ox oy < <(face_origin "$win") || fail "window too small for the face" || return 1
-    # A box of the pizza between the centre and the crust, away from the
-    # hands at 20:00, is mostly not black: the face was drawn.
-    local n
-    n=$(count_colour "$case_dir/face.png" $(( ox + 200 )) $(( oy + 200 )) 40 40 000000)
-    [ "${n:-1600}" -lt 800 ] || fail "face not drawn ($n of 1600 pixels black)" || return 1
-    close_by_escape "$win" || return 1
-    expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini OPTION Price 1 &&
-        expect_ini CHIME When 2 && expect_ini CHIME Rem 0 &&
-        expect_ini ALARM07 Enabled 1 && expect_ini ALARM07 Hour 20 && expect_ini ALARM07 Rem Pizza &&
-        expect_ini ALARM02 Enabled 1 && expect_ini ALARM02 Minute 45 && expect_ini ALARM02 Hour 0 &&
-        expect_ini ORDER Menu 0 || return 1
-    # The reminder keeps its readable characters.
-    local rem item
-    rem=$(ini_get ALARM02 Rem) || fail "ALARM02 Rem missing" || return 1
-    [[ "$rem" == Caf* ]] || fail "ALARM02 Rem '$rem' lost its readable part" || return 1
-    item=$(ini_get ORDER Item) || fail "ORDER Item missing" || return 1
-    [[ "$item" =~ ^[01]{33}$ ]] || fail "ORDER Item '$item' is not 33 flags"
-}
-
-# ---- keys, focus and windows ------------------------------------------------
+# ---- keys, focus and windows: helpers, cases and their runs in one block ----
 
 # key_wait_focus WINDOW SECONDS: the window has the keyboard focus.
 key_wait_focus() {
@@ -893,6 +670,236 @@ case_menu_ok_saves() {
     key_escape_ends_clock && expect_ini ORDER Menu 10
 }
 
+run_case "Escape ends the clock after menus and dialogs used by keys" case_escape_after_keys
+run_case "on top and centred: alarm dialog, help and chime window above the clock, both shapes" case_windows_above_top_clock
+run_case "a chime window leaves the keyboard with another program and with the help" case_chime_keeps_focus
+run_case "round window: Shift+F10 and the Menu key open the popup menu" case_keyboard_popup_round
+run_case "option dialog to round: twelve hour dots at once, setting written" case_option_round_dots
+run_case "menu dialog OK: ORDER/Menu written before the clock closes" case_menu_ok_saves
+
+# First start with no settings: the window opens at the work area's origin
+# with the band; the face shows the frozen time; Escape writes the defaults.
+case_first_start() {
+    new_case first-start
+    rmdir "$cfg/W r e n f o l d"
+    # Wall clock frozen at 15:00:15; the program's timers run in real time.
+    start_app "2026-12-16 15:00:15" 0
+    local win ox oy
+    win=$(wait_window TONDORA 20) || fail "no window titled TONDORA" || return 1
+    wait_frame_at "$win" 0 0 || return 1
+
+    local shot="$case_dir/face.png" c ok=""
+    for _ in $(seq 1 30); do
+        sleep 0.2
+        screenshot "$shot"
+        if read -r ox oy < <(face_origin "$win"); then
+            # Hour hand (white, 4 px) to (238, 170), second hand (blue, 1 px)
+            # to (270, 170) on top of it, their shadows 5 px lower right.
+            # (A polyline leaves out its last point.)
+            c=$(pixels "$shot" "$ox" "$oy" 200 168 238 171 200 170 250 170 269 170 200 175 250 175)
+            if [ "$c" = $'ffffff\nffffff\n0000ff\n0000ff\n0000ff\n000000\n000000' ]; then
+                ok=1
+                break
+            fi
+        fi
+    done
+    [ -n "$ok" ] || fail "hands not as expected at 15:00:15 (face at ${ox:-?},${oy:-?}: $(echo "${c:-none}" | tr '\n' ' '))" || return 1
+    # Past the end of the hour hand the pizza shows, not the hand.
+    c=$(pixels "$shot" "$ox" "$oy" 240 168)
+    [ "$c" != ffffff ] || fail "hour hand longer than 68 px" || return 1
+    c=$(pixels "$shot" "$ox" "$oy" 270 170)
+    [ "$c" != 0000ff ] || fail "second hand longer than 100 px" || return 1
+    # The minute hand points up at a whole hour; the centre cap is white.
+    c=$(pixels "$shot" "$ox" "$oy" 170 100 173 173)
+    [ "$c" = $'ffffff\nffffff' ] || fail "minute hand or centre cap missing: $(echo "$c" | tr '\n' ' ')" || return 1
+    # The band under the pizza: black, with white text at the left (the
+    # pizza's name) and at the right (its price).
+    c=$(pixels "$shot" "$ox" "$oy" 2 334 335 363)
+    [ "$c" = $'000000\n000000' ] || fail "band not black: $(echo "$c" | tr '\n' ' ')" || return 1
+    local nname nprice
+    nname=$(count_colour "$shot" $(( ox + 8 )) $(( oy + 336 )) 249 25 ffffff)
+    nprice=$(count_colour "$shot" $(( ox + 256 )) $(( oy + 336 )) 73 25 ffffff)
+    [ "${nname:-0}" -gt 100 ] && [ "${nprice:-0}" -gt 50 ] ||
+        fail "band texts missing (white pixels: name $nname, price $nprice)" || return 1
+
+    close_by_escape "$win" || return 1
+    [ -f "$conf" ] || fail "settings file not written" || return 1
+    expect_ini OPTION Price 1 && expect_ini OPTION Shadow 1 && expect_ini OPTION Digital 0 &&
+        expect_ini OPTION Round 0 && expect_ini TIMER Interval 100 && expect_ini ORDER Menu 0 &&
+        expect_ini POSITION Left 0 && expect_ini POSITION Top 0 || return 1
+    local i
+    for i in $(seq -w 0 31); do
+        expect_ini "ALARM$i" Enabled 0 || return 1
+    done
+}
+
+write_alarm_settings() {
+    cat >"$conf" <<'EOF'
+[ALARM05]
+Enabled=1
+Freq=1
+Hour=7
+Minute=30
+Month=1
+Day=1
+Year=1900
+Rem=Tea
+Wav=
+EOF
+}
+
+# A daily alarm with a reminder, set through the menu and the alarm dialog
+# with the mouse and the keyboard; the clock is then moved to just before its
+# minute, and the notification window shows the reminder and the time line.
+case_daily_alarm() {
+    new_case daily-alarm
+    set_clock "2026-12-18 07:20:00"
+    start_app file 0
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    click_control TONDORA "menu item" Settings || return 1
+    click_control TONDORA "menu item" Alarm || return 1
+    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+    # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
+    # The frequency box comes just before the hour field: Shift+Tab reaches
+    # it without opening its list, and Down moves it to the next code.
+    type_into Alarm 0 7 || return 1
+    xdotool key --clearmodifiers shift+Tab Down
+    find_control Alarm "combo box" Daily >/dev/null || fail "the frequency did not become Daily" || return 1
+    type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
+    click_control Alarm "push button" "Enable This Alarm" || return 1
+    wait_text Alarm "E | Tea - Daily 07:30" || return 1
+    click_control Alarm "push button" OK || return 1
+    wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
+    expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
+        expect_ini ALARM00 Minute 30 && expect_ini ALARM00 Rem Tea || return 1
+
+    set_clock "2026-12-18 07:29:57"
+    wait_window "Alarm - TONDORA" 15 >/dev/null || fail "no \"Alarm - TONDORA\" window at 07:30" || return 1
+    wait_text "Alarm - TONDORA" "Daily 07:30" && wait_text "Alarm - TONDORA" Tea || return 1
+    close_by_escape "$win" || return 1
+    expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
+        expect_ini ALARM00 Minute 30 && expect_ini ALARM00 Rem Tea && expect_ini ALARM01 Enabled 0
+}
+
+# The hourly chime with its reminder: the notification window opens at the
+# full hour and closes itself after 60 seconds (fake clock 6 times as fast:
+# 60 s pass in 10 s; a slow start-up still ticks inside the full hour's minute).
+case_hourly_chime() {
+    new_case hourly-chime
+    printf '[CHIME]\nWhen=1\nRem=1\n' >"$conf"
+    start_app "@2026-12-16 15:59:58 x6"
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    wait_window "Chime - TONDORA" 20 >/dev/null || fail "no \"Chime - TONDORA\" window at the full hour" || return 1
+    local t0=$SECONDS
+    wait_text "Chime - TONDORA" "16:00" && wait_text "Chime - TONDORA" "It's 16 o'clock now." || return 1
+    wait_gone "Chime - TONDORA" 20 || fail "chime window still open after 60 s of fake time" || return 1
+    # It must not close long before the 60 fake seconds (10 real) are over.
+    [ $(( SECONDS - t0 )) -ge 6 ] || fail "chime window closed after $(( SECONDS - t0 )) s real" || return 1
+    kill -0 "$app_pid" 2>/dev/null || fail "program ended" || return 1
+    expect_ini CHIME When 1 && expect_ini CHIME Rem 1
+}
+
+# SIGTERM ends the program like Escape: exit 0, settings written, the stored
+# position kept and used.
+case_sigterm() {
+    new_case sigterm
+    write_alarm_settings
+    printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
+    start_app "@2026-12-16 10:00:00"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    wait_frame_at "$win" 100 80 || return 1
+    kill -TERM "$app_pid"
+    wait_exit 10 || fail "SIGTERM did not end the program" || return 1
+    [ "$app_status" = 0 ] || fail "exit code $app_status after SIGTERM" || return 1
+    expect_ini POSITION Left 100 && expect_ini POSITION Top 80 && expect_ini OPTION Price 1 &&
+        expect_ini ALARM05 Enabled 1 && expect_ini ALARM05 Rem Tea && expect_ini ALARM31 Enabled 0
+}
+
+# SIGHUP (the terminal or session going away) ends it the same way.
+case_sighup() {
+    new_case sighup
+    printf '[OPTION]\nDigital=1\nShadow=0\n' >"$conf"
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    kill -HUP "$app_pid"
+    wait_exit 10 || fail "SIGHUP did not end the program" || return 1
+    [ "$app_status" = 0 ] || fail "exit code $app_status after SIGHUP" || return 1
+    expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini ALARM00 Enabled 0
+}
+
+# kill -9 loses nothing that was saved; the next start is clean.
+case_kill9() {
+    new_case kill9
+    write_alarm_settings
+    printf '[POSITION]\nLeft=100\nTop=80\n' >>"$conf"
+    # First a clean run, so the file is the program's own.
+    start_app "@2026-12-16 10:00:00"
+    local win
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    close_by_escape "$win" || return 1
+    cp "$conf" "$case_dir/saved.conf"
+
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window on the second start" || return 1
+    sleep 1
+    kill_app
+    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings file changed by kill -9" || return 1
+
+    touch -d 2000-01-01 "$conf"
+    start_app "@2026-12-16 10:00:00"
+    win=$(wait_window TONDORA 20) || fail "no main window after kill -9" || return 1
+    close_by_escape "$win" || return 1
+    [ -n "$(find "$conf" -newermt 2001-01-01)" ] || fail "settings not written after kill -9 and restart" || return 1
+    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings differ after the start that followed kill -9" || return 1
+    expect_ini POSITION Left 100 && expect_ini ALARM05 Rem Tea
+}
+
+# A hand-damaged settings file and a broken alarm.wav: the program starts,
+# shows the face, fires the alarm without a crash and keeps every readable
+# value.
+case_damaged() {
+    new_case damaged
+    {
+        printf 'this is no ini line\n=\n[[[\n'
+        printf '[OPTION]\nDigital=1\nShadow=0\nPrice=1\ngarbage without equals\n'
+        printf '[ORDER]\nMenu=999\nItem=1x\xff1\n'
+        printf '[ALARM02]\nEnabled=1\nFreq=1\nHour=abc\nMinute=45\nRem=Caf\xe9\n'
+        printf '[ALARM07]\nEnabled=1\nFreq=1\nHour=20\nMinute=0\nRem=Pizza\nWav=\n'
+        printf '\x01\x02\xfe\xff binary junk\n'
+        printf '[CHIME]\nWhen=2\nRem=0\n'
+    } >"$conf"
+    head -c 4096 /dev/urandom >"$wd/alarm.wav"
+    head -c 4096 /dev/urandom >"$wd/chime.wav"
+    # Wednesday evening: no lunch sets, so the bad menu index falls back to 0.
+    start_app "@2026-12-16 19:59:55"
+    local win ox oy c
+    win=$(wait_window TONDORA 20) || fail "program did not start" || return 1
+    wait_window "Alarm - TONDORA" 25 >/dev/null || fail "no alarm window with a broken alarm.wav" || return 1
+    sleep 1
+    kill -0 "$app_pid" 2>/dev/null || fail "program died after the alarm" || return 1
+    screenshot "$case_dir/face.png"
+    read -r ox oy < <(face_origin "$win") || fail "window too small for the face" || return 1
+    # A box of the pizza between the centre and the crust, away from the
+    # hands at 20:00, is mostly not black: the face was drawn.
+    local n
+    n=$(count_colour "$case_dir/face.png" $(( ox + 200 )) $(( oy + 200 )) 40 40 000000)
+    [ "${n:-1600}" -lt 800 ] || fail "face not drawn ($n of 1600 pixels black)" || return 1
+    close_by_escape "$win" || return 1
+    expect_ini OPTION Digital 1 && expect_ini OPTION Shadow 0 && expect_ini OPTION Price 1 &&
+        expect_ini CHIME When 2 && expect_ini CHIME Rem 0 &&
+        expect_ini ALARM07 Enabled 1 && expect_ini ALARM07 Hour 20 && expect_ini ALARM07 Rem Pizza &&
+        expect_ini ALARM02 Enabled 1 && expect_ini ALARM02 Minute 45 && expect_ini ALARM02 Hour 0 &&
+        expect_ini ORDER Menu 0 || return 1
+    # The reminder keeps its readable characters.
+    local rem item
+    rem=$(ini_get ALARM02 Rem) || fail "ALARM02 Rem missing" || return 1
+    [[ "$rem" == Caf* ]] || fail "ALARM02 Rem '$rem' lost its readable part" || return 1
+    item=$(ini_get ORDER Item) || fail "ORDER Item missing" || return 1
+    [[ "$item" =~ ^[01]{33}$ ]] || fail "ORDER Item '$item' is not 33 flags"
+}
+
 run_case "first start: window at the origin, face at 15:00:15, defaults written" case_first_start
 run_case "daily alarm set in the alarm dialog: \"Alarm - TONDORA\" shows it at its minute" case_daily_alarm
 run_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
@@ -901,11 +908,5 @@ run_case "SIGHUP: exit 0, settings written" case_sighup
 run_case "kill -9: nothing saved is lost, next start clean" case_kill9
 run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" case_damaged
 
-run_case "Escape ends the clock after menus and dialogs used by keys" case_escape_after_keys
-run_case "on top and centred: alarm dialog, help and chime window above the clock, both shapes" case_windows_above_top_clock
-run_case "a chime window leaves the keyboard with another program and with the help" case_chime_keeps_focus
-run_case "round window: Shift+F10 and the Menu key open the popup menu" case_keyboard_popup_round
-run_case "option dialog to round: twelve hour dots at once, setting written" case_option_round_dots
-run_case "menu dialog OK: ORDER/Menu written before the clock closes" case_menu_ok_saves
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
