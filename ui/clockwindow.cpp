@@ -8,9 +8,7 @@
 #include "app/core/windowrules.h"
 #include "platform/clientarea.h"
 
-#include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -289,38 +287,4 @@ void CClockDlg::TrackPopupMenu(QPoint at)
     QMenu* pMenu = CreatePopupMenu(this);
     pMenu->exec(at);
     delete pMenu;
-}
-
-QPoint CClockDlg::KeyboardPopupPosition() const
-{
-    // Over the clock means over what shows of it: the disc of the round
-    // window, the menu bar and face of the rectangular one.
-    const QPoint cursor = QCursor::pos();
-    const QPoint local = mapFromGlobal(cursor);
-    const bool bOverClock = rect().contains(local) && (mask().isEmpty() || mask().contains(local));
-    if (bOverClock)
-        return cursor;
-    return Client()->mapToGlobal(QPoint(m_nFaceWidth / 2, m_nFaceWidth / 2));
-}
-
-void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
-{
-    // Shift+F10 is the keyboard's right click, the only way to the commands
-    // of the round window without a mouse.
-    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
-        TrackPopupMenu(KeyboardPopupPosition());
-        return;
-    }
-    DialogBase::keyPressEvent(pEvent);
-}
-
-void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
-{
-    // The Menu key; a right click has opened the menu on its press already.
-    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
-        pEvent->accept();
-        TrackPopupMenu(KeyboardPopupPosition());
-        return;
-    }
-    DialogBase::contextMenuEvent(pEvent);
 }

@@ -3,6 +3,7 @@
 #include "ui/clockdlg.h"
 
 #include "app/core/appstate.h"
+#include "platform/clientarea.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 
@@ -13,7 +14,10 @@
 #include "ui/optiondlg.h"
 #include "ui/aboutdlg.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -102,6 +106,40 @@ QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
         });
     });
     return pPopup;
+}
+
+QPoint CClockDlg::KeyboardPopupPosition() const
+{
+    // Over the clock means over what shows of it: the disc of the round
+    // window, the menu bar and face of the rectangular one.
+    const QPoint cursor = QCursor::pos();
+    const QPoint local = mapFromGlobal(cursor);
+    const bool bOverClock = rect().contains(local) && (mask().isEmpty() || mask().contains(local));
+    if (bOverClock)
+        return cursor;
+    return Client()->mapToGlobal(QPoint(m_nFaceWidth / 2, m_nFaceWidth / 2));
+}
+
+void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Shift+F10 is the keyboard's right click, the only way to the commands
+    // of the round window without a mouse.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
+        TrackPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    DialogBase::keyPressEvent(pEvent);
+}
+
+void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    // The Menu key; a right click has opened the menu on its press already.
+    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
+        pEvent->accept();
+        TrackPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    DialogBase::contextMenuEvent(pEvent);
 }
 
 void CClockDlg::ShowHelp()
