@@ -24,16 +24,22 @@ constexpr int kIdTimeLine = 1042;
 
 // The entry's window: the open one brought to the front, or a new one. Null when
 // no window could be made; the sound has played and the entry counts as fired.
-CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId)
+// An alarm's window takes the keyboard, it must be noticed; a chime's only
+// shows, up to four times an hour, and keys typed elsewhere stay there.
+CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId, bool bActivate)
 {
     if (alarm.Popup) {
         alarm.Popup->show();
         alarm.Popup->raise();
-        alarm.Popup->activateWindow();
+        if (bActivate)
+            alarm.Popup->activateWindow();
         return alarm.Popup;
     }
     try {
         auto* pPopup = new CAlarmPopupDlg(pOwner);
+        // Mapped with a user time of 0, which tells the window manager not to
+        // give it the focus.
+        pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
         pPopup->m_nTimerId = nTimerId;
         pPopup->m_pAlarm = &alarm;
         // A warning box inside the creation runs its own loop; the window may be
@@ -54,7 +60,7 @@ void FireAlarm(QWidget* pOwner, CAlarm& alarm)
     StartEntrySound("alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 0);
+    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 0, true);
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
@@ -67,7 +73,7 @@ void FireChime(QWidget* pOwner, CAlarm& alarm)
     StartEntrySound("chime.wav", kChimeSoundId);
     if (g_bChimeReminder == 0)
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 1 - alarm.Frequency);
+    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 1 - alarm.Frequency, false);
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));

@@ -3,13 +3,27 @@
 
 #include "platform/text.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
+
 std::function<void(const QString&)> s_hook;
+
+// While a modal dialog runs, every window outside it is closed to input: a
+// box asked for on behalf of such a window (the clock's help, asked for by F1
+// in the dialog) belongs to the dialog, so that it stacks above it.
+QWidget* OwnerInFront(QWidget* pParent)
+{
+    QWidget* pModal = QApplication::activeModalWidget();
+    for (QWidget* pWidget = pParent; pWidget; pWidget = pWidget->parentWidget())
+        if (pWidget == pModal)
+            return pParent;
+    return pModal ? pModal : pParent;
 }
+
+} // namespace
 
 QString ApplicationName()
 {
@@ -23,7 +37,7 @@ void ShowWarning(QWidget* pParent, std::string_view text)
         s_hook(message);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, ApplicationName(), message, QMessageBox::Ok, pParent);
+    QMessageBox box(QMessageBox::Warning, ApplicationName(), message, QMessageBox::Ok, OwnerInFront(pParent));
     box.exec();
 }
 

@@ -17,6 +17,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QRegion>
 #include <QShowEvent>
 #include <QWindow>
@@ -58,6 +59,12 @@ CClockDlg::CClockDlg(QWidget* pParent)
     m_pClient->onLButtonUp = [this](QMouseEvent* e) { OnLButtonUp(e); };
     m_pClient->onRButtonDown = [this](QMouseEvent* e) { OnRButtonDown(e); };
     m_indicator.CreateIcons(m_pClient);
+    // The face holds the keyboard focus. Without a widget to hold it, the
+    // menu bar keeps the focus it took for keyboard navigation (Alt, a menu
+    // used by keys) and swallows Escape for the rest of the run; with one,
+    // the menu bar hands the focus back when it is done.
+    m_pClient->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_pClient);
 
     // Until the settings say otherwise the cursor position is the current one,
     // so a first tick in the round shape cannot jump.
@@ -171,6 +178,11 @@ void CClockDlg::FollowDevicePixelRatio()
 void CClockDlg::changeEvent(QEvent* pEvent)
 {
     DialogBase::changeEvent(pEvent);
+    // A menu bar left in keyboard navigation because the window lost the
+    // activation could not hand the focus back then; outside that navigation
+    // it would swallow Escape. Coming back, the face takes the focus again.
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow() && m_pMenuBar && focusWidget() == m_pMenuBar)
+        m_pClient->setFocus(Qt::ActiveWindowFocusReason);
     // Losing the activation repaints the whole face, as a paint would.
     if (pEvent->type() == QEvent::ActivationChange && !isActiveWindow() && !isMinimized() && m_bFirstPaintDone)
         DrawClockFace(1);

@@ -16,6 +16,8 @@
 #include <span>
 
 class ClientArea;
+class QContextMenuEvent;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -61,6 +63,9 @@ public:
     // carries its command id as data.
     QMenuBar* MenuBar();
     QMenu* CreatePopupMenu(QWidget* pParent);
+    // Where the popup menu opens from the keyboard (Shift+F10, the Menu key):
+    // at the pointer while it is over the clock, else at the dial's centre.
+    QPoint KeyboardPopupPosition() const;
     // Opens the help file at its contents page (Help commands and F1).
     void ShowHelp();
     // Shows the window, not minimised, in front with the focus (an open
@@ -118,9 +123,14 @@ protected:
     void OnLButtonUp(QMouseEvent* pEvent);
     void OnRButtonDown(QMouseEvent* pEvent);
     void moveEvent(QMoveEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
     void CreateMenuBar();
+    // Shows popup menu 202 with its top-left corner at a screen point; the
+    // chosen command runs once the menu has closed.
+    void TrackPopupMenu(QPoint at);
     void RunTick();
     // Draws the face for the device pixel ratio of the screen the window is on.
     void FollowDevicePixelRatio();

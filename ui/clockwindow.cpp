@@ -204,6 +204,10 @@ void CClockDlg::ApplyWindowOptions(int nMode)
     g_bAppliedRound = bRound;
     g_bAppliedBand = nBand;
     UpdateCaption();
+    // The new shape shows with a whole new face: the round window's hour dots
+    // come or go with it, which the per-second update would never touch.
+    if (m_bFirstPaintDone)
+        DrawClockFace(1);
 }
 
 void CClockDlg::moveEvent(QMoveEvent* pEvent)
@@ -296,8 +300,13 @@ void CClockDlg::BringToFront()
 
 void CClockDlg::OnRButtonDown(QMouseEvent*)
 {
+    TrackPopupMenu(QCursor::pos());
+}
+
+void CClockDlg::TrackPopupMenu(QPoint at)
+{
     // The chosen command reaches the window after the menu has closed.
     QMenu* pMenu = CreatePopupMenu(this);
-    pMenu->exec(QCursor::pos());
+    pMenu->exec(at);
     delete pMenu;
 }

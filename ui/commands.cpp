@@ -3,6 +3,7 @@
 #include "ui/clockdlg.h"
 
 #include "app/core/appstate.h"
+#include "platform/clientarea.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 
@@ -13,7 +14,10 @@
 #include "ui/optiondlg.h"
 #include "ui/aboutdlg.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -104,6 +108,40 @@ QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
     return pPopup;
 }
 
+QPoint CClockDlg::KeyboardPopupPosition() const
+{
+    // Over the clock means over what shows of it: the disc of the round
+    // window, the menu bar and face of the rectangular one.
+    const QPoint cursor = QCursor::pos();
+    const QPoint local = mapFromGlobal(cursor);
+    const bool bOverClock = rect().contains(local) && (mask().isEmpty() || mask().contains(local));
+    if (bOverClock)
+        return cursor;
+    return Client()->mapToGlobal(QPoint(m_nFaceWidth / 2, m_nFaceWidth / 2));
+}
+
+void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Shift+F10 is the keyboard's right click, the only way to the commands
+    // of the round window without a mouse.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
+        TrackPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    DialogBase::keyPressEvent(pEvent);
+}
+
+void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    // The Menu key; a right click has opened the menu on its press already.
+    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
+        pEvent->accept();
+        TrackPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    DialogBase::contextMenuEvent(pEvent);
+}
+
 void CClockDlg::ShowHelp()
 {
     // The help file is named after the executable, with ".HLP" appended.
@@ -115,6 +153,8 @@ void CClockDlg::ShowHelp()
 void CClockDlg::OnCommand(int nId)
 {
     // Every dialog is modal, belongs to this window and lives on this stack.
+    // What the pizza and option dialogs confirm with OK is written at once, as
+    // the alarm and chime dialogs write theirs, so a crash loses none of it.
     switch (nId) {
     case 32771: // Order > Menu
     case 32789: {
@@ -123,6 +163,7 @@ void CClockDlg::OnCommand(int nId)
         if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
+            SaveSettings();
         }
         break;
     }
@@ -133,6 +174,7 @@ void CClockDlg::OnCommand(int nId)
         if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
+            SaveSettings();
         }
         break;
     }
@@ -159,7 +201,7 @@ void CClockDlg::OnCommand(int nId)
         // Whatever closed the dialog, its seven values are copied back; after
         // Cancel they still hold what they started with.
         COptionDlg dlg(this);
-        dlg.DoModal();
+        const int nResult = dlg.DoModal();
         g_bDate = dlg.m_bDate;
         g_bDigital = dlg.m_bDigital;
         g_bPrice = dlg.m_bPrice;
@@ -168,6 +210,8 @@ void CClockDlg::OnCommand(int nId)
         g_bRound = dlg.m_bRound;
         g_bJapanese = dlg.m_bJapanese;
         ApplyWindowOptions(1);
+        if (nResult == IDOK)
+            SaveSettings();
         break;
     }
     case 32786: // Help > Contents
