@@ -74,7 +74,10 @@ public:
 
     // --- settings
     void LoadSettings();
+    // Everything, as the closing writes it; a failure is one line on stderr.
     void SaveSettings();
+    // The same after a dialog's OK; a failure shows the warning box.
+    void SaveConfirmedSettings();
 
     // Session end (desktop logout, SIGTERM and friends): write the settings.
     void OnEndSession(bool bEnding);
@@ -132,6 +135,8 @@ private:
     // chosen command runs once the menu has closed.
     void TrackPopupMenu(QPoint at);
     void RunTick();
+    // Writes every setting the closing writes; false when the file could not be written.
+    bool WriteSettings();
     // Draws the face for the device pixel ratio of the screen the window is on.
     void FollowDevicePixelRatio();
     // Whether the clock must wake every timer period: a ring counts down, or

@@ -1,5 +1,6 @@
 // clocksettings.cpp - the main window's settings: read at start into the
-// program's state, written back when the window closes.
+// program's state, written back when the window closes (and when a dialog's
+// choice is confirmed).
 #include "ui/clockdlg.h"
 
 #include "alarm/core/alarm.h"
@@ -44,6 +45,23 @@ void CClockDlg::LoadSettings()
 
 void CClockDlg::SaveSettings()
 {
+    // The window is going: no box, one line for whoever reads the log.
+    if (!WriteSettings()) {
+        const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
+        std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
+                     qPrintable(SettingsStore::Profile().FileName()));
+    }
+}
+
+void CClockDlg::SaveConfirmedSettings()
+{
+    // What the person confirmed holds for this run all the same.
+    if (!WriteSettings())
+        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
+}
+
+bool CClockDlg::WriteSettings()
+{
     StoredSettings stored;
     // The frame's top-left where the window is restored to (also while it is
     // minimised); a window never placed keeps the position it was given.
@@ -68,10 +86,5 @@ void CClockDlg::SaveSettings()
 
     SettingsStore& store = SettingsStore::Profile();
     SaveClosingSettings(store, stored);
-    // The window is going: no box, one line for whoever reads the log.
-    if (!store.Flush()) {
-        const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
-        std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
-                     qPrintable(store.FileName()));
-    }
+    return store.Flush();
 }

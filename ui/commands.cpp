@@ -163,7 +163,7 @@ void CClockDlg::OnCommand(int nId)
         if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
-            SaveSettings();
+            SaveConfirmedSettings();
         }
         break;
     }
@@ -174,7 +174,7 @@ void CClockDlg::OnCommand(int nId)
         if (dlg.m_bOrdered) {
             ApplyPizzaChoice();
             DrawClockFace(1);
-            SaveSettings();
+            SaveConfirmedSettings();
         }
         break;
     }
@@ -211,7 +211,7 @@ void CClockDlg::OnCommand(int nId)
         g_bJapanese = dlg.m_bJapanese;
         ApplyWindowOptions(1);
         if (nResult == IDOK)
-            SaveSettings();
+            SaveConfirmedSettings();
         break;
     }
     case 32786: // Help > Contents

@@ -19,7 +19,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -312,6 +314,30 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkWarnsAndKeepsTheValues)
                   (IniSection {{QStringLiteral("When"), QStringLiteral("2")}, {QStringLiteral("Rem"), QStringLiteral("1")}}));
         SettingsStore::ResetProfile();
     }
+}
+
+} // namespace
+
+namespace {
+
+// OK in the option dialog writes the settings too; where that fails it warns
+// as the alarm and chime dialogs do (and the clock goes on).
+TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
+{
+    Put(Thing::CompanyIsAFile);
+    CClockDlg dlg;
+    ASSERT_TRUE(dlg.InitDialog());
+    m_warnings.clear();
+    QTimer::singleShot(0, [] {
+        auto* pOption = qobject_cast<DialogBase*>(QApplication::activeModalWidget());
+        ASSERT_NE(pOption, nullptr);
+        QTest::mouseClick(pOption->DlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
+    });
+    dlg.OnCommand(32775);
+    EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});
+    StderrCapture capture;
+    dlg.EndDialog(IDCANCEL);
+    EXPECT_EQ(SaveFailureLines(capture.Lines()).size(), 1);
 }
 
 } // namespace
