@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -262,14 +263,39 @@ void Surface::Polyline(Point ptFrom, Point ptTo, QRgb colour, int nWidth)
     const double ax = ptFrom.x, ay = ptFrom.y;
     const double vx = ptTo.x - ax, vy = ptTo.y - ay;
     const double dLength2 = vx * vx + vy * vy;
-    // On each row only a short run round the line can be inside the band.
-    const double dReach = vy != 0 ? r * std::sqrt(dLength2) / std::abs(vy) + r + 1 : 1e9;
+    const double dLength = std::sqrt(dLength2);
     for (const QRect& part : Visible(bounds)) {
         for (int y = part.top(); y <= part.bottom(); ++y) {
             QRgb* pLine = rows[y];
-            const double dCentre = ax + (vy != 0 ? std::clamp((y + 0.5 - ay) / vy, 0.0, 1.0) * vx : vx / 2);
-            const int nFirst = std::max(part.left(), static_cast<int>(std::floor(dCentre - dReach)));
-            const int nLast = std::min(part.right(), static_cast<int>(std::ceil(dCentre + dReach)));
+            // The band is convex: on a row it is one run. It lies within the
+            // discs round both ends and the strip along the line, so only
+            // that stretch (a pixel wider each side) needs the exact test.
+            const double dRowY = y + 0.5 - ay;
+            double dLeft = std::numeric_limits<double>::max(), dRight = std::numeric_limits<double>::lowest();
+            for (const double dy : {dRowY, dRowY - vy}) {
+                if (std::abs(dy) < r) {
+                    const double dHalf = std::sqrt(r * r - dy * dy);
+                    const double dx = dy == dRowY ? 0.0 : vx;
+                    dLeft = std::min(dLeft, dx - dHalf);
+                    dRight = std::max(dRight, dx + dHalf);
+                }
+            }
+            if (vy != 0) {
+                const double dMiddle = dRowY * vx / vy;
+                const double dHalf = r * dLength / std::abs(vy);
+                // Only along the segment: between the rows of its two ends.
+                if ((dRowY >= std::min(0.0, vy) - r) && (dRowY <= std::max(0.0, vy) + r)) {
+                    dLeft = std::min(dLeft, dMiddle - dHalf);
+                    dRight = std::max(dRight, dMiddle + dHalf);
+                }
+            } else if (std::abs(dRowY) < r) {
+                dLeft = std::min(dLeft, std::min(0.0, vx));
+                dRight = std::max(dRight, std::max(0.0, vx));
+            }
+            if (dLeft > dRight)
+                continue;
+            const int nFirst = std::max(part.left(), static_cast<int>(std::floor(ax + dLeft - 0.5)) - 1);
+            const int nLast = std::min(part.right(), static_cast<int>(std::ceil(ax + dRight - 0.5)) + 1);
             for (int x = nFirst; x <= nLast; ++x) {
                 const double px = x + 0.5 - ax, py = y + 0.5 - ay;
                 double t = dLength2 > 0 ? (px * vx + py * vy) / dLength2 : 0.0;

@@ -130,26 +130,27 @@ TEST(Surface, WideLinesAreBandsOfThePenWidth)
 
 TEST(Surface, WideLinesCoverThePixelsWithinHalfTheirWidth)
 {
-    // Ends all round a centre, as the clock's hands have them.
-    for (int nWidth : {2, 4}) {
-        for (int nAngle = 0; nAngle < 360; nAngle += 7) {
+    // Ends all round a centre, as the clock's hands have them, short and long.
+    for (int nWidth : {2, 4})
+        for (int nLength : {30, 100})
+        for (int nAngle = 0; nAngle < 360; nAngle += 3) {
             const double a = nAngle * 3.14159265358979323846 / 180;
-            const Point from {40, 40};
-            const Point to {40 + static_cast<int>(30 * std::sin(a)), 40 - static_cast<int>(30 * std::cos(a))};
-            QImage image = Filled(80, 80, qRgb(0, 0, 0));
+            const int c = nLength + 10, n = 2 * c;
+            const Point from {c, c};
+            const Point to {c + static_cast<int>(nLength * std::sin(a)), c - static_cast<int>(nLength * std::cos(a))};
+            QImage image = Filled(n, n, qRgb(0, 0, 0));
             Surface(image).Polyline(from, to, qRgb(255, 255, 255), nWidth);
             const double vx = to.x - from.x, vy = to.y - from.y, r = nWidth / 2.0;
-            for (int y = 0; y < 80; ++y)
-                for (int x = 0; x < 80; ++x) {
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
                     const double px = x + 0.5 - from.x, py = y + 0.5 - from.y;
                     const double t = std::clamp((px * vx + py * vy) / (vx * vx + vy * vy), 0.0, 1.0);
                     const double ex = px - t * vx, ey = py - t * vy;
                     const bool bInside = ex * ex + ey * ey < r * r;
                     ASSERT_EQ((image.pixel(x, y) & 0xffffffu) != 0, bInside)
-                        << "width " << nWidth << " angle " << nAngle << " at " << x << "," << y;
+                        << "width " << nWidth << " length " << nLength << " angle " << nAngle << " at " << x << "," << y;
                 }
         }
-    }
 }
 
 TEST(Surface, EllipsesFillTheirBoxRoundly)
