@@ -69,7 +69,7 @@ mkdir -p "$work/config" "$work/run" && chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
 unset SESSION_MANAGER
 
-(cd "$work" && XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR="${TONDORA_SCALE:-1}" exec "$BIN") >"$work/tondora.log" 2>&1 &
+(cd "$work" && XDG_CONFIG_HOME="$work/config" QT_SCALE_FACTOR="${TONDORA_SCALE:-1}" exec ${TONDORA_ENV:-} "$BIN") >"$work/tondora.log" 2>&1 &
 pid_clock=$!
 # The bare windows send their repaints over the socket, as the clock does.
 QT_XCB_NO_MITSHM=1 "$work/baresecond" >"$work/baresecond.log" 2>&1 &

@@ -9,7 +9,6 @@
 #include "app/core/facetext.h"
 #include "app/core/snapshot.h"
 #include "app/core/tickschedule.h"
-#include "face/core/handgeometry.h"
 #include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
@@ -276,7 +275,7 @@ void CClockDlg::RepaintNow(std::span<const Rect> rects)
     // Straight to the screen, inside this tick: a deferred update would wake
     // the event loop once more every second.
     QRegion changed;
-    for (const Rect& rect : RepaintRects(rects))
+    for (const Rect& rect : rects)
         changed += ToQRect(rect);
     if (!changed.isEmpty())
         m_pClient->repaint(changed);

@@ -1,7 +1,5 @@
 // handgeometry.cpp - hand end points, repaint boxes, round-mode dots and dial marks.
 #include "face/core/handgeometry.h"
-
-#include <algorithm>
 #include <cmath>
 
 std::array<HandLine, 3> g_aHand {};
@@ -77,42 +75,3 @@ Rect NumeralRect(int nHour)
     }
 }
 
-namespace {
-
-long long Area(const Rect& rc) { return static_cast<long long>(rc.Width()) * rc.Height(); }
-
-Rect Bounding(const Rect& a, const Rect& b)
-{
-    return Rect {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
-long long OverlapArea(const Rect& a, const Rect& b)
-{
-    const int w = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const int h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    return w > 0 && h > 0 ? static_cast<long long>(w) * h : 0;
-}
-
-} // namespace
-
-std::vector<Rect> RepaintRects(std::span<const Rect> boxes)
-{
-    std::vector<Rect> rects;
-    for (const Rect& box : boxes)
-        if (box.Width() > 0 && box.Height() > 0)
-            rects.push_back(box);
-    for (bool bMerged = true; bMerged;) {
-        bMerged = false;
-        for (std::size_t i = 0; i < rects.size() && !bMerged; ++i)
-            for (std::size_t j = i + 1; j < rects.size() && !bMerged; ++j) {
-                const long long nUnion = Area(rects[i]) + Area(rects[j]) - OverlapArea(rects[i], rects[j]);
-                const Rect bounding = Bounding(rects[i], rects[j]);
-                if (4 * Area(bounding) <= 5 * nUnion) {
-                    rects[i] = bounding;
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    bMerged = true;
-                }
-            }
-    }
-    return rects;
-}

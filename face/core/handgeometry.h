@@ -5,8 +5,6 @@
 #include "app/core/geometry.h"
 
 #include <array>
-#include <span>
-#include <vector>
 
 constexpr int kFaceCentreX = 170;
 constexpr int kFaceCentreY = 170;
@@ -43,11 +41,6 @@ Rect HandBox(Point ptEnd);
 
 Rect OffsetRect(Rect rc, int dx, int dy);
 
-// What a tick sends to the screen for its boxes: two boxes that overlap so
-// much that the rectangle round both is at most a quarter larger than their
-// union go as that one rectangle (one copy instead of several pieces), until
-// no more pairs do.
-std::vector<Rect> RepaintRects(std::span<const Rect> boxes);
 
 // Round window: the box of the yellow dot of hour i (1..12), 5 x 5 at 3, 6, 9
 // and 12 o'clock, 3 x 3 elsewhere, centred on a circle of radius 115.

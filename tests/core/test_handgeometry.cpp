@@ -130,18 +130,3 @@ TEST(DialMarks, NumeralRectangles)
 
 } // namespace
 
-TEST(RepaintRects, BoxesThatMostlyOverlapGoAsOneRectangle)
-{
-    // A second hand's old and new box, one second apart: one rectangle.
-    const Rect a = HandBox(HandEnds(10, 0, 10)[kSecondHand]), b = HandBox(HandEnds(10, 0, 11)[kSecondHand]);
-    const Rect boxes[] = {a, b, OffsetRect(a, 5, 5), OffsetRect(b, 5, 5)};
-    const std::vector<Rect> one = RepaintRects(boxes);
-    ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(one.front(), (Rect {165, 115, 271, 180})); // (165, 115)-(261, 175) and (165, 124)-(266, 175), +5
-    // A box up and a box to the right share only the centre: they stay apart.
-    const Rect crossed[] = {Rect {165, 65, 175, 175}, Rect {165, 165, 275, 175}};
-    EXPECT_EQ(RepaintRects(crossed).size(), 2u);
-    // Empty boxes go.
-    const Rect empty[] = {Rect {10, 10, 10, 20}};
-    EXPECT_TRUE(RepaintRects(empty).empty());
-}
