@@ -7,6 +7,7 @@
 #include "face/pizzaimage.h"
 #include "menu/core/catalogue.h"
 #include "platform/scaledart.h"
+#include "platform/smoothshapes.h"
 #include "platform/surface.h"
 
 #include <QPainter>
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -39,6 +41,17 @@ QRectF ToQRectF(const Rect& rc) { return QRectF(rc.left, rc.top, rc.Width(), rc.
 
 // Pen ends through pixel centres, as the exact lines run.
 QPointF Centre(Point pt) { return QPointF(pt.x + 0.5, pt.y + 0.5); }
+
+// Copies a rectangle of device pixels between two 32-bit images, row by row.
+void CopyPixels(QImage& target, const QImage& source, const QRect& area)
+{
+    const QRect rows = area.intersected(target.rect()).intersected(source.rect());
+    if (rows.isEmpty() || source.depth() != 32 || target.depth() != 32)
+        return;
+    const auto nBytes = static_cast<std::size_t>(rows.width()) * sizeof(QRgb);
+    for (int y = rows.top(); y <= rows.bottom(); ++y)
+        std::memcpy(target.scanLine(y) + rows.left() * sizeof(QRgb), source.constScanLine(y) + rows.left() * sizeof(QRgb), nBytes);
+}
 
 int PlacementSize(int nTopping)
 {
@@ -135,6 +148,7 @@ void FaceRenderer::PlaceTopping(int nTopping, int nSectors)
 const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullRepaint, const FaceContent& content)
 {
     m_repainted.clear();
+    m_changed.clear();
     if (target.isNull())
         return m_repainted;
 
@@ -166,9 +180,12 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
     // boxes lie above the band).
     if (bFullRepaint) {
         m_repainted.push_back(Rect {0, 0, m_nFaceWidth, m_rgnBand.bottom});
+        m_changed = m_repainted;
     } else {
-        if (bDrawBand && (content.bDigital || content.bPrice))
+        if (bDrawBand && (content.bDigital || content.bPrice)) {
             m_repainted.push_back(m_rgnBand);
+            m_changed.push_back(m_rgnBand);
+        }
         for (std::size_t k = 0; k < aNew.size(); ++k) {
             if (aNew[k] == aOld[k])
                 continue;
@@ -178,6 +195,12 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
             if (content.bShadow)
                 for (const Rect& box : boxes)
                     m_repainted.push_back(OffsetRect(box, kShadowOffset, kShadowOffset));
+            for (const Point end : {aNew[k], aOld[k]})
+                for (const Rect& strip : HandStrips(end)) {
+                    m_changed.push_back(strip);
+                    if (content.bShadow)
+                        m_changed.push_back(OffsetRect(strip, kShadowOffset, kShadowOffset));
+                }
         }
     }
 
@@ -278,74 +301,64 @@ void FaceRenderer::ComposeSmooth(std::span<const int> aTopping)
 
 void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content)
 {
-    QPainter painter(&target);
-    QRegion clip;
-    if (!bFullRepaint) {
-        if (bDrawBand)
-            clip += ToQRectF(m_rgnBand).toRect();
-        for (const Rect& box : m_repainted)
-            clip += ToQRectF(box).toRect();
-        painter.setClipRegion(clip);
-    }
+    const double r = m_dDevicePixelRatio;
+    // Everything is drawn inside the changed areas only (the whole image on a
+    // full repaint), in device pixels.
+    const QRegion clip = bFullRepaint ? QRegion(target.rect()) : ScaledRegion(m_changed, r);
+
+    // The clean face, pixel for pixel at the device's resolution, row by row:
+    // the painter would scale each copy, and hand the larger ones to worker
+    // threads. The band lies under the pizza picture.
+    const QRect pizza(0, 0, m_dcMem.width(), m_dcMem.height());
+    for (const QRect& area : clip)
+        CopyPixels(target, m_dcMem, area.intersected(pizza));
 
     // The band: black, then its texts.
-    if (content.bDigital || bFullRepaint)
-        painter.fillRect(ToQRectF(m_rgnBand), QColor(kBlack));
-    if (bDrawBand) {
-        QFont text(m_fontText);
-        text.setStyleStrategy(QFont::PreferAntialias);
-        painter.setFont(text);
-        painter.setPen(QColor(kWhite));
-        auto draw = [&painter](const Rect& rect, const QString& str, Qt::Alignment align) {
-            painter.fillRect(ToQRectF(rect), QColor(kBlack));
-            painter.drawText(ToQRectF(rect), align | Qt::AlignTop | Qt::TextSingleLine, str);
-        };
-        if (content.bDigital)
-            draw(m_rcTime, m_bandShown.strTime, Qt::AlignLeft);
-        if (content.bPrice) {
-            draw(m_rcPrice, m_bandShown.strPrice, Qt::AlignRight);
-            if (!content.bDigital)
-                draw(m_rcTime, m_bandShown.strName, Qt::AlignLeft);
+    if (bFullRepaint || bDrawBand) {
+        QPainter painter(&target);
+        painter.setClipRect(ToQRectF(m_rgnBand));
+        if (content.bDigital || bFullRepaint)
+            painter.fillRect(ToQRectF(m_rgnBand), QColor(kBlack));
+        if (bDrawBand) {
+            QFont text(m_fontText);
+            text.setStyleStrategy(QFont::PreferAntialias);
+            painter.setFont(text);
+            painter.setPen(QColor(kWhite));
+            auto draw = [&painter](const Rect& rect, const QString& str, Qt::Alignment align) {
+                painter.fillRect(ToQRectF(rect), QColor(kBlack));
+                painter.drawText(ToQRectF(rect), align | Qt::AlignTop | Qt::TextSingleLine, str);
+            };
+            if (content.bDigital)
+                draw(m_rcTime, m_bandShown.strTime, Qt::AlignLeft);
+            if (content.bPrice) {
+                draw(m_rcPrice, m_bandShown.strPrice, Qt::AlignRight);
+                if (!content.bDigital)
+                    draw(m_rcTime, m_bandShown.strName, Qt::AlignLeft);
+            }
         }
     }
 
-    // The clean face, pixel for pixel at the device's resolution. On a tick,
-    // one plain copy per box: under the whole region Qt would copy span by
-    // span and hand the larger copies to worker threads.
-    if (bFullRepaint) {
-        painter.drawImage(QPointF(0, 0), m_dcMem);
-    } else {
-        const double r = m_dDevicePixelRatio;
-        for (const Rect& box : m_repainted) {
-            if (box.top >= m_nFaceHeight)
-                continue; // the band lies under the pizza picture
-            const QRectF area = ToQRectF(box).intersected(QRectF(0, 0, m_nFaceWidth, m_nFaceHeight));
-            painter.setClipRect(area);
-            painter.drawImage(area, m_dcMem, QRectF(area.x() * r, area.y() * r, area.width() * r, area.height() * r));
-        }
-        painter.setClipRegion(clip);
-    }
-
-    painter.setRenderHint(QPainter::Antialiasing);
-    auto hand = [&painter](Point from, Point to, QRgb colour, int nWidth) {
-        painter.setPen(QPen(QColor(colour), nWidth, Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(Centre(from), Centre(to));
+    // Shadows, centre cap, hands and the round window's dots, each a round
+    // stroke or disc at the device's resolution, as wide relative to the face
+    // as at a ratio of 1.
+    auto stroke = [&](QPointF from, QPointF to, double dWidth, QRgb colour) {
+        FillRoundStroke(target, from * r, to * r, dWidth * r / 2, colour, clip);
     };
+    auto disc = [&](const Rect& box, QRgb colour) {
+        const QPointF centre = ToQRectF(box).center();
+        stroke(centre, centre, box.Width(), colour);
+    };
+    const QPointF shadow(kShadowOffset, kShadowOffset);
     if (content.bShadow)
         for (std::size_t k = 0; k < g_aHand.size(); ++k)
-            hand(Shifted(g_aHand[k][0]), Shifted(g_aHand[k][1]), kBlack, kHandWidth[k]);
+            stroke(Centre(g_aHand[k][0]) + shadow, Centre(g_aHand[k][1]) + shadow, kHandWidth[k], kBlack);
 
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(kWhite));
-    painter.drawEllipse(ToQRectF(kCentreCap));
+    disc(kCentreCap, kWhite);
 
     for (std::size_t k = 0; k < g_aHand.size(); ++k)
-        hand(g_aHand[k][0], g_aHand[k][1], kHandColour[k], kHandWidth[k]);
+        stroke(Centre(g_aHand[k][0]), Centre(g_aHand[k][1]), kHandWidth[k], kHandColour[k]);
 
-    if (content.bRound) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(kYellow));
+    if (content.bRound)
         for (int i = 1; i <= 12; ++i)
-            painter.drawEllipse(ToQRectF(RoundDotRect(i)));
-    }
+            disc(RoundDotRect(i), kYellow);
 }

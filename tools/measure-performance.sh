@@ -240,7 +240,14 @@ done
 
 # Start-up: from the start of the program to its face on the screen, five
 # first starts with an empty settings folder. The face's place on the screen
-# comes from the clock measured above (also a first start).
+# comes from the clock measured above (also a first start). The probe knows
+# the face's pixels at a scale of 1 only.
+if [ "${TONDORA_SCALE:-1}" != 1 ]; then
+    stop_programs
+    echo
+    echo "start-up is measured at a scale of 1 only"
+    exit 0
+fi
 win=$(xdotool search --onlyvisible --name '^TONDORA$' | head -n 1)
 read -r face_x face_y < <(xwininfo -id "$win" | awk '
     /Absolute upper-left X:/ { x = $NF }

@@ -12,6 +12,7 @@
 #include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
+#include "platform/smoothshapes.h"
 #include "platform/text.h"
 #include "res/core/strings.h"
 
@@ -274,18 +275,17 @@ void CClockDlg::RepaintNow(std::span<const Rect> rects)
 {
     // Straight to the screen, inside this tick: a deferred update would wake
     // the event loop once more every second.
-    QRegion changed;
-    for (const Rect& rect : rects)
-        changed += ToQRect(rect);
+    const QRegion changed = ScaledRegion(rects, 1.0);
     if (!changed.isEmpty())
         m_pClient->repaint(changed);
 }
 
 void CClockDlg::DrawClockFace(int bFullRepaint)
 {
-    const std::vector<Rect>& changed = m_face.DrawClockFace(ClientImage(), bFullRepaint != 0, CurrentFaceContent());
+    m_face.DrawClockFace(ClientImage(), bFullRepaint != 0, CurrentFaceContent());
     if (!bFullRepaint) {
-        RepaintNow(changed);
+        // Only what can differ goes to the screen: strips along the moved hands.
+        RepaintNow(m_face.ChangedAreas());
         return;
     }
     // A full repaint brings the indicator's lines back over the face.

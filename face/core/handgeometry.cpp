@@ -1,5 +1,7 @@
 // handgeometry.cpp - hand end points, repaint boxes, round-mode dots and dial marks.
 #include "face/core/handgeometry.h"
+
+#include <algorithm>
 #include <cmath>
 
 std::array<HandLine, 3> g_aHand {};
@@ -47,6 +49,37 @@ Rect HandBox(Point ptEnd)
 }
 
 Rect OffsetRect(Rect rc, int dx, int dy) { return Rect {rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy}; }
+
+std::vector<Rect> HandStrips(Point ptEnd)
+{
+    constexpr int kStrip = 16;
+    const Rect box = HandBox(ptEnd);
+    const int dx = ptEnd.x - kFaceCentreX, dy = ptEnd.y - kFaceCentreY;
+    std::vector<Rect> strips;
+    const bool bTall = std::abs(dy) >= std::abs(dx);
+    // Along the longer direction the box is cut into strips; across it each
+    // strip spans the hand's run between the strip's two edges, widened by
+    // the margin (the hand is at most 4 pixels wide, the margin 5).
+    const int nFrom = bTall ? box.top : box.left, nTo = bTall ? box.bottom : box.right;
+    const int nLong = bTall ? dy : dx, nShort = bTall ? dx : dy;
+    const int nCentreLong = bTall ? kFaceCentreY : kFaceCentreX;
+    const int nCentreShort = bTall ? kFaceCentreX : kFaceCentreY;
+    for (int a = nFrom; a < nTo; a += kStrip) {
+        const int b = std::min(a + kStrip, nTo);
+        // The hand's position across at the strip's edges, clamped to the segment.
+        auto across = [&](int nAlong) {
+            if (nLong == 0)
+                return static_cast<double>(nCentreShort);
+            const double t = std::clamp((nAlong - nCentreLong) / static_cast<double>(nLong), 0.0, 1.0);
+            return nCentreShort + t * nShort;
+        };
+        const double p0 = across(a), p1 = across(b);
+        const int nLow = static_cast<int>(std::floor(std::min(p0, p1))) - kHandBoxMargin;
+        const int nHigh = static_cast<int>(std::ceil(std::max(p0, p1))) + kHandBoxMargin;
+        strips.push_back(bTall ? Rect {nLow, a, nHigh, b} : Rect {a, nLow, b, nHigh});
+    }
+    return strips;
+}
 
 Rect RoundDotRect(int nHour)
 {

@@ -381,10 +381,29 @@ TEST_P(FaceTickTest, RepaintsOnlyTheBoxesOfMovedHandsAndLeavesNoTrace)
     }
     EXPECT_EQ(pDlg->Face().LastRepainted(), expected);
 
+    // Every pixel that changed lies in the strips the window sends, which
+    // cover less than the boxes.
+    QRegion strips;
+    for (const Rect& rc : pDlg->Face().ChangedAreas())
+        strips += ToQRect(rc);
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                ASSERT_TRUE(strips.contains(QPoint(x, y))) << "changed outside the strips at " << x << "," << y;
+            }
+
     // Nothing outside them changed...
     QRegion repainted;
     for (const Rect& rc : expected)
         repainted += ToQRect(rc);
+    EXPECT_TRUE((strips - repainted).isEmpty()) << "the strips lie inside the boxes";
+    auto area = [](const QRegion& region) {
+        long long n = 0;
+        for (const QRect& rc : region)
+            n += static_cast<long long>(rc.width()) * rc.height();
+        return n;
+    };
+    EXPECT_LT(area(strips), area(repainted));
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
             if (!repainted.contains(QPoint(x, y))) {
@@ -406,6 +425,8 @@ const TickCase kTickCases[] = {
     {"SecondOnlyWithDigitalTime", {10, 17, 44}, {10, 17, 45}, 1, 1},
     {"NewMinute", {10, 17, 59}, {10, 18, 0}, 1, 0},
     {"NewHour", {10, 59, 59}, {11, 0, 0}, 1, 1},
+    {"AtHalfPast", {9, 29, 59}, {9, 30, 0}, 1, 0},
+    {"QuarterToThree", {14, 44, 52}, {14, 44, 53}, 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ticks, FaceTickTest, ::testing::ValuesIn(kTickCases),

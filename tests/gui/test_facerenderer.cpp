@@ -174,7 +174,7 @@ TEST_F(FaceAtRatioTwoTest, HandsAreSmoothAndTheSecondHandIsTwoDevicePixelsWide)
     EXPECT_GT(nBlended, 0) << "the hand's edges are antialiased";
 }
 
-TEST_F(FaceAtRatioTwoTest, ATickStillHandsBackOnlyTheBoxesOfMovedHands)
+TEST_F(FaceAtRatioTwoTest, ATickChangesNothingOutsideTheStripsOfMovedHands)
 {
     m_face.ComposePizzaImage(std::array<int, 33> {});
     m_face.DrawClockFace(m_target, true, At(8, 5, 10));
@@ -182,13 +182,39 @@ TEST_F(FaceAtRatioTwoTest, ATickStillHandsBackOnlyTheBoxesOfMovedHands)
     const std::vector<Rect> boxes = m_face.DrawClockFace(m_target, false, At(8, 5, 11));
     ASSERT_EQ(boxes.size(), 4u);
     QRegion changed;
-    for (const Rect& box : boxes)
-        changed += QRect(2 * box.left, 2 * box.top, 2 * box.Width(), 2 * box.Height());
-    for (int y = 0; y < m_target.height(); y += 3)
-        for (int x = 0; x < m_target.width(); x += 3)
+    for (const Rect& area : m_face.ChangedAreas())
+        changed += QRect(2 * area.left, 2 * area.top, 2 * area.Width(), 2 * area.Height());
+    for (int y = 0; y < m_target.height(); ++y)
+        for (int x = 0; x < m_target.width(); ++x)
             if (!changed.contains(QPoint(x, y))) {
                 ASSERT_EQ(m_target.pixel(x, y), before.pixel(x, y)) << x << "," << y;
             }
+}
+
+// What a tick leaves on the screen is what a full repaint at the new time
+// draws, pixel for pixel: with shadows, with the digital time, in the round
+// window, and across the hour hand's move at a minute's turn.
+TEST_F(FaceAtRatioTwoTest, ATickLeavesTheFaceAFullRepaintDraws)
+{
+    struct Step
+    {
+        FaceContent from, to;
+    };
+    FaceContent digital = At(8, 5, 10), digitalNext = At(8, 5, 11);
+    digital.bDigital = digitalNext.bDigital = true;
+    FaceContent round = At(3, 40, 59), roundNext = At(3, 41, 0);
+    round.bRound = roundNext.bRound = true;
+    const Step steps[] = {{At(8, 5, 10), At(8, 5, 11)}, {digital, digitalNext}, {round, roundNext}, {At(11, 59, 59), At(12, 0, 0)}};
+    m_face.ComposePizzaImage(std::array<int, 33> {});
+    for (const Step& step : steps) {
+        m_face.DrawClockFace(m_target, true, step.from);
+        m_face.DrawClockFace(m_target, false, step.to);
+        QImage whole(m_target.size(), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(2.0);
+        whole.fill(Qt::black);
+        m_face.DrawClockFace(whole, true, step.to);
+        EXPECT_TRUE(m_target == whole) << step.to.nHour << ":" << step.to.nMinute << ":" << step.to.nSecond;
+    }
 }
 
 TEST_F(FaceAtRatioTwoTest, AFractionalRatioScalesTheLargerPicturesDown)
