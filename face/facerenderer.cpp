@@ -204,6 +204,8 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
         }
     }
 
+    m_changedRegion = ScaledRegion(m_changed, 1.0);
+
     if (IsExact())
         DrawExact(target, bFullRepaint, bDrawBand, content);
     else
@@ -215,6 +217,9 @@ void FaceRenderer::DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, 
 {
     Surface surface(target);
 
+    // A tick draws the band when its text changed, and the boxes of the moved
+    // hands: a few large rectangles cost the exact drawing less than the
+    // many strips would.
     if (!bFullRepaint)
         surface.SetClip(bDrawBand ? m_rgnBand : Rect {});
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QRegion>
 #include <QRgb>
 #include <QString>
 
@@ -59,11 +60,11 @@ public:
     const std::vector<Rect>& DrawClockFace(QImage& target, bool bFullRepaint, const FaceContent& content);
     // The rectangles the last DrawClockFace changed.
     const std::vector<Rect>& LastRepainted() const { return m_repainted; }
-    // Of those, the parts whose pixels can really differ after a tick: the
+    // Of those, the part whose pixels can really differ after a tick: the
     // band and, for each moved hand and its shadow, strips along its old and
-    // new line (HandStrips) rather than the whole boxes. What the window has
-    // to send to the screen.
-    const std::vector<Rect>& ChangedAreas() const { return m_changed; }
+    // new line (HandStrips) rather than the whole boxes. The only part a tick
+    // draws, and what the window has to send to the screen.
+    const QRegion& ChangedAreas() const { return m_changedRegion; }
 
     const QImage& PizzaImage() const { return m_dcMem; }
     const QList<QRgb>& Palette() const { return m_palFace; }
@@ -97,6 +98,7 @@ private:
     BandTexts m_bandShown;
     std::vector<Rect> m_repainted;
     std::vector<Rect> m_changed;
+    QRegion m_changedRegion;
     // The last composition: its toppings and where the random numbers stood.
     std::vector<int> m_aComposed;
     std::uint32_t m_nComposedFrom = 0;

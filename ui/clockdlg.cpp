@@ -12,7 +12,6 @@
 #include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
-#include "platform/smoothshapes.h"
 #include "platform/text.h"
 #include "res/core/strings.h"
 
@@ -271,11 +270,10 @@ FaceContent CClockDlg::CurrentFaceContent() const
     return content;
 }
 
-void CClockDlg::RepaintNow(std::span<const Rect> rects)
+void CClockDlg::RepaintNow(const QRegion& changed)
 {
     // Straight to the screen, inside this tick: a deferred update would wake
     // the event loop once more every second.
-    const QRegion changed = ScaledRegion(rects, 1.0);
     if (!changed.isEmpty())
         m_pClient->repaint(changed);
 }

@@ -147,7 +147,7 @@ private:
     bool ArmNextTick();
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
-    void RepaintNow(std::span<const Rect> rects);
+    void RepaintNow(const QRegion& changed);
     // Window behaviours.
     void ApplyShape(int bRound, int bTop);
     void PlaceWindow(QPoint topLeft);

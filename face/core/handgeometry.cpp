@@ -52,7 +52,9 @@ Rect OffsetRect(Rect rc, int dx, int dy) { return Rect {rc.left + dx, rc.top + d
 
 std::vector<Rect> HandStrips(Point ptEnd)
 {
-    constexpr int kStrip = 16;
+    // Shorter strips send fewer pixels but cost more rectangles to paint
+    // and flush; at 64 the clock's own work is that of the whole boxes.
+    constexpr int kStrip = 64;
     const Rect box = HandBox(ptEnd);
     const int dx = ptEnd.x - kFaceCentreX, dy = ptEnd.y - kFaceCentreY;
     std::vector<Rect> strips;

@@ -43,7 +43,7 @@ Rect HandBox(Point ptEnd);
 Rect OffsetRect(Rect rc, int dx, int dy);
 
 // The part of a hand's box that a hand from the centre to ptEnd can touch:
-// strips of at most 16 pixels along its longer direction, each as wide as the
+// strips of at most 64 pixels along its longer direction, each as wide as the
 // hand's run through it plus the repaint margin. Their union lies inside
 // HandBox(ptEnd) and holds every pixel the hand (up to 4 pixels wide) covers.
 std::vector<Rect> HandStrips(Point ptEnd);

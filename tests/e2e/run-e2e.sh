@@ -464,30 +464,19 @@ key_expect_above() {
 # Escape, the chime dialog confirmed by Return, a menu opened by Alt+S and
 # closed by Escape (the first Escape returns to the menu bar, the second
 # leaves it, as on every desktop).
-key_about_by_keys() {
-    xdotool key --clearmodifiers alt+h
-    key_menu_window 10 >/dev/null || fail "Alt+H opened no menu" || return 1
-    xdotool key a
-    key_dialog "About TONDORA" >/dev/null || fail "Alt+H A opened no About box" || return 1
-    xdotool key Return
-    wait_gone "About TONDORA" 10 || fail "Return did not close the About box"
+# key_dialog_by_keys MENU-KEY ITEM-KEY TITLE CLOSE-KEY: opens the menu with
+# Alt and its letter, the dialog with the item's letter, closes it by a key.
+key_dialog_by_keys() {
+    xdotool key --clearmodifiers "alt+$1"
+    key_menu_window 10 >/dev/null || fail "Alt+${1^^} opened no menu" || return 1
+    xdotool key "$2"
+    key_dialog "$3" >/dev/null || fail "Alt+${1^^} ${2^^} opened no $3 window" || return 1
+    xdotool key "$4"
+    wait_gone "$3" 10 || fail "$4 did not close the $3 window"
 }
-key_menu_dialog_escape() {
-    xdotool key --clearmodifiers alt+o
-    key_menu_window 10 >/dev/null || fail "Alt+O opened no menu" || return 1
-    xdotool key m
-    key_dialog Menu >/dev/null || fail "Alt+O M opened no menu dialog" || return 1
-    xdotool key Escape
-    wait_gone Menu 10 || fail "Escape did not close the menu dialog"
-}
-key_chime_dialog_return() {
-    xdotool key --clearmodifiers alt+s
-    key_menu_window 10 >/dev/null || fail "Alt+S opened no menu" || return 1
-    xdotool key c
-    key_dialog Chime >/dev/null || fail "Alt+S C opened no chime dialog" || return 1
-    xdotool key Return
-    wait_gone Chime 10 || fail "Return did not close the chime dialog"
-}
+key_about_by_keys() { key_dialog_by_keys h a "About TONDORA" Return; }
+key_menu_dialog_escape() { key_dialog_by_keys o m Menu Escape; }
+key_chime_dialog_return() { key_dialog_by_keys s c Chime Return; }
 key_settings_menu_escape() {
     xdotool key --clearmodifiers alt+s
     key_menu_window 10 >/dev/null || fail "Alt+S opened no menu" || return 1

@@ -105,6 +105,21 @@ void ExpectSameEntry(const CAlarm& actual, const CAlarm& expected, int nIndex)
     EXPECT_EQ(actual.SoundFile, expected.SoundFile);
 }
 
+// An alarm typed into the fields (reminder "Changed") and the button clicked
+// after it; pszLine is the list line expected, where a case has one.
+struct TypedAlarm
+{
+    const char* pszName;
+    int nFrequency;
+    const char* hour;
+    const char* minute;
+    const char* month;
+    const char* day;
+    const char* year;
+    int nButton;
+    const char* pszLine = nullptr;
+};
+
 class AlarmDlgTest : public AppTest
 {
 protected:
@@ -215,6 +230,13 @@ protected:
 
     void Click(int nId) { QTest::mouseClick(Button(nId), Qt::LeftButton); }
 
+    void TypeAndClick(const TypedAlarm& c)
+    {
+        TypeAlarm(c.nFrequency, QString::fromLatin1(c.hour), QString::fromLatin1(c.minute), QString::fromLatin1(c.month),
+                  QString::fromLatin1(c.day), QString::fromLatin1(c.year), QStringLiteral("Changed"));
+        Click(c.nButton);
+    }
+
     RecordingFirer m_firer;
     std::unique_ptr<CAlarmDlg> m_pDlg;
 
@@ -307,18 +329,7 @@ TEST_F(AlarmDlgTest, OnlyOneTimeEnablesTheDateFields)
 
 TEST_F(AlarmDlgTest, InvalidTimeOrOneTimeDateIsRefusedWithAWarning)
 {
-    struct Case
-    {
-        const char* pszName;
-        int nFrequency;
-        const char* hour;
-        const char* minute;
-        const char* month;
-        const char* day;
-        const char* year;
-        int nButton;
-    };
-    const Case cases[] = {
+    const TypedAlarm cases[] = {
         {"hour 24", kFreqOneTime, "24", "0", "12", "20", "2026", kEnable},
         {"minute 60", kFreqOneTime, "7", "60", "12", "20", "2026", kDisable},
         {"31 February", kFreqOneTime, "7", "0", "2", "31", "2000", kEnable},
@@ -334,12 +345,10 @@ TEST_F(AlarmDlgTest, InvalidTimeOrOneTimeDateIsRefusedWithAWarning)
     Open();
     Closer closer {this};
     SelectLine(6);
-    for (const Case& c : cases) {
+    for (const TypedAlarm& c : cases) {
         SCOPED_TRACE(c.pszName);
         m_warnings.clear();
-        TypeAlarm(c.nFrequency, QString::fromLatin1(c.hour), QString::fromLatin1(c.minute), QString::fromLatin1(c.month),
-                  QString::fromLatin1(c.day), QString::fromLatin1(c.year), QStringLiteral("Changed"));
-        Click(c.nButton);
+        TypeAndClick(c);
         EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Invalid Time Input")});
         EXPECT_EQ(Line(6), QStringLiteral("E | Run - Daily 06:45"));
     }
@@ -353,19 +362,8 @@ TEST_F(AlarmDlgTest, EnablingAOneTimeAlarmWhoseMinuteIsOverIsRefused)
     // The snapshot of the last tick says 10:00:00; the clock itself has moved
     // on to 10:05:30, and it is the clock that counts.
     FakeClock::Set(2026, 12, 16, 10, 5, 30);
-    struct Case
-    {
-        const char* pszName;
-        int nFrequency;
-        const char* hour;
-        const char* minute;
-        const char* month;
-        const char* day;
-        const char* year;
-        int nButton;
-        const char* pszLine; // nullptr: refused with the warning, nothing changes
-    };
-    const Case cases[] = {
+    // pszLine nullptr: refused with the warning, nothing changes.
+    const TypedAlarm cases[] = {
         {"a new row: 1 January 1900", kFreqOneTime, "7", "31", "1", "1", "1900", kEnable, nullptr},
         {"yesterday, later in the day", kFreqOneTime, "23", "0", "12", "15", "2026", kEnable, nullptr},
         {"a minute ago by the clock", kFreqOneTime, "10", "4", "12", "16", "2026", kEnable, nullptr},
@@ -379,13 +377,11 @@ TEST_F(AlarmDlgTest, EnablingAOneTimeAlarmWhoseMinuteIsOverIsRefused)
     Open();
     Closer closer {this};
     SelectLine(6);
-    for (const Case& c : cases) {
+    for (const TypedAlarm& c : cases) {
         SCOPED_TRACE(c.pszName);
         m_warnings.clear();
         const QString before = Line(6);
-        TypeAlarm(c.nFrequency, QString::fromLatin1(c.hour), QString::fromLatin1(c.minute), QString::fromLatin1(c.month),
-                  QString::fromLatin1(c.day), QString::fromLatin1(c.year), QStringLiteral("Changed"));
-        Click(c.nButton);
+        TypeAndClick(c);
         if (c.pszLine) {
             EXPECT_TRUE(m_warnings.isEmpty());
             EXPECT_EQ(Line(6), QString::fromLatin1(c.pszLine));

@@ -383,9 +383,7 @@ TEST_P(FaceTickTest, RepaintsOnlyTheBoxesOfMovedHandsAndLeavesNoTrace)
 
     // Every pixel that changed lies in the strips the window sends, which
     // cover less than the boxes.
-    QRegion strips;
-    for (const Rect& rc : pDlg->Face().ChangedAreas())
-        strips += ToQRect(rc);
+    const QRegion strips = pDlg->Face().ChangedAreas();
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
             if (after.pixel(x, y) != before.pixel(x, y)) {

@@ -182,8 +182,8 @@ TEST_F(FaceAtRatioTwoTest, ATickChangesNothingOutsideTheStripsOfMovedHands)
     const std::vector<Rect> boxes = m_face.DrawClockFace(m_target, false, At(8, 5, 11));
     ASSERT_EQ(boxes.size(), 4u);
     QRegion changed;
-    for (const Rect& area : m_face.ChangedAreas())
-        changed += QRect(2 * area.left, 2 * area.top, 2 * area.Width(), 2 * area.Height());
+    for (const QRect& area : m_face.ChangedAreas())
+        changed += QRect(2 * area.x(), 2 * area.y(), 2 * area.width(), 2 * area.height());
     for (int y = 0; y < m_target.height(); ++y)
         for (int x = 0; x < m_target.width(); ++x)
             if (!changed.contains(QPoint(x, y))) {
