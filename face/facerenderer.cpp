@@ -196,7 +196,7 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
                 for (const Rect& box : boxes)
                     m_repainted.push_back(OffsetRect(box, kShadowOffset, kShadowOffset));
             for (const Point end : {aNew[k], aOld[k]})
-                for (const Rect& strip : HandStrips(end)) {
+                for (const Rect& strip : HandStrips(end, StripLength())) {
                     m_changed.push_back(strip);
                     if (content.bShadow)
                         m_changed.push_back(OffsetRect(strip, kShadowOffset, kShadowOffset));

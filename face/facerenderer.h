@@ -73,6 +73,12 @@ public:
 
 private:
     bool IsExact() const { return m_dDevicePixelRatio == 1.0; }
+    // Shorter strips send fewer pixels but give Qt more rectangles to paint
+    // and flush: at a ratio of 1, strips of 64 pixels cost the clock what the
+    // whole boxes cost; above it, where every pixel counts four times or
+    // more, strips of 16 send half the bytes and keep the writes to the X
+    // server from waiting.
+    int StripLength() const { return IsExact() ? 64 : 16; }
     // The face drawn pixel for pixel, or at the device's resolution.
     void DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content);
     void DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content);

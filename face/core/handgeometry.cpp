@@ -50,11 +50,9 @@ Rect HandBox(Point ptEnd)
 
 Rect OffsetRect(Rect rc, int dx, int dy) { return Rect {rc.left + dx, rc.top + dy, rc.right + dx, rc.bottom + dy}; }
 
-std::vector<Rect> HandStrips(Point ptEnd)
+std::vector<Rect> HandStrips(Point ptEnd, int nLength)
 {
-    // Shorter strips send fewer pixels but cost more rectangles to paint
-    // and flush; at 64 the clock's own work is that of the whole boxes.
-    constexpr int kStrip = 64;
+    const int nStrip = std::max(1, nLength);
     const Rect box = HandBox(ptEnd);
     const int dx = ptEnd.x - kFaceCentreX, dy = ptEnd.y - kFaceCentreY;
     std::vector<Rect> strips;
@@ -66,8 +64,8 @@ std::vector<Rect> HandStrips(Point ptEnd)
     const int nLong = bTall ? dy : dx, nShort = bTall ? dx : dy;
     const int nCentreLong = bTall ? kFaceCentreY : kFaceCentreX;
     const int nCentreShort = bTall ? kFaceCentreX : kFaceCentreY;
-    for (int a = nFrom; a < nTo; a += kStrip) {
-        const int b = std::min(a + kStrip, nTo);
+    for (int a = nFrom; a < nTo; a += nStrip) {
+        const int b = std::min(a + nStrip, nTo);
         // The hand's position across at the strip's edges, clamped to the segment.
         auto across = [&](int nAlong) {
             if (nLong == 0)

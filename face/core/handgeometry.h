@@ -43,10 +43,10 @@ Rect HandBox(Point ptEnd);
 Rect OffsetRect(Rect rc, int dx, int dy);
 
 // The part of a hand's box that a hand from the centre to ptEnd can touch:
-// strips of at most 64 pixels along its longer direction, each as wide as the
-// hand's run through it plus the repaint margin. Their union lies inside
+// strips of at most nLength pixels along its longer direction, each as wide as
+// the hand's run through it plus the repaint margin. Their union lies inside
 // HandBox(ptEnd) and holds every pixel the hand (up to 4 pixels wide) covers.
-std::vector<Rect> HandStrips(Point ptEnd);
+std::vector<Rect> HandStrips(Point ptEnd, int nLength);
 
 
 // Round window: the box of the yellow dot of hour i (1..12), 5 x 5 at 3, 6, 9
