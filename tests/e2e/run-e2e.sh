@@ -115,10 +115,17 @@ fail() {
     return 1
 }
 
+# The real clock, read without any fake clock this script may itself run
+# under: the program's libfaketime counts its offsets from the real clock.
+real_now() {
+    env -u LD_PRELOAD date +%s
+}
+
 # set_clock "YYYY-MM-DD HH:MM:SS": sets the case's adjustable fake clock (used
-# by start_app file) to that time, from where it runs on in real time.
+# by start_app file) to that time, from where it runs on in real time. The
+# offset carries its own sign: a time behind the real clock is "-N" seconds.
 set_clock() {
-    echo "+$(( $(date -d "$1" +%s) - $(date +%s) ))" >"$case_dir/faketime"
+    printf '%+d\n' $(( $(date -d "$1" +%s) - $(real_now) )) >"$case_dir/faketime"
 }
 
 # start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
@@ -130,6 +137,8 @@ start_app() {
     local spec=$1 mono=${2:-1}
     (
         cd "$wd" || exit 1
+        # Nothing of a fake clock around this script reaches the program.
+        unset FAKETIME FAKETIME_TIMESTAMP_FILE FAKETIME_DONT_FAKE_MONOTONIC
         export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$FAKETIME_LIB" FAKETIME_NO_CACHE=1
         if [ "$spec" = file ]; then
             export FAKETIME_TIMESTAMP_FILE="$case_dir/faketime"
