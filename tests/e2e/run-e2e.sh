@@ -1009,28 +1009,12 @@ EOF2
     done
 }
 
-# On a screen of two device pixels to one (QT_SCALE_FACTOR=2) the round window's
-# edge and its face follow the device's pixels: over a white window, the disc's
-# left edge moves row by row rather than in steps of two rows, and the pizza
-# is no picture of half the size doubled.
-case_round_at_twice() {
-    new_case round-at-twice
-    printf '[OPTION]\nRound=1\n[POSITION]\nLeft=200\nTop=150\n' >"$conf"
-    xclock -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
-    local backdrop=$!
-    app_env=(QT_SCALE_FACTOR=2)
-    start_app "2026-12-16 10:08:37" 0
-    local win x y shot="$case_dir/round.png" result
-    win=$(wait_window TONDORA 20) || { kill "$backdrop"; fail "no main window"; return 1; }
-    sleep 1.5
-    read -r x y < <(client_origin "$win")
-    screenshot "$shot"
-    kill "$backdrop" 2>/dev/null
-    wait "$backdrop" 2>/dev/null
-    # Rows 120..560 of the window (device pixels), left half: the first pixel
-    # of each row that is not white; then how many row pairs share their edge,
-    # and how many 2 x 2 blocks inside the pizza are one colour.
-    result=$(convert "$shot" -crop "341x440+$x+$(( y + 120 ))" +repage -depth 8 txt:- | awk -F'[,: ]+' '
+# round_edge_figures SHOT X Y: over rows 120..560 of the window at (X, Y) in
+# device pixels, left half: the first pixel of each row that is not white;
+# prints how many row pairs share their edge, how many pairs have one, how
+# many 2 x 2 blocks inside the pizza are one colour, and how many blocks.
+round_edge_figures() {
+    convert "$1" -crop "341x440+$2+$(( $3 + 120 ))" +repage -depth 8 txt:- | awk -F'[,: ]+' '
         /^#/ { next }
         { px = $1; py = $2; colour = $0; sub(/.*#/, "", colour); colour = substr(colour, 1, 6)
           if (colour != "FFFFFF" && !(py in edge)) edge[py] = px
@@ -1043,9 +1027,33 @@ case_round_at_twice() {
                 c = grid[bx "," by]; ++blocks
                 equal += (grid[(bx + 1) "," by] == c && grid[bx "," (by + 1)] == c && grid[(bx + 1) "," (by + 1)] == c)
             }
-            printf "%d %d %d %d\n", same, pairs, equal, blocks }')
-    local same pairs equal blocks
-    read -r same pairs equal blocks <<<"$result"
+            printf "%d %d %d %d\n", same, pairs, equal, blocks }'
+}
+
+# On a screen of two device pixels to one (QT_SCALE_FACTOR=2) the round window's
+# edge and its face follow the device's pixels: over a white window, the disc's
+# left edge moves row by row rather than in steps of two rows, and the pizza
+# is no picture of half the size doubled.
+case_round_at_twice() {
+    new_case round-at-twice
+    printf '[OPTION]\nRound=1\n[POSITION]\nLeft=200\nTop=150\n' >"$conf"
+    xclock -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
+    local backdrop=$!
+    app_env=(QT_SCALE_FACTOR=2)
+    start_app "2026-12-16 10:08:37" 0
+    local win x y shot="$case_dir/round.png" result="" same pairs equal blocks
+    win=$(wait_window TONDORA 20) || { kill "$backdrop"; fail "no main window"; return 1; }
+    # The disc is looked for until it shows (a busy machine paints later).
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        read -r x y < <(client_origin "$win")
+        screenshot "$shot"
+        result=$(round_edge_figures "$shot" "$x" "$y")
+        read -r same pairs equal blocks <<<"$result"
+        [ "${pairs:-0}" -gt 150 ] && break
+    done
+    kill "$backdrop" 2>/dev/null
+    wait "$backdrop" 2>/dev/null
     [ "${pairs:-0}" -gt 150 ] || fail "no disc edge found ($result)" || return 1
     [ $(( same * 4 )) -lt $(( pairs * 3 )) ] || fail "the disc's edge moves in steps of two rows: $same of $pairs row pairs alike" || return 1
     [ $(( equal * 2 )) -lt "$blocks" ] || fail "the pizza is doubled pixels: $equal of $blocks blocks of one colour" || return 1
