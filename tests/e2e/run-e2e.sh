@@ -37,16 +37,16 @@ if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
 fi
 
 BIN=$1
-FAKETIME_LIB=""
+LIBFAKETIME=""
 for lib in /usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 \
            /usr/lib/*/faketime/libfaketime.so.1 \
            /usr/lib/faketime/libfaketime.so.1; do
     if [ -e "$lib" ]; then
-        FAKETIME_LIB=$lib
+        LIBFAKETIME=$lib
         break
     fi
 done
-if [ -z "$FAKETIME_LIB" ]; then
+if [ -z "$LIBFAKETIME" ]; then
     echo "SKIPPED: libfaketime is not installed (Debian package libfaketime)"
     exit 77
 fi
@@ -128,6 +128,12 @@ set_clock() {
     printf '%+d\n' $(( $(date -d "$1" +%s) - $(real_now) )) >"$case_dir/faketime"
 }
 
+# Nothing of a fake clock this script may run under reaches the program: its
+# settings (a shared start time among them) would take over the case's own.
+no_outer_fake_clock() {
+    unset "${!FAKETIME@}"
+}
+
 # start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
 # directory with the case's config folder. FAKETIME "file" takes the clock of
 # set_clock, which can be moved while the program runs. The fake clock also
@@ -137,9 +143,8 @@ start_app() {
     local spec=$1 mono=${2:-1}
     (
         cd "$wd" || exit 1
-        # Nothing of a fake clock around this script reaches the program.
-        unset FAKETIME FAKETIME_TIMESTAMP_FILE FAKETIME_DONT_FAKE_MONOTONIC
-        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$FAKETIME_LIB" FAKETIME_NO_CACHE=1
+        no_outer_fake_clock
+        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$LIBFAKETIME" FAKETIME_NO_CACHE=1
         if [ "$spec" = file ]; then
             export FAKETIME_TIMESTAMP_FILE="$case_dir/faketime"
         else
@@ -1258,10 +1263,11 @@ start_app_in_namespace() {
     shift 2
     (
         cd "$wd" || exit 1
+        no_outer_fake_clock
         export XDG_CONFIG_HOME="$cfg" FAKETIME="$spec" FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_NO_CACHE=1
         unset TZ
         [ -n "${NO_A11Y:-}" ] && unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-        exec "${ns_unshare[@]}" sh -c "$mounts"' && LD_PRELOAD="$0" exec "$1"' "$FAKETIME_LIB" "$BIN" "$@"
+        exec "${ns_unshare[@]}" sh -c "$mounts"' && LD_PRELOAD="$0" exec "$1"' "$LIBFAKETIME" "$BIN" "$@"
     ) >"$case_dir/app.log" 2>&1 &
     app_pid=$!
 }
