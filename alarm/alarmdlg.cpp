@@ -7,7 +7,8 @@
 #include "app/core/settingstable.h"
 #include "app/core/snapshot.h"
 #include "platform/messagebox.h"
-#include "platform/settingsstore.h"
+#include "state/alarmschedule.h"
+#include "state/clocksettings.h"
 #include "platform/text.h"
 #include "platform/updown.h"
 #include "res/core/strings.h"
@@ -21,60 +22,39 @@
 
 namespace {
 
-enum : int
-{
-    IDC_TITLE_FRAME = 1100,
-    IDC_TITLE = 1101,
-    IDC_ALARM_LIST = 1500,
-    IDC_FREQUENCY = 1037,
-    IDC_HOUR = 1013,
-    IDC_HOUR_SPIN = 1600,
-    IDC_MINUTE = 1016,
-    IDC_MINUTE_SPIN = 1601,
-    IDC_MONTH = 1033,
-    IDC_MONTH_SPIN = 1602,
-    IDC_DAY = 1035,
-    IDC_DAY_SPIN = 1603,
-    IDC_YEAR = 1050,
-    IDC_YEAR_SPIN = 1604,
-    IDC_REMINDER = 1039,
-    IDC_CURRENT_TIME = 1045,
-    IDC_ENABLE = 1046,
-    IDC_DISABLE = 1047,
-    IDC_ENABLED_STATE = 1007,
-    IDC_SAVE = 1002,
-};
+// The controls' ids, for the tables below.
+using Id = CAlarmDlg;
 
 constexpr int kMsgInvalidTime = 10020;
 constexpr int kMsgFirstFrequencyName = 10003; // + frequency code 0..9
 constexpr int kFrequencyCount = 10;
 
 constexpr ControlSpec kControls[] = {
-    {IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
-    {IDC_TITLE, ControlKind::StaticCenter, 10, 8, 230, 10, "Alarms Setup"},
-    {IDC_ALARM_LIST, ControlKind::ListBox, 5, 30, 240, 65, ""},
-    {IDC_FREQUENCY, ControlKind::ComboList, 5, 105, 60, 60, ""},
-    {IDC_HOUR, ControlKind::Edit, 75, 105, 25, 12, ""},
-    {IDC_HOUR_SPIN, ControlKind::Spin, 85, 100, 9, 20, ""},
+    {Id::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
+    {Id::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 230, 10, "Alarms Setup"},
+    {Id::IDC_ALARM_LIST, ControlKind::ListBox, 5, 30, 240, 65, ""},
+    {Id::IDC_FREQUENCY, ControlKind::ComboList, 5, 105, 60, 60, ""},
+    {Id::IDC_HOUR, ControlKind::Edit, 75, 105, 25, 12, ""},
+    {Id::IDC_HOUR_SPIN, ControlKind::Spin, 85, 100, 9, 20, ""},
     {-1, ControlKind::StaticCenter, 100, 105, 8, 15, ":"},
-    {IDC_MINUTE, ControlKind::Edit, 111, 105, 25, 12, ""},
-    {IDC_MINUTE_SPIN, ControlKind::Spin, 120, 100, 9, 20, ""},
-    {IDC_MONTH, ControlKind::Edit, 145, 105, 25, 12, ""},
-    {IDC_MONTH_SPIN, ControlKind::Spin, 156, 100, 9, 20, ""},
+    {Id::IDC_MINUTE, ControlKind::Edit, 111, 105, 25, 12, ""},
+    {Id::IDC_MINUTE_SPIN, ControlKind::Spin, 120, 100, 9, 20, ""},
+    {Id::IDC_MONTH, ControlKind::Edit, 145, 105, 25, 12, ""},
+    {Id::IDC_MONTH_SPIN, ControlKind::Spin, 156, 100, 9, 20, ""},
     {1051, ControlKind::StaticCenter, 171, 105, 8, 15, "/"},
-    {IDC_DAY, ControlKind::Edit, 181, 105, 25, 12, ""},
-    {IDC_DAY_SPIN, ControlKind::Spin, 191, 100, 9, 20, ""},
+    {Id::IDC_DAY, ControlKind::Edit, 181, 105, 25, 12, ""},
+    {Id::IDC_DAY_SPIN, ControlKind::Spin, 191, 100, 9, 20, ""},
     {1052, ControlKind::StaticCenter, 205, 105, 8, 15, "/"},
-    {IDC_YEAR, ControlKind::Edit, 215, 105, 30, 12, ""},
-    {IDC_YEAR_SPIN, ControlKind::Spin, 220, 100, 9, 20, ""},
+    {Id::IDC_YEAR, ControlKind::Edit, 215, 105, 30, 12, ""},
+    {Id::IDC_YEAR_SPIN, ControlKind::Spin, 220, 100, 9, 20, ""},
     {-1, ControlKind::Static, 5, 126, 35, 15, "Reminder:"},
-    {IDC_REMINDER, ControlKind::Edit, 45, 126, 135, 12, ""},
-    {IDC_CURRENT_TIME, ControlKind::PushButton, 190, 126, 55, 14, "Current Time"},
-    {IDC_ENABLE, ControlKind::PushButton, 5, 145, 115, 15, "Enable This Alarm"},
-    {IDC_DISABLE, ControlKind::PushButton, 130, 145, 115, 15, "Disable This Alarm"},
-    {IDC_ENABLED_STATE, ControlKind::CheckBox, 115, 145, 10, 10, "", kHidden},
+    {Id::IDC_REMINDER, ControlKind::Edit, 45, 126, 135, 12, ""},
+    {Id::IDC_CURRENT_TIME, ControlKind::PushButton, 190, 126, 55, 14, "Current Time"},
+    {Id::IDC_ENABLE, ControlKind::PushButton, 5, 145, 115, 15, "Enable This Alarm"},
+    {Id::IDC_DISABLE, ControlKind::PushButton, 130, 145, 115, 15, "Disable This Alarm"},
+    {Id::IDC_ENABLED_STATE, ControlKind::CheckBox, 115, 145, 10, 10, "", kHidden},
     {IDOK, ControlKind::DefPushButton, 115, 150, 50, 15, "motoOK", kHidden},
-    {IDC_SAVE, ControlKind::PushButton, 140, 170, 50, 15, "OK"},
+    {Id::IDC_SAVE, ControlKind::PushButton, 140, 170, 50, 15, "OK"},
     {IDCANCEL, ControlKind::PushButton, 195, 170, 50, 15, "CANCEL"},
 };
 
@@ -87,11 +67,11 @@ struct SpinRange
     int nUpper;
 };
 constexpr SpinRange kSpinRanges[] = {
-    {IDC_HOUR_SPIN, 0, 23},
-    {IDC_MINUTE_SPIN, 0, 59},
-    {IDC_MONTH_SPIN, 1, 12},
-    {IDC_DAY_SPIN, 1, 31},
-    {IDC_YEAR_SPIN, 0, 9999},
+    {Id::IDC_HOUR_SPIN, 0, 23},
+    {Id::IDC_MINUTE_SPIN, 0, 59},
+    {Id::IDC_MONTH_SPIN, 1, 12},
+    {Id::IDC_DAY_SPIN, 1, 31},
+    {Id::IDC_YEAR_SPIN, 0, 9999},
 };
 
 QString LineOf(const CAlarm& alarm)
@@ -117,8 +97,12 @@ bool IsPastMinute(const AlarmSettings& s)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(QWidget* pParent)
+CAlarmDlg::CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, ClockSettings& settings,
+                     QWidget* pParent)
     : DialogBase(kTemplate, pParent)
+    , m_alarms(alarms)
+    , m_snapshot(snapshot)
+    , m_settings(settings)
 {
     // Each spin control takes the right end of its field, as an up-down control
     // aligned to its buddy does, so the digits are never hidden under it.
@@ -153,7 +137,7 @@ bool CAlarmDlg::OnInitDialog()
 
     auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
     for (std::size_t i = 0; i < m_aWork.size(); ++i) {
-        m_aWork[i] = g_aAlarm[i];
+        m_aWork[i] = m_alarms.Table().Alarms()[i];
         pList->addItem(LineOf(m_aWork[i]));
     }
 
@@ -161,7 +145,7 @@ bool CAlarmDlg::OnInitDialog()
         DlgItem<UpDownControl>(range.nSpinId)->SetRange(range.nLower, range.nUpper);
 
     int nDays = 0;
-    const int nNext = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
+    const int nNext = m_alarms.Table().FindNextAlarm(m_snapshot.Now(), nDays);
     pList->setCurrentRow(nNext >= 0 ? nNext : 0);
 
     OnSelchangeAlarmList();
@@ -209,7 +193,7 @@ void CAlarmDlg::OnSelchangeAlarmList()
     if (nLine < 0)
         return;
     const CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
-    CheckDlgButton(IDC_ENABLED_STATE, alarm.Enabled);
+    CheckDlgButton(IDC_ENABLED_STATE, alarm.Enabled ? 1 : 0);
 
     const AlarmSettings s = alarm.GetSettings();
     // A code without a line in the combo box (never one of the user's alarms)
@@ -259,7 +243,7 @@ AlarmSettings CAlarmDlg::ReadControls() const
     return s; // SoundFile stays empty
 }
 
-void CAlarmDlg::ApplyToSelected(int bEnabled)
+void CAlarmDlg::ApplyToSelected(bool bEnabled)
 {
     const int nLine = SelectedLine();
     if (nLine < 0)
@@ -285,7 +269,7 @@ void CAlarmDlg::ApplyToSelected(int bEnabled)
     }
     CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
     alarm.Enabled = bEnabled;
-    CheckDlgButton(IDC_ENABLED_STATE, bEnabled);
+    CheckDlgButton(IDC_ENABLED_STATE, bEnabled ? 1 : 0);
     alarm.SetSettings(s);
     m_aApplied[static_cast<std::size_t>(nLine)] = true;
     RefreshSelectedLine();
@@ -298,7 +282,7 @@ void CAlarmDlg::RefreshSelectedLine()
         return;
     CAlarm fresh;
     fresh.SetSettings(ReadControls());
-    fresh.Enabled = IsDlgButtonChecked(IDC_ENABLED_STATE);
+    fresh.Enabled = IsDlgButtonChecked(IDC_ENABLED_STATE) != 0;
     // The line's text is replaced in place: removing and re-inserting it would
     // move the selection and reload the controls on the way.
     auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
@@ -311,14 +295,9 @@ void CAlarmDlg::OnSave()
     // Only the entries changed here go back. The others keep their live state:
     // an alarm may have fired (and a one-time alarm switched itself off) while
     // the dialog was open, and its old working copy must not undo that.
-    for (std::size_t i = 0; i < m_aWork.size(); ++i) {
-        if (m_aApplied[i])
-            g_aAlarm[i] = m_aWork[i];
-    }
-    SettingsStore& store = SettingsStore::Profile();
-    SaveAlarmSections(store, g_aAlarm);
+    m_alarms.SetAlarms(m_aWork, m_aApplied);
     // The alarms hold for this run all the same.
-    if (!store.Flush())
+    if (!m_settings.SaveAlarms())
         ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
     EndDialog(IDOK);
 }

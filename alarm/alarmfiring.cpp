@@ -2,8 +2,7 @@
 #include "alarm/alarmfiring.h"
 
 #include "alarm/alarmpopupdlg.h"
-#include "alarm/core/alarm.h"
-#include "app/core/snapshot.h"
+#include "alarm/core/alarmtable.h"
 #include "platform/soundplayer.h"
 #include "res/core/strings.h"
 
@@ -22,45 +21,52 @@ namespace {
 constexpr int kIdReminder = 1041;
 constexpr int kIdTimeLine = 1042;
 
-// The entry's window: the open one brought to the front, or a new one. Null when
-// no window could be made; the sound has played and the entry counts as fired.
-// An alarm's window takes the keyboard, it must be noticed; a chime's only
-// shows, up to four times an hour, and keys typed elsewhere stay there.
-CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId, bool bActivate)
+} // namespace
+
+CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
-    if (alarm.Popup) {
-        alarm.Popup->show();
-        alarm.Popup->raise();
+    CAlarmPopupDlg* pPopup = m_popups.value(&entry);
+    return pPopup && !pPopup->IsEnded() ? pPopup : nullptr;
+}
+
+CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate)
+{
+    // The entry's window: the open one brought to the front, or a new one. Null
+    // when no window could be made; the sound has played and the entry counts as
+    // fired. An alarm's window takes the keyboard, it must be noticed; a chime's
+    // only shows, up to four times an hour, and keys typed elsewhere stay there.
+    if (CAlarmPopupDlg* pOpen = PopupOf(entry)) {
+        pOpen->show();
+        pOpen->raise();
         if (bActivate)
-            alarm.Popup->activateWindow();
-        return alarm.Popup;
+            pOpen->activateWindow();
+        return pOpen;
     }
     try {
-        auto* pPopup = new CAlarmPopupDlg(pOwner);
+        auto* pPopup = new CAlarmPopupDlg(m_pOwner);
         // Mapped with a user time of 0, which tells the window manager not to
         // give it the focus.
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
         pPopup->m_nTimerId = nTimerId;
-        pPopup->m_pAlarm = &alarm;
         // A warning box inside the creation runs its own loop; the window may be
-        // gone when it returns. The entry learns of the window only once it exists.
+        // gone when it returns. The entry's window is known only once it exists.
         QPointer<CAlarmPopupDlg> guard(pPopup);
-        pPopup->Create(pOwner);
+        pPopup->Create(m_pOwner);
         if (!guard)
             return nullptr;
-        alarm.Popup = pPopup;
+        m_popups.insert(&entry, guard);
         return pPopup;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-void FireAlarm(QWidget* pOwner, CAlarm& alarm)
+void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 {
     StartEntrySound("alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 0, true);
+    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0, true);
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
@@ -68,49 +74,37 @@ void FireAlarm(QWidget* pOwner, CAlarm& alarm)
     pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(alarm.TimeText()));
 }
 
-void FireChime(QWidget* pOwner, CAlarm& alarm)
+void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
 {
     StartEntrySound("chime.wav", kChimeSoundId);
-    if (g_bChimeReminder == 0)
+    if (!m_table.ChimeReminder())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 1 - alarm.Frequency, false);
+    CAlarmPopupDlg* pPopup = ShowPopup(chime, 1 - chime.Frequency, false);
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));
-    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(FormatText("%.2d:%.2d", g_nHour, g_nMinute)));
+    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)));
     // Our own table's sentences, with exactly the arguments given here.
-    const std::string strFormat(alarm.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
-    const std::string strSentence = alarm.Frequency == kFreqHourlyChime
-        ? FormatText(strFormat.c_str(), g_nHour)
-        : FormatText(strFormat.c_str(), g_nHour, g_nMinute);
+    const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
+    const std::string strSentence = chime.Frequency == kFreqHourlyChime
+        ? FormatText(strFormat.c_str(), now.nHour)
+        : FormatText(strFormat.c_str(), now.nHour, now.nMinute);
     pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(strSentence));
 }
 
-class ProgramAlarmFirer final : public AlarmFirer
+void ProgramAlarmFirer::Fire(CAlarm& entry, const DateTime& now)
 {
-public:
-    void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
-
-    void Fire(CAlarm& alarm) override
-    {
-        // A warning box inside a firing runs its own loop, whose ticks may test the
-        // same entry again before its latch is set: that entry is still firing.
-        if (std::find(m_firing.begin(), m_firing.end(), &alarm) != m_firing.end())
-            return;
-        m_firing.push_back(&alarm);
-        if (IsChimeCode(alarm.Frequency))
-            FireChime(m_pOwner, alarm);
-        else
-            FireAlarm(m_pOwner, alarm);
-        m_firing.erase(std::find(m_firing.begin(), m_firing.end(), &alarm));
-    }
-
-private:
-    QPointer<QWidget> m_pOwner;
-    std::vector<const CAlarm*> m_firing;
-};
-
-} // namespace
+    // A warning box inside a firing runs its own loop, whose ticks may fire the
+    // same entry again: that entry is still firing.
+    if (std::find(m_firing.begin(), m_firing.end(), &entry) != m_firing.end())
+        return;
+    m_firing.push_back(&entry);
+    if (IsChimeCode(entry.Frequency))
+        FireChime(entry, now);
+    else
+        FireAlarm(entry);
+    m_firing.erase(std::find(m_firing.begin(), m_firing.end(), &entry));
+}
 
 bool GetWorkingDirectory(QString& strDir)
 {
@@ -141,11 +135,4 @@ void StartEntrySound(const char* pszFileName, int nResourceId)
         SoundPlayer::PlayFile(strPath, nResourceId);
     else
         SoundPlayer::PlayResource(nResourceId);
-}
-
-void InstallAlarmFirer(QWidget* pOwner)
-{
-    static ProgramAlarmFirer s_firer;
-    s_firer.SetOwner(pOwner);
-    SetAlarmFirer(&s_firer);
 }

@@ -1,9 +1,16 @@
 // alarmfiring.h - what a due alarm or chime does: its sound and its notification window.
 #pragma once
 
+#include "alarm/core/alarm.h"
+
+#include <QHash>
+#include <QPointer>
 #include <QString>
 
-class CAlarm;
+#include <vector>
+
+class AlarmTable;
+class CAlarmPopupDlg;
 class QWidget;
 
 // The process's current directory followed by a '/' (none added when it already
@@ -18,11 +25,34 @@ bool ProbeSoundFile(const QString& strPath);
 // finds it, else the built-in sound nResourceId.
 void StartEntrySound(const char* pszFileName, int nResourceId);
 
-// The program's firing for CAlarm::Fire: sound, then the notification window
-// (alarms with a reminder; chimes when the chime reminder is on), owned by
-// pOwner. The main window installs it with itself as the owner.
-void InstallAlarmFirer(QWidget* pOwner);
-
 // The built-in sounds.
 constexpr int kAlarmSoundId = 9999;
 constexpr int kChimeSoundId = 9998;
+
+// The program's firing: the sound, then the notification window (alarms with a
+// reminder; chimes when the table's chime reminder is on), owned by the main
+// window. Each entry has at most one window: a new firing brings it back.
+class ProgramAlarmFirer final : public AlarmFirer
+{
+public:
+    explicit ProgramAlarmFirer(const AlarmTable& table) : m_table(table) {}
+
+    // The window that owns the notification windows.
+    void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
+
+    void Fire(CAlarm& entry, const DateTime& now) override;
+
+    // The entry's notification window while it is open, else null.
+    CAlarmPopupDlg* PopupOf(const CAlarm& entry) const;
+
+private:
+    void FireAlarm(CAlarm& alarm);
+    void FireChime(CAlarm& chime, const DateTime& now);
+    CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate);
+
+    const AlarmTable& m_table;
+    QPointer<QWidget> m_pOwner;
+    // The entries' windows; a window that closed is null here.
+    QHash<const CAlarm*, QPointer<CAlarmPopupDlg>> m_popups;
+    std::vector<const CAlarm*> m_firing;
+};

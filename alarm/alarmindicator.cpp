@@ -1,7 +1,6 @@
 // alarmindicator.cpp - the next-alarm indicator and the ring's blinking icons.
 #include "alarm/alarmindicator.h"
 
-#include "alarm/core/blinkphase.h"
 #include "platform/scaledart.h"
 #include "platform/surface.h"
 #include "res/core/strings.h"
@@ -38,9 +37,9 @@ void SetIconName(QLabel* pIcon, const char* pszName)
 void AlarmIndicator::CreateIcons(QWidget* pClient)
 {
     m_pAlarmIcon = new QLabel(pClient);
-    m_pAlarmIcon->setObjectName(QStringLiteral("1060"));
+    m_pAlarmIcon->setObjectName(QString::number(kAlarmIconId));
     m_pChimeIcon = new QLabel(pClient);
-    m_pChimeIcon->setObjectName(QStringLiteral("1061"));
+    m_pChimeIcon->setObjectName(QString::number(kChimeIconId));
     for (QLabel* pIcon : {m_pAlarmIcon, m_pChimeIcon})
         pIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -60,14 +59,15 @@ void AlarmIndicator::LoadBitmaps(double dDevicePixelRatio)
 
 QLabel* AlarmIndicator::Icon(int nId) const
 {
-    return nId == 1060 ? m_pAlarmIcon : nId == 1061 ? m_pChimeIcon : nullptr;
+    return nId == kAlarmIconId ? m_pAlarmIcon : nId == kChimeIconId ? m_pChimeIcon : nullptr;
 }
 
-std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const DateTime& now,
-                                                         std::span<const CAlarm> alarms, int nChime)
+std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const DateTime& now, const AlarmTable& table)
 {
     int nDays = -1;
-    const int nIndex = FindNextAlarm(now, alarms, nDays);
+    const int nIndex = table.FindNextAlarm(now, nDays);
+    const std::span<const CAlarm> alarms = table.Alarms();
+    const int nChime = table.ChimeMode();
 
     m_pChimeIcon->setPixmap(nChime > 0 ? m_bmpChimeOn : m_bmpIndicatorOff);
     SetIconName(m_pChimeIcon, nChime > 0 ? "Chimes on" : "Chimes off");
@@ -103,17 +103,10 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const D
     return {kUpperLine, kLowerLine};
 }
 
-bool AlarmIndicator::StepRing(int& nRing, int nInterval, QLabel* pIcon, const QPixmap& bmpOn)
+void AlarmIndicator::ShowBlink(RingKind kind, bool bOn)
 {
-    nRing -= nInterval;
-    if (nRing <= 0) {
-        nRing = 0;
-        return false;
-    }
-    pIcon->setPixmap(BlinkPhase() == 1 ? bmpOn : m_bmpIndicatorOff);
-    return true;
+    if (kind == RingKind::Alarm)
+        m_pAlarmIcon->setPixmap(bOn ? m_bmpAlarmOn : m_bmpIndicatorOff);
+    else
+        m_pChimeIcon->setPixmap(bOn ? m_bmpChimeOn : m_bmpIndicatorOff);
 }
-
-bool AlarmIndicator::StepAlarmRing(int nInterval) { return StepRing(m_nAlarmRing, nInterval, m_pAlarmIcon, m_bmpAlarmOn); }
-
-bool AlarmIndicator::StepChimeRing(int nInterval) { return StepRing(m_nChimeRing, nInterval, m_pChimeIcon, m_bmpChimeOn); }

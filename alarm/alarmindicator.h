@@ -3,8 +3,9 @@
 // and the icons' blinking while an alarm or a chime rings.
 #pragma once
 
-#include "alarm/core/alarm.h"
+#include "alarm/core/alarmtable.h"
 #include "app/core/geometry.h"
+#include "alarm/core/blinkphase.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -19,8 +20,9 @@ class QWidget;
 class AlarmIndicator
 {
 public:
-    // A ring lasts 1600 milliseconds, counted down in timer periods.
-    static constexpr int kRingMs = 1600;
+    // The icons' control ids.
+    static constexpr int kAlarmIconId = 1060;
+    static constexpr int kChimeIconId = 1061;
 
     // Makes the two icons (statics 1060 and 1061) inside the client area.
     void CreateIcons(QWidget* pClient);
@@ -30,20 +32,13 @@ public:
 
     // Sets both icons and draws the two lines into the window's content:
     // nothing, a time for today, a time and a date, or a date and a year,
-    // after the next of the alarms from now. Returns the two line rectangles.
-    std::array<Rect, 2> UpdateAlarmIndicator(QImage& target, const DateTime& now, std::span<const CAlarm> alarms,
-                                             int nChime);
+    // after the next of the table's alarms from now. Returns the two line rectangles.
+    std::array<Rect, 2> UpdateAlarmIndicator(QImage& target, const DateTime& now, const AlarmTable& table);
 
-    void StartAlarmRing() { m_nAlarmRing = kRingMs; }
-    void StartChimeRing() { m_nChimeRing = kRingMs; }
-    // One step of a running ring: the icon blinks; false once the ring has run
-    // down, when the indicator wants its proper pictures back (an update).
-    bool StepAlarmRing(int nInterval);
-    bool StepChimeRing(int nInterval);
-    int AlarmRing() const { return m_nAlarmRing; }
-    int ChimeRing() const { return m_nChimeRing; }
+    // A running ring's icon in its blink phase: on, or vanished into the corner.
+    void ShowBlink(RingKind kind, bool bOn);
 
-    // Static 1060 (alarm) or 1061 (chime).
+    // Static kAlarmIconId or kChimeIconId.
     QLabel* Icon(int nId) const;
     const QPixmap& AlarmOnBitmap() const { return m_bmpAlarmOn; }
     const QPixmap& ChimeOnBitmap() const { return m_bmpChimeOn; }
@@ -51,14 +46,10 @@ public:
     const QFont& SmallFont() const { return m_fontSmall; }
 
 private:
-    bool StepRing(int& nRing, int nInterval, QLabel* pIcon, const QPixmap& bmpOn);
-
     QLabel* m_pAlarmIcon = nullptr; // static 1060
     QLabel* m_pChimeIcon = nullptr; // static 1061
     QPixmap m_bmpIndicatorOff;      // all black: the icon vanishes into the face's corner
     QPixmap m_bmpAlarmOn;
     QPixmap m_bmpChimeOn;
     QFont m_fontSmall;
-    int m_nAlarmRing = 0;
-    int m_nChimeRing = 0;
 };

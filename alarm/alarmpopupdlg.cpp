@@ -1,7 +1,6 @@
 // alarmpopupdlg.cpp - the notification window of a fired alarm or chime.
 #include "alarm/alarmpopupdlg.h"
 
-#include "alarm/core/alarm.h"
 #include "platform/messagebox.h"
 #include "res/core/strings.h"
 
@@ -52,19 +51,7 @@ CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent)
 {
 }
 
-CAlarmPopupDlg::~CAlarmPopupDlg()
-{
-    // Also when the window goes with its owner, never through OnCancel.
-    ReleaseEntry();
-}
-
-void CAlarmPopupDlg::ReleaseEntry()
-{
-    // Only our own reference: the entry may meanwhile point at nothing.
-    if (m_pAlarm && m_pAlarm->Popup == this)
-        m_pAlarm->ClearPopup();
-    m_pAlarm = nullptr;
-}
+CAlarmPopupDlg::~CAlarmPopupDlg() = default;
 
 bool CAlarmPopupDlg::OnInitDialog()
 {
@@ -84,7 +71,6 @@ void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
 
 void CAlarmPopupDlg::OnCancel()
 {
-    ReleaseEntry();
     // Destroys the window (OnDestroy stops the timer) and deletes the object later.
     EndDialog(IDCANCEL);
 }

@@ -5,11 +5,8 @@
 
 #include <QFont>
 
-class CAlarm;
-
 // Modeless, topmost, centred on the desktop; it owns itself and deletes itself
-// once closed. The entry that opened it holds a non-owning reference, which the
-// window clears when it goes.
+// once closed. Whoever fired the entry keeps a guarded pointer to it.
 class CAlarmPopupDlg : public DialogBase
 {
     Q_OBJECT
@@ -20,8 +17,6 @@ public:
 
     // Its auto-close timer: 0 for none, 1 - code for a chime.
     int m_nTimerId = 0;
-    // The entry that opened it.
-    CAlarm* m_pAlarm = nullptr;
     // Bold copy of the time line's font.
     QFont m_fontTitle;
     // Owner handed to the creation of the window.
@@ -35,9 +30,6 @@ protected:
     void OnCancel() override;
     void OnPaint(QPainter& painter) override;
     void OnDestroy() override;
-
-private:
-    void ReleaseEntry();
 };
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and

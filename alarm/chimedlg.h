@@ -6,12 +6,26 @@
 
 #include <QFont>
 
+class AlarmSchedule;
+class ClockSettings;
+
 class CChimeDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    explicit CChimeDlg(QWidget* pParent = nullptr);
+    // Control ids: the four radios are IDC_NO_CHIMES + mode 0..3.
+    enum : int
+    {
+        IDC_NO_CHIMES = 1900,
+        IDC_REMINDER = 1049,
+        IDC_TITLE = 1103,
+        IDC_TITLE_FRAME = 1102,
+    };
+
+    // Opens with the schedule's chime mode and reminder; "OK" sets both and
+    // writes the chime section of the settings.
+    CChimeDlg(AlarmSchedule& alarms, ClockSettings& settings, QWidget* pParent = nullptr);
     ~CChimeDlg() override;
 
 protected:
@@ -22,5 +36,7 @@ protected:
     void OnPaint(QPainter& painter) override;
 
 private:
+    AlarmSchedule& m_alarms;
+    ClockSettings& m_settings;
     QFont m_fontTitle;
 };

@@ -3,7 +3,7 @@
 // menu is open at the time.
 #include "app/sessionend.h"
 
-#include "ui/clockdlg.h"
+#include "ui/runningclock.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -55,8 +55,8 @@ void HandleSignal(int nSignal)
 
 } // namespace
 
-SessionEndWatcher::SessionEndWatcher(CClockDlg& dlg)
-    : m_dlg(dlg)
+SessionEndWatcher::SessionEndWatcher(RunningClock& clock)
+    : m_clock(clock)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_aSignalPipe) == 0) {
         m_pNotifier = new QSocketNotifier(s_aSignalPipe[1], QSocketNotifier::Read, this);
@@ -70,7 +70,9 @@ SessionEndWatcher::SessionEndWatcher(CClockDlg& dlg)
     }
     // The desktop session ends: write the settings while the window still lives.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { m_dlg.OnEndSession(true); });
+            [this](QSessionManager&) {
+                m_clock.settings.SaveAtClose({m_clock.window.RestoredTopLeft(), m_clock.controller.Interval()});
+            });
 }
 
 SessionEndWatcher::~SessionEndWatcher()
@@ -91,6 +93,6 @@ void SessionEndWatcher::OnSignal()
     char c = 0;
     [[maybe_unused]] const ssize_t n = ::read(s_aSignalPipe[1], &c, 1);
     // The normal close: OnDestroy writes the settings, the program exits with 0.
-    CloseMenusAndDialogs(&m_dlg);
-    m_dlg.EndDialog(IDCANCEL);
+    CloseMenusAndDialogs(&m_clock.window);
+    m_clock.window.EndDialog(IDCANCEL);
 }

@@ -4,20 +4,20 @@
 
 #include <QObject>
 
-class CClockDlg;
 class QSocketNotifier;
+class RunningClock;
 
 class SessionEndWatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SessionEndWatcher(CClockDlg& dlg);
+    explicit SessionEndWatcher(RunningClock& clock);
     ~SessionEndWatcher() override;
 
 private:
     void OnSignal();
 
-    CClockDlg& m_dlg;
+    RunningClock& m_clock;
     QSocketNotifier* m_pNotifier = nullptr;
 };

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -87,17 +88,18 @@ void FaceRenderer::SetDevicePixelRatio(double dRatio)
         return;
     // The same pieces in the same places: the random numbers of the last
     // composition once more, and the sequence left where it stands.
-    const std::uint32_t nNow = RandState();
-    SeedRand(m_nComposedFrom);
-    const std::vector<int> aTopping = m_aComposed;
+    const std::uint32_t nNow = m_random.State();
+    m_random.Seed(m_nComposedFrom);
+    const ToppingFlags aTopping = m_aComposed;
     ComposePizzaImage(aTopping);
-    SeedRand(nNow);
+    m_random.Seed(nNow);
 }
 
-void FaceRenderer::ComposePizzaImage(std::span<const int> aTopping)
+void FaceRenderer::ComposePizzaImage(std::span<const bool> aTopping)
 {
-    m_aComposed.assign(aTopping.begin(), aTopping.end());
-    m_nComposedFrom = RandState();
+    m_aComposed = {};
+    std::copy_n(aTopping.begin(), std::min(aTopping.size(), m_aComposed.size()), m_aComposed.begin());
+    m_nComposedFrom = m_random.State();
     m_bComposed = true;
     BuildPaletteFromDib(nullptr, &m_palFace, kPizzaBitmap);
     if (!IsExact()) {
@@ -137,7 +139,7 @@ void FaceRenderer::PlaceTopping(int nTopping, int nSectors)
     // toppings after it land where they would have.
     const int nWidth = picture.isNull() ? PlacementSize(nTopping) : picture.width();
     const int nHeight = picture.isNull() ? PlacementSize(nTopping) : picture.height();
-    const std::vector<Point> pieces = LayOutPieces(nSectors, nWidth, nHeight);
+    const std::vector<Point> pieces = LayOutPieces(m_random, nSectors, nWidth, nHeight);
     if (picture.isNull() || mask.isNull())
         return;
     Surface surface(m_dcMem);
@@ -154,13 +156,13 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
 
     // The hands as drawn last time, and where they point now.
     std::array<Point, 3> aOld {};
-    for (std::size_t k = 0; k < g_aHand.size(); ++k) {
-        g_aHand[k][0] = kCentre;
-        aOld[k] = g_aHand[k][1];
+    for (std::size_t k = 0; k < m_aHand.size(); ++k) {
+        m_aHand[k][0] = kCentre;
+        aOld[k] = m_aHand[k][1];
     }
     const std::array<Point, 3> aNew = HandEnds(content.nHour, content.nMinute, content.nSecond);
-    for (std::size_t k = 0; k < g_aHand.size(); ++k)
-        g_aHand[k][1] = aNew[k];
+    for (std::size_t k = 0; k < m_aHand.size(); ++k)
+        m_aHand[k][1] = aNew[k];
 
     // The band's texts: the time at the left, or the pizza's name while the
     // price shows at the right.
@@ -244,13 +246,13 @@ void FaceRenderer::DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, 
     surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, m_dcMem, 0, 0, RasterOp::SrcCopy);
 
     if (content.bShadow)
-        for (std::size_t k = 0; k < g_aHand.size(); ++k)
-            surface.Polyline(Shifted(g_aHand[k][0]), Shifted(g_aHand[k][1]), kBlack, kHandWidth[k]);
+        for (std::size_t k = 0; k < m_aHand.size(); ++k)
+            surface.Polyline(Shifted(m_aHand[k][0]), Shifted(m_aHand[k][1]), kBlack, kHandWidth[k]);
 
     surface.Ellipse(kCentreCap, kWhite, kWhite);
 
-    for (std::size_t k = 0; k < g_aHand.size(); ++k)
-        surface.Polyline(g_aHand[k][0], g_aHand[k][1], kHandColour[k], kHandWidth[k]);
+    for (std::size_t k = 0; k < m_aHand.size(); ++k)
+        surface.Polyline(m_aHand[k][0], m_aHand[k][1], kHandColour[k], kHandWidth[k]);
 
     // The round window hides the numerals and marks, so it gets its own dots.
     if (content.bRound)
@@ -258,7 +260,7 @@ void FaceRenderer::DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, 
             surface.Ellipse(RoundDotRect(i), kYellow, kYellow);
 }
 
-void FaceRenderer::ComposeSmooth(std::span<const int> aTopping)
+void FaceRenderer::ComposeSmooth(std::span<const bool> aTopping)
 {
     // Composed from the larger pictures at their own size, then brought down
     // to the device's size when the ratio lies between two of them.
@@ -294,7 +296,7 @@ void FaceRenderer::ComposeSmooth(std::span<const int> aTopping)
             if (nTopping >= aTopping.size() || !aTopping[nTopping])
                 continue;
             const QImage& picture = LargeBitmap(ToppingPictureId(row.nTopping), nScale);
-            for (const Point& pt : LayOutPieces(row.nSectors, row.nSize, row.nSize))
+            for (const Point& pt : LayOutPieces(m_random, row.nSectors, row.nSize, row.nSize))
                 if (!picture.isNull())
                     painter.drawImage(QPoint(pt.x * nScale, pt.y * nScale), picture);
         }
@@ -355,13 +357,13 @@ void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand,
     };
     const QPointF shadow(kShadowOffset, kShadowOffset);
     if (content.bShadow)
-        for (std::size_t k = 0; k < g_aHand.size(); ++k)
-            stroke(Centre(g_aHand[k][0]) + shadow, Centre(g_aHand[k][1]) + shadow, kHandWidth[k], kBlack);
+        for (std::size_t k = 0; k < m_aHand.size(); ++k)
+            stroke(Centre(m_aHand[k][0]) + shadow, Centre(m_aHand[k][1]) + shadow, kHandWidth[k], kBlack);
 
     disc(kCentreCap, kWhite);
 
-    for (std::size_t k = 0; k < g_aHand.size(); ++k)
-        stroke(Centre(g_aHand[k][0]), Centre(g_aHand[k][1]), kHandWidth[k], kHandColour[k]);
+    for (std::size_t k = 0; k < m_aHand.size(); ++k)
+        stroke(Centre(m_aHand[k][0]), Centre(m_aHand[k][1]), kHandWidth[k], kHandColour[k]);
 
     if (content.bRound)
         for (int i = 1; i <= 12; ++i)

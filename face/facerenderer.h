@@ -3,6 +3,9 @@
 #pragma once
 
 #include "app/core/geometry.h"
+#include "face/core/handgeometry.h"
+#include "face/core/randomgen.h"
+#include "menu/core/catalogue.h"
 
 #include <QFont>
 #include <QImage>
@@ -11,6 +14,7 @@
 #include <QRgb>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -49,14 +53,14 @@ public:
 
     // Builds the clean face (pizza, dial marks, the flagged toppings scattered
     // anew) into the pizza image; the hands are never part of it.
-    void ComposePizzaImage(std::span<const int> aTopping);
+    void ComposePizzaImage(std::span<const bool> aTopping);
     // Scatters nSectors - 1 pieces of one topping over the pizza image.
     void PlaceTopping(int nTopping, int nSectors);
 
     // Draws the face into the target (the window's content, client pixels):
     // the whole face and band on a full repaint; on a tick only the band, when
-    // its text changed, and the boxes where a hand moved. Moves the hands of
-    // g_aHand. Returns the rectangles that changed.
+    // its text changed, and the boxes where a hand moved. Moves the hands.
+    // Returns the rectangles that changed.
     const std::vector<Rect>& DrawClockFace(QImage& target, bool bFullRepaint, const FaceContent& content);
     // The rectangles the last DrawClockFace changed.
     const std::vector<Rect>& LastRepainted() const { return m_repainted; }
@@ -65,6 +69,12 @@ public:
     // new line (HandStrips) rather than the whole boxes. The only part a tick
     // draws, and what the window has to send to the screen.
     const QRegion& ChangedAreas() const { return m_changedRegion; }
+
+    // The hands as drawn last: hour, minute, second. Zero before the first drawing.
+    const std::array<HandLine, 3>& Hands() const { return m_aHand; }
+    // The numbers the toppings are scattered by; the program seeds them from
+    // the time at start, so two starts scatter the same pizza differently.
+    RandomGenerator& Random() { return m_random; }
 
     const QImage& PizzaImage() const { return m_dcMem; }
     const QList<QRgb>& Palette() const { return m_palFace; }
@@ -82,7 +92,7 @@ private:
     // The face drawn pixel for pixel, or at the device's resolution.
     void DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content);
     void DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content);
-    void ComposeSmooth(std::span<const int> aTopping);
+    void ComposeSmooth(std::span<const bool> aTopping);
 
     // What the band shows, as last drawn.
     struct BandTexts
@@ -105,8 +115,10 @@ private:
     std::vector<Rect> m_repainted;
     std::vector<Rect> m_changed;
     QRegion m_changedRegion;
+    std::array<HandLine, 3> m_aHand {};
+    RandomGenerator m_random;
     // The last composition: its toppings and where the random numbers stood.
-    std::vector<int> m_aComposed;
+    ToppingFlags m_aComposed {};
     std::uint32_t m_nComposedFrom = 0;
     bool m_bComposed = false;
 };

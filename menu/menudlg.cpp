@@ -2,7 +2,7 @@
 // coloured sections, with the special of the moment and the weekday lunch sets.
 #include "menu/menudlg.h"
 
-#include "menu/core/catalogue.h"
+#include "app/core/snapshot.h"
 #include "platform/text.h"
 #include "res/core/strings.h"
 
@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kFirstRadio = 2100;
-constexpr int kSpecialRadio = 2118;
-constexpr int kFirstLunchRadio = 2119;
-constexpr int kLastRadio = 2121;
-constexpr int kSpecialHeading = 1095;
+constexpr int kFirstRadio = CMenuDlg::IDC_FIRST_RADIO;
+constexpr int kSpecialRadio = CMenuDlg::IDC_SPECIAL_RADIO;
+constexpr int kFirstLunchRadio = CMenuDlg::IDC_FIRST_LUNCH_RADIO;
+constexpr int kLastRadio = CMenuDlg::IDC_LAST_RADIO;
+constexpr int kSpecialHeading = CMenuDlg::IDC_SPECIAL_HEADING;
 
 // Radios are 110 x 8 dialog units; none starts a group, so all 22 are one group.
 #define MENU_RADIO(id, x, y, text) {id, ControlKind::Radio, x, y, 110, 8, text}
@@ -25,8 +25,8 @@ constexpr int kSpecialHeading = 1095;
 constexpr ControlSpec kControls[] = {
     {IDOK, ControlKind::DefPushButton, 130, 175, 55, 14, "OK"},
     {IDCANCEL, ControlKind::PushButton, 190, 175, 55, 14, "CANCEL"},
-    {1096, ControlKind::StaticCenter, 10, 8, 230, 10, "Menu"},
-    {1070, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
+    {CMenuDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 230, 10, "Menu"},
+    {CMenuDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
     {1090, ControlKind::BlackFrame, 15, 25, 110, 10, "", kHidden},
     {1091, ControlKind::BlackFrame, 15, 95, 110, 10, "", kHidden},
     {1092, ControlKind::BlackFrame, 15, 145, 110, 10, "", kHidden},
@@ -69,7 +69,7 @@ struct Heading
     QRgb colour;
 };
 
-// Top to bottom, left column first; the special's label is decided on every paint.
+// Top to bottom, left column first; the special's label follows the clock.
 constexpr std::array<Heading, 7> kHeadings {{
     {1090, "Standard", qRgb(0, 255, 0)},
     {1091, "Light", qRgb(255, 255, 0)},
@@ -82,25 +82,28 @@ constexpr std::array<Heading, 7> kHeadings {{
 
 // "%-18s%s" of name and price, padded by characters so that names in any
 // language keep the prices in one column of the fixed-pitch font.
-QString MenuCaption(int nPizza)
+QString MenuCaption(int nPizza, bool bJapanese)
 {
     const std::string price = FormatText("%c%.2f", kCurrencyChar, GetMenuPrice(nPizza));
-    return FromUtf8(PizzaName(nPizza)).leftJustified(18, QLatin1Char(' ')) + FromUtf8(price);
+    return FromUtf8(PizzaName(nPizza, bJapanese)).leftJustified(18, QLatin1Char(' ')) + FromUtf8(price);
 }
 
 } // namespace
 
-CMenuDlg::CMenuDlg(QWidget* pParent)
+CMenuDlg::CMenuDlg(const PizzaChoice& current, const ClockSnapshot& snapshot, bool bJapanese, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
+    , m_snapshot(snapshot)
+    , m_bJapanese(bJapanese)
+    , m_nMenu(current.nMenu)
 {
 }
 
 bool CMenuDlg::OnInitDialog()
 {
-    m_fontTitle = MakeBoldTitle(1096);
+    m_fontTitle = MakeBoldTitle(IDC_TITLE);
     CreateHeadings();
 
-    const MenuMoment now = CurrentMenuMoment();
+    const MenuMoment now = CurrentMenuMoment(m_snapshot);
     const int nSpecial = GetSpecialMenu(now);
     int k = 0;
     for (int nPizza = 0; nPizza < kMenuCount; ++nPizza) {
@@ -110,7 +113,7 @@ bool CMenuDlg::OnInitDialog()
             continue;
         if (nPizza == 30)
             k = kFirstLunchRadio - kFirstRadio; // the lunch sets always sit on 2119..2121
-        SetDlgItemText(kFirstRadio + k, MenuCaption(nPizza));
+        SetDlgItemText(kFirstRadio + k, MenuCaption(nPizza, m_bJapanese));
         ++k;
     }
 
@@ -125,12 +128,12 @@ bool CMenuDlg::OnInitDialog()
     // Made by order, a special or lunch set no longer offered, and any value
     // outside the menu all start on the first pizza.
     int nCheck = kFirstRadio;
-    if (g_nMenu >= 0 && g_nMenu <= 17)
-        nCheck = kFirstRadio + g_nMenu;
-    else if (g_nMenu >= 26 && g_nMenu <= 29 && g_nMenu == nSpecial)
+    if (m_nMenu >= 0 && m_nMenu <= 17)
+        nCheck = kFirstRadio + m_nMenu;
+    else if (m_nMenu >= 26 && m_nMenu <= 29 && m_nMenu == nSpecial)
         nCheck = kSpecialRadio;
-    else if (g_nMenu >= 30 && g_nMenu <= 32 && bLunch)
-        nCheck = kFirstLunchRadio - 30 + g_nMenu;
+    else if (m_nMenu >= 30 && m_nMenu <= 32 && bLunch)
+        nCheck = kFirstLunchRadio - 30 + m_nMenu;
     CheckDlgButton(nCheck, 1);
     return true;
 }
@@ -141,13 +144,13 @@ void CMenuDlg::OnOK()
         if (!IsDlgButtonChecked(nId))
             continue;
         if (nId < kSpecialRadio) {
-            g_nMenu = nId - kFirstRadio;
+            m_nMenu = nId - kFirstRadio;
         } else if (nId == kSpecialRadio) {
             // The special may have ended while the dialog was open.
-            const int nSpecial = GetSpecialMenu(CurrentMenuMoment());
-            g_nMenu = nSpecial != -1 ? nSpecial : 1;
+            const int nSpecial = GetSpecialMenu(CurrentMenuMoment(m_snapshot));
+            m_nMenu = nSpecial != -1 ? nSpecial : 1;
         } else {
-            g_nMenu = nId - kFirstLunchRadio + 30;
+            m_nMenu = nId - kFirstLunchRadio + 30;
         }
         break;
     }
@@ -161,12 +164,7 @@ void CMenuDlg::OnCancel()
     EndDialog(IDCANCEL);
 }
 
-void CMenuDlg::OnPaint(QPainter& painter)
-{
-    DrawTitleFrame(painter, 1070);
-    // The special's heading is decided on every paint: it goes when the special does.
-    UpdateSpecialHeading();
-}
+void CMenuDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, IDC_TITLE_FRAME); }
 
 void CMenuDlg::CreateHeadings()
 {
@@ -193,8 +191,9 @@ void CMenuDlg::UpdateSpecialHeading()
         if (kHeadings[i].nId != kSpecialHeading || !m_headings[i])
             continue;
         // Twelve spaces keep the heading's place when no special is offered.
-        const QString label = GetSpecialMenu(CurrentMenuMoment()) != -1 ? QString::fromLatin1(kHeadings[i].pszLabel)
-                                                                        : QString(12, QLatin1Char(' '));
+        const QString label = GetSpecialMenu(CurrentMenuMoment(m_snapshot)) != -1
+            ? QString::fromLatin1(kHeadings[i].pszLabel)
+            : QString(12, QLatin1Char(' '));
         if (m_headings[i]->text() != label)
             m_headings[i]->setText(label);
     }

@@ -10,17 +10,16 @@
 
 namespace {
 
-constexpr int kFirstBox = 2000;
-constexpr int kLastBox = 2023;
+constexpr int kFirstBox = COrderDlg::IDC_FIRST_BOX;
 
 #define ORDER_BOX(id, x, y, w) {id, ControlKind::CheckBox, x, y, w, 8, "Check1", kNotify | kTabStop}
 
 constexpr ControlSpec kControls[] = {
     {IDOK, ControlKind::DefPushButton, 120, 180, 50, 14, "OK"},
     {IDCANCEL, ControlKind::PushButton, 175, 180, 50, 14, "CANCEL"},
-    {1062, ControlKind::StaticCenter, 10, 8, 210, 8, "Made-by-Order"},
-    {1061, ControlKind::BlackFrame, 5, 5, 220, 15, "", kHidden},
-    {1063, ControlKind::StaticCenter, 10, 25, 210, 10, "Plain Pizza  $12.00"},
+    {COrderDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 210, 8, "Made-by-Order"},
+    {COrderDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 220, 15, "", kHidden},
+    {COrderDlg::IDC_PLAIN_PIZZA, ControlKind::StaticCenter, 10, 25, 210, 10, "Plain Pizza  $12.00"},
     {1069, ControlKind::WhiteFrame, 5, 155, 220, 15, ""},
     {2010, ControlKind::CheckBox, 10, 40, 110, 8, "Jeo", kNotify | kTabStop},
     ORDER_BOX(2002, 10, 50, 110),
@@ -58,35 +57,43 @@ bool IsOffered(int nSlot) { return nSlot < 22 || nSlot > 30; }
 
 // "%-16s%s" of name and price, padded by characters so that names in any
 // language keep the prices in one column of the fixed-pitch font.
-QString ToppingCaption(int nSlot)
+QString ToppingCaption(int nSlot, bool bJapanese)
 {
     const std::string_view priceText = ToppingPriceText(nSlot);
     const QString price = priceText.empty()
         ? QString()
         : QString(QLatin1Char(kCurrencyChar)) + FromUtf8(priceText);
-    return FromUtf8(ToppingName(nSlot)).leftJustified(16, QLatin1Char(' ')) + price;
+    return FromUtf8(ToppingName(nSlot, bJapanese)).leftJustified(16, QLatin1Char(' ')) + price;
 }
 
 } // namespace
 
-COrderDlg::COrderDlg(QWidget* pParent)
+int COrderDlg::BoxOfSlot(int nSlot)
+{
+    if (nSlot < 0 || nSlot >= kToppingCount || !IsOffered(nSlot))
+        return 0;
+    return kFirstBox + (nSlot < 22 ? nSlot : nSlot - 9);
+}
+
+COrderDlg::COrderDlg(const PizzaChoice& current, bool bJapanese, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
+    , m_aTopping(current.aTopping)
+    , m_bJapanese(bJapanese)
 {
 }
 
 bool COrderDlg::OnInitDialog()
 {
-    m_fontTitle = MakeBoldTitle(1062);
+    m_fontTitle = MakeBoldTitle(IDC_TITLE);
 
-    SetDlgItemText(1063, QString::fromLatin1(FormatText("Plain Pizza %c%.2f", kCurrencyChar, kPlainPizzaPrice).c_str()));
+    SetDlgItemText(IDC_PLAIN_PIZZA,
+                   QString::fromLatin1(FormatText("Plain Pizza %c%.2f", kCurrencyChar, kPlainPizzaPrice).c_str()));
 
-    int nBox = kFirstBox;
     for (int nSlot = 0; nSlot < kToppingCount; ++nSlot) {
-        if (!IsOffered(nSlot))
-            continue;
-        SetDlgItemText(nBox, ToppingCaption(nSlot));
-        CheckDlgButton(nBox, g_aTopping[static_cast<std::size_t>(nSlot)] != 0 ? 1 : 0);
-        ++nBox;
+        if (const int nBox = BoxOfSlot(nSlot)) {
+            SetDlgItemText(nBox, ToppingCaption(nSlot, m_bJapanese));
+            CheckDlgButton(nBox, m_aTopping[static_cast<std::size_t>(nSlot)] ? 1 : 0);
+        }
     }
     return true;
 }
@@ -94,14 +101,10 @@ bool COrderDlg::OnInitDialog()
 void COrderDlg::OnOK()
 {
     // Flags of the slots the dialog does not offer keep their values.
-    int nBox = kFirstBox;
-    for (int nSlot = 0; nSlot < kToppingCount && nBox <= kLastBox; ++nSlot) {
-        if (!IsOffered(nSlot))
-            continue;
-        g_aTopping[static_cast<std::size_t>(nSlot)] = IsDlgButtonChecked(nBox);
-        ++nBox;
+    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot) {
+        if (const int nBox = BoxOfSlot(nSlot))
+            m_aTopping[static_cast<std::size_t>(nSlot)] = IsDlgButtonChecked(nBox) != 0;
     }
-    g_nMenu = -1;
     m_bOrdered = true;
     EndDialog(IDOK);
 }
@@ -114,5 +117,5 @@ void COrderDlg::OnCancel()
 
 void COrderDlg::OnPaint(QPainter& painter)
 {
-    DrawTitleFrame(painter, 1061);
+    DrawTitleFrame(painter, IDC_TITLE_FRAME);
 }

@@ -24,7 +24,6 @@ namespace {
 
 QColor s_colourBackground(0, 0, 0);
 QColor s_colourText(255, 255, 255);
-bool s_bTimersFail = false;
 // Light enough that the style's darker outline of it keeps a 3:1 contrast with
 // black (WCAG 2.1 non-text contrast).
 const QColor kFocusColour(120, 190, 255);
@@ -114,7 +113,7 @@ QFont DialogBase::DialogFont()
     return font;
 }
 
-void DialogBase::SetTimersFail(bool bFail) { s_bTimersFail = bFail; }
+void DialogBase::SetTimersFail(bool bFail) { TimerSet::SetAllFail(bFail); }
 
 void DialogBase::SetHelpKeyHandler(std::function<void()> handler) { s_helpKey = std::move(handler); }
 
@@ -374,9 +373,7 @@ void DialogBase::RunDestroy()
         return;
     m_bDestroyed = true;
     OnDestroy();
-    for (const RunningTimer& timer : std::as_const(m_timers))
-        killTimer(timer.nQtId);
-    m_timers.clear();
+    m_timers.KillAll();
 }
 
 QWidget* DialogBase::GetDlgItem(int nId) const { return m_controls.value(nId, nullptr); }
@@ -458,35 +455,18 @@ void DialogBase::EnableDlgItem(int nId, bool bEnable)
 
 int DialogBase::SetTimer(int nIdEvent, int nElapse, TimerKind kind)
 {
-    if (s_bTimersFail)
-        return 0;
-    KillTimer(nIdEvent);
-    const int nQtId = startTimer(nElapse, kind == TimerKind::Precise ? Qt::PreciseTimer : Qt::CoarseTimer);
-    if (nQtId == 0)
-        return 0;
-    m_timers.insert(nIdEvent, RunningTimer {nQtId, nElapse});
-    return nIdEvent;
+    return m_timers.Set(nIdEvent, nElapse, kind == TimerKind::Precise);
 }
 
-void DialogBase::KillTimer(int nIdEvent)
-{
-    if (m_timers.contains(nIdEvent))
-        killTimer(m_timers.take(nIdEvent).nQtId);
-}
+void DialogBase::KillTimer(int nIdEvent) { m_timers.Kill(nIdEvent); }
 
-int DialogBase::TimerPeriod(int nIdEvent) const
-{
-    const auto it = m_timers.constFind(nIdEvent);
-    return it == m_timers.cend() ? 0 : it->nPeriod;
-}
+int DialogBase::TimerPeriod(int nIdEvent) const { return m_timers.Period(nIdEvent); }
 
 void DialogBase::timerEvent(QTimerEvent* pEvent)
 {
-    for (auto it = m_timers.cbegin(); it != m_timers.cend(); ++it) {
-        if (it->nQtId == pEvent->timerId()) {
-            OnTimer(it.key());
-            return;
-        }
+    if (const int nId = m_timers.IdOf(*pEvent)) {
+        OnTimer(nId);
+        return;
     }
     QDialog::timerEvent(pEvent);
 }

@@ -2,6 +2,8 @@
 // control table in dialog units, with numeric control ids and the usual hooks.
 #pragma once
 
+#include "platform/timerset.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -70,6 +72,8 @@ public:
     bool InitDialog();
     // Ends a modal dialog with nResult (or destroys a modeless one).
     void EndDialog(int nResult);
+    // Whether the window has ended (a modeless one is deleted a little later).
+    bool IsEnded() const { return m_bDestroyed; }
 
     QWidget* GetDlgItem(int nId) const;
     template <class T> T* DlgItem(int nId) const { return qobject_cast<T*>(GetDlgItem(nId)); }
@@ -146,12 +150,7 @@ private:
 
     QHash<int, QWidget*> m_controls;
     QHash<int, QRect> m_rects;        // dialog-unit rectangles mapped to pixels
-    struct RunningTimer
-    {
-        int nQtId;
-        int nPeriod;
-    };
-    QHash<int, RunningTimer> m_timers; // our id -> Qt's timer
+    TimerSet m_timers {*this};
     QMetaObject::Connection m_focusWatch;
     bool m_bInitialised = false;
     bool m_bDestroyed = false;

@@ -47,7 +47,6 @@ QString UnusedNameBeside(const QString& strPath)
 }
 
 QString s_strFolder;
-std::unique_ptr<SettingsStore> s_pProfile;
 
 } // namespace
 
@@ -137,11 +136,7 @@ bool SettingsStore::Flush()
     return false;
 }
 
-void SettingsStore::SetFolder(const QString& folder)
-{
-    s_strFolder = folder;
-    ResetProfile();
-}
+void SettingsStore::SetFolder(const QString& folder) { s_strFolder = folder; }
 
 QString SettingsStore::ProfilePath()
 {
@@ -150,12 +145,3 @@ QString SettingsStore::ProfilePath()
         : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return folder + QStringLiteral("/W r e n f o l d/") + ApplicationName() + QStringLiteral(".conf");
 }
-
-SettingsStore& SettingsStore::Profile()
-{
-    if (!s_pProfile)
-        s_pProfile = std::make_unique<SettingsStore>(ProfilePath());
-    return *s_pProfile;
-}
-
-void SettingsStore::ResetProfile() { s_pProfile.reset(); }

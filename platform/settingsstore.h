@@ -46,10 +46,6 @@ public:
     // the company "W r e n f o l d" and the application name.
     static QString ProfilePath();
 
-    // The program's store, at ProfilePath().
-    static SettingsStore& Profile();
-    static void ResetProfile(); // tests: reopen on the next Profile()
-
 private:
     void Open();
     void Set(const QString& key, const QVariant& value);

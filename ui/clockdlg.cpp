@@ -1,20 +1,16 @@
-// clockdlg.cpp - the main window's life: initialisation, the timer tick, the
-// face and indicator it shows, the end.
+// clockdlg.cpp - the main window's life: initialisation, the face and the
+// indicator it shows as the state and the clock's wake-ups call for, the end.
 #include "ui/clockdlg.h"
 
-#include "alarm/alarmfiring.h"
-#include "alarm/core/alarm.h"
-#include "app/core/appstate.h"
-#include "app/core/clocksource.h"
 #include "app/core/facetext.h"
-#include "app/core/snapshot.h"
-#include "app/core/tickschedule.h"
-#include "menu/core/catalogue.h"
+#include "clock/clockcontroller.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
-#include "platform/text.h"
 #include "res/core/strings.h"
+#include "state/clockstate.h"
+#include "state/clocksettings.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -29,26 +25,23 @@ constexpr DialogTemplate kTemplate {"TONDORA", 0, 0, {}};
 // The client area holds the face and the 33-pixel band under it.
 constexpr int kBandHeight = 33;
 
-QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
+// Message 11000: no timer could be had.
+constexpr int kMsgNoTimer = 11000;
 
-QString PizzaNameText()
-{
-    if (g_nMenu == -1)
-        return QStringLiteral("Made-by-Order");
-    return FromUtf8(PizzaName(g_nMenu));
-}
+QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 } // namespace
 
-CClockDlg::CClockDlg(QWidget* pParent)
+CClockDlg::CClockDlg(ClockState& state, ClockController& controller, ClockSettings& settings, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
-    , m_hIcon(QIcon(QStringLiteral(":/icon/200-32.png")))
+    , m_state(state)
+    , m_controller(controller)
+    , m_settings(settings)
+    , m_icon(QIcon(QStringLiteral(":/icon/200-32.png")))
 {
-    // Due alarms and chimes sound and open their windows, owned by this one.
-    InstallAlarmFirer(this);
-    m_hIcon.addFile(QStringLiteral(":/icon/200-16.png"));
+    m_icon.addFile(QStringLiteral(":/icon/200-16.png"));
     // Larger forms for high-density screens and task switchers.
-    m_hIcon.addFile(QStringLiteral(":/icon/tondora-64.png"));
+    m_icon.addFile(QStringLiteral(":/icon/tondora-64.png"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setMinimumSize(0, 0);
@@ -65,49 +58,30 @@ CClockDlg::CClockDlg(QWidget* pParent)
     // the menu bar hands the focus back when it is done.
     m_pClient->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_pClient);
+    CreateActions();
+    CreateMenuBar();
 
-    // Until the settings say otherwise the cursor position is the current one,
-    // so a first tick in the round shape cannot jump.
-    const QPoint cursor = QCursor::pos();
-    m_nLastCursorX = cursor.x();
-    m_nLastCursorY = cursor.y();
+    // Until a drag starts the cursor position is the current one, so a first
+    // tick in the round shape cannot jump.
+    m_ptLastCursor = QCursor::pos();
 }
 
-CClockDlg::~CClockDlg()
-{
-    DialogBase::SetHelpKeyHandler(nullptr);
-    InstallAlarmFirer(nullptr);
-}
+CClockDlg::~CClockDlg() { DialogBase::SetHelpKeyHandler(nullptr); }
 
 QImage& CClockDlg::ClientImage() { return m_pClient->Image(); }
 
-void CClockDlg::SetSavedPosition(QPoint pt)
-{
-    m_nSavedLeft = pt.x();
-    m_nSavedTop = pt.y();
-}
-
 bool CClockDlg::OnInitDialog()
 {
-    setWindowIcon(m_hIcon);
+    setWindowIcon(m_icon);
     // The time rules of the stored menu choice read the snapshot.
-    UpdateClockSnapshot();
-    // Alarms due before the start are not caught up (a one-time alarm rings
-    // by its own rule): the first pass compares with the start.
-    m_lastChecked = SnapshotNow();
-    LoadSettings();
+    m_controller.ReadClockAtStart();
+    const ClockSettings::WindowStart start = m_settings.Load(m_controller.Snapshot());
+    m_ptSaved = start.topLeft;
+    m_controller.SetInterval(start.nInterval);
     // On a high-density screen the face is drawn at the device's resolution.
     const double dRatio = devicePixelRatioF();
     m_face.SetDevicePixelRatio(dRatio);
     m_indicator.LoadBitmaps(dRatio);
-
-    // The chime entries: hourly, half-hourly, quarter-hourly; enabled by the mode.
-    for (int k = 0; k < 3; ++k) {
-        AlarmSettings settings;
-        settings.Frequency = -1 - k;
-        g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
-    }
-    EnableChimes();
 
     // The client area is the face wide and the face plus 8 pixels high, plus
     // 25 more while the band shows; its image holds the whole band always.
@@ -118,32 +92,35 @@ bool CClockDlg::OnInitDialog()
     m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight), dRatio);
 
     ApplyWindowOptions(0);
-    ApplyPizzaChoice();
+    ComposePizzaImage();
+    ConnectState();
 
-    if (!ArmNextTick()) {
-        ShowWarning(this, LoadMessage(11000));
+    if (!m_controller.StartTicking()) {
+        ShowWarning(this, LoadMessage(kMsgNoTimer));
         return false;
     }
-    m_bTimerRunning = true;
     return true;
 }
 
-bool CClockDlg::IsBusy() const
+void CClockDlg::ConnectState()
 {
-    return m_indicator.AlarmRing() > 0 || m_indicator.ChimeRing() > 0 || (g_bRound && m_bDragging);
-}
+    // The window redraws what changed, whoever changed it.
+    connect(&m_state.options, &ClockOptions::changed, this, [this] { ApplyWindowOptions(1); });
+    connect(&m_state.pizza, &PizzaOrder::changed, this, &CClockDlg::OnPizzaChanged);
+    connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, this, &CClockDlg::UpdateAlarmIndicator);
+    connect(&m_state.alarms, &AlarmSchedule::chimesChanged, this, &CClockDlg::UpdateAlarmIndicator);
 
-bool CClockDlg::ArmNextTick()
-{
-    const bool bBusy = IsBusy();
-    // From the snapshot just taken: a second reading of the wall clock (and of
-    // its time zone) each second would cost more than it tells.
-    const int nDelay = NextTickDelay(bBusy, m_nInterval, MillisecondSinceSnapshot());
-    // A ring or a drag keeps its period running; at rest every wake-up aims
-    // at the next second afresh, so a step of the wall clock is followed at once.
-    if (bBusy && TimerPeriod(kTimerClock) == nDelay)
-        return true;
-    return SetTimer(kTimerClock, nDelay, TimerKind::Precise) != 0;
+    connect(&m_controller, &ClockController::wokeUp, this, &CClockDlg::FollowDrag);
+    // A new day moves every alarm's date line a day closer.
+    connect(&m_controller, &ClockController::dayChanged, this, &CClockDlg::UpdateAlarmIndicator);
+    connect(&m_controller, &ClockController::secondChanged, this, &CClockDlg::OnSecondChanged);
+    // A screen reader announces a change of the face's name: once a minute.
+    connect(&m_controller, &ClockController::minuteChanged, this, &CClockDlg::UpdateAccessibleFace);
+    connect(&m_controller, &ClockController::alarmRang, this, &CClockDlg::UpdateAlarmIndicator);
+    connect(&m_controller, &ClockController::clockStepped, this, &CClockDlg::UpdateAlarmIndicator);
+    connect(&m_controller, &ClockController::ringBlinked, this,
+            [this](RingKind kind, bool bOn) { m_indicator.ShowBlink(kind, bOn); });
+    connect(&m_controller, &ClockController::ringEnded, this, &CClockDlg::UpdateAlarmIndicator);
 }
 
 void CClockDlg::showEvent(QShowEvent* pEvent)
@@ -156,9 +133,10 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
             connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
         FollowDevicePixelRatio();
         // The window now exists on the screen: its disc can take the device's pixels.
-        if (g_bRound && devicePixelRatioF() != 1.0)
-            ApplyShape(1, g_bTop != 0 ? 1 : 0);
-        DrawClockFace(1);
+        const DisplayOptions& options = m_state.options.Values();
+        if (options.bRound && devicePixelRatioF() != 1.0)
+            ApplyShape(true, options.bTop);
+        DrawClockFace(true);
     }
 }
 
@@ -170,9 +148,10 @@ void CClockDlg::FollowDevicePixelRatio()
     m_face.SetDevicePixelRatio(dRatio);
     m_indicator.LoadBitmaps(dRatio);
     m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight), dRatio);
-    if (g_bRound)
-        ApplyShape(1, g_bTop != 0 ? 1 : 0);
-    DrawClockFace(1);
+    const DisplayOptions& options = m_state.options.Values();
+    if (options.bRound)
+        ApplyShape(true, options.bTop);
+    DrawClockFace(true);
 }
 
 void CClockDlg::changeEvent(QEvent* pEvent)
@@ -185,102 +164,58 @@ void CClockDlg::changeEvent(QEvent* pEvent)
         m_pClient->setFocus(Qt::ActiveWindowFocusReason);
     // Losing the activation repaints the whole face, as a paint would.
     if (pEvent->type() == QEvent::ActivationChange && !isActiveWindow() && !isMinimized() && m_bFirstPaintDone)
-        DrawClockFace(1);
+        DrawClockFace(true);
 }
 
-void CClockDlg::OnTimer(int nIdEvent)
-{
-    if (nIdEvent != kTimerClock)
-        return;
-    RunTick();
-    // A timer stopped from outside (the window closing) stays stopped.
-    if (TimerPeriod(kTimerClock) != 0)
-        ArmNextTick();
-}
-
-void CClockDlg::RunTick()
+void CClockDlg::FollowDrag()
 {
     // The round window follows a drag. Asking the window system for the cursor
-    // costs a round trip, so the tick asks only during a drag: the press that
-    // starts one records where it starts.
-    if (g_bRound && m_bDragging) {
-        const QPoint cursor = QCursor::pos();
-        move(pos() + QPoint(cursor.x() - m_nLastCursorX, cursor.y() - m_nLastCursorY));
-        m_nLastCursorX = cursor.x();
-        m_nLastCursorY = cursor.y();
-    }
+    // costs a round trip, so the wake-up asks only during a drag: the press
+    // that starts one records where it starts.
+    if (!m_state.options.Values().bRound || !m_bDragging)
+        return;
+    const QPoint cursor = QCursor::pos();
+    move(pos() + cursor - m_ptLastCursor);
+    m_ptLastCursor = cursor;
+}
 
-    const DateTime last = SnapshotNow();
-    UpdateClockSnapshot();
-    const DateTime now = SnapshotNow();
-    ++m_counters.nTicks;
-
-    // A new day moves every alarm's date line a day closer, before the checks.
-    if (now.nDay != last.nDay) {
-        ++m_counters.nDayChanges;
-        UpdateAlarmIndicator();
-    }
-
-    // The clock, the face and the alarms move once a second, and after any
-    // step of the wall clock, even one by whole minutes.
-    if (now.nSecond != last.nSecond || DiffSeconds(now, last) != 0) {
-        ++m_counters.nSecondChanges;
-        UpdateCaption();
-        DrawClockFace(0);
-        if (now.nMinute != last.nMinute || now.nHour != last.nHour)
-            UpdateAccessibleFace();
-        // Compared with the previous pass, so that minutes the clock skipped
-        // (suspend, a stopped process, a step of the clock or of its time
-        // zone) still ring their alarms, and a step back rings none twice.
-        const CheckPassResult result = RunCheckPass(m_lastChecked, now, g_aAlarm, g_aChime);
-        m_lastChecked = now;
-        if (result.bAlarmFired) {
-            m_indicator.StartAlarmRing();
-            UpdateAlarmIndicator();
-        } else if (result.bClockStepped) {
-            // The next alarm may lie elsewhere after a jump.
-            UpdateAlarmIndicator();
-        }
-        if (result.bChimeFired)
-            m_indicator.StartChimeRing();
-    }
-
-    // The rings step on every tick.
-    if (m_indicator.AlarmRing() > 0)
-        StepAlarmRing();
-    if (m_indicator.ChimeRing() > 0)
-        StepChimeRing();
+void CClockDlg::OnSecondChanged()
+{
+    UpdateCaption();
+    DrawClockFace(false);
 }
 
 FaceContent CClockDlg::CurrentFaceContent() const
 {
+    const ClockSnapshot& snapshot = m_controller.Snapshot();
+    const DisplayOptions& options = m_state.options.Values();
     FaceContent content;
-    content.nHour = g_nHour;
-    content.nMinute = g_nMinute;
-    content.nSecond = g_nSecond;
-    content.bDigital = g_bDigital != 0;
-    content.bPrice = g_bPrice != 0;
-    content.bShadow = g_bShadow != 0;
-    content.bRound = g_bRound != 0;
+    content.nHour = snapshot.Hour();
+    content.nMinute = snapshot.Minute();
+    content.nSecond = snapshot.Second();
+    content.bDigital = options.bDigital;
+    content.bPrice = options.bPrice;
+    content.bShadow = options.bShadow;
+    content.bRound = options.bRound;
     if (content.bPrice) {
-        content.dPrice = GetOrderPrice();
+        content.dPrice = m_state.pizza.Price();
         if (!content.bDigital)
-            content.strName = PizzaNameText();
+            content.strName = QString::fromUtf8(m_state.pizza.Name(options.bJapanese));
     }
     return content;
 }
 
 void CClockDlg::RepaintNow(const QRegion& changed)
 {
-    // Straight to the screen, inside this tick: a deferred update would wake
-    // the event loop once more every second.
+    // Straight to the screen, inside this wake-up: a deferred update would
+    // wake the event loop once more every second.
     if (!changed.isEmpty())
         m_pClient->repaint(changed);
 }
 
-void CClockDlg::DrawClockFace(int bFullRepaint)
+void CClockDlg::DrawClockFace(bool bFullRepaint)
 {
-    m_face.DrawClockFace(ClientImage(), bFullRepaint != 0, CurrentFaceContent());
+    m_face.DrawClockFace(ClientImage(), bFullRepaint, CurrentFaceContent());
     if (!bFullRepaint) {
         // Only what can differ goes to the screen: strips along the moved hands.
         RepaintNow(m_face.ChangedAreas());
@@ -291,76 +226,57 @@ void CClockDlg::DrawClockFace(int bFullRepaint)
     m_pClient->update();
 }
 
-bool CClockDlg::ApplyPizzaChoice()
+void CClockDlg::OnPizzaChanged()
 {
-    if (g_nMenu == -1) {
-        ComposePizzaImage();
-        return true;
-    }
-    return ApplyMenuRecipe();
-}
-
-bool CClockDlg::ApplyMenuRecipe()
-{
-    if (g_nMenu < 0 || g_nMenu > 32)
-        return false;
-    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
-        g_aTopping[static_cast<std::size_t>(nSlot)] = HasTopping(nSlot, g_nMenu) ? 1 : 0;
     ComposePizzaImage();
-    return true;
+    DrawClockFace(true);
 }
 
 void CClockDlg::ComposePizzaImage()
 {
-    m_face.ComposePizzaImage(g_aTopping);
+    // A choice outside the menu leaves the face as it is.
+    const PizzaChoice& choice = m_state.pizza.Choice();
+    if (!choice.IsMadeByOrder() && (choice.nMenu < 0 || choice.nMenu >= kMenuCount))
+        return;
+    m_face.ComposePizzaImage(choice.aTopping);
     UpdateAccessibleFace();
 }
 
-void CClockDlg::PlaceTopping(int nTopping, int nSectors) { m_face.PlaceTopping(nTopping, nSectors); }
-
 void CClockDlg::UpdateAlarmIndicator()
 {
-    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), SnapshotNow(), g_aAlarm, g_nChime))
+    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().Now(),
+                                                              m_state.alarms.Table()))
         m_pClient->update(ToQRect(line));
     UpdateAccessibleFace();
 }
 
 void CClockDlg::UpdateAccessibleFace()
 {
+    const ClockSnapshot& snapshot = m_controller.Snapshot();
     // A screen reader announces a change of the name: it changes once a minute.
-    const QString name = QString::fromStdString(FaceTimeText(g_nHour, g_nMinute));
+    const QString name = QString::fromStdString(FaceTimeText(snapshot.Hour(), snapshot.Minute()));
     if (m_pClient->accessibleName() != name)
         m_pClient->setAccessibleName(name);
+    const AlarmTable& table = m_state.alarms.Table();
     int nDays = 0;
-    const int nNext = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
-    const QString description = QString::fromStdString(FaceDescription(
-        PizzaNameText().toStdString(), GetOrderPrice(), nNext >= 0 ? &g_aAlarm[static_cast<std::size_t>(nNext)] : nullptr));
+    const int nNext = table.FindNextAlarm(snapshot.Now(), nDays);
+    const QString description = QString::fromStdString(
+        FaceDescription(m_state.pizza.Name(m_state.options.Values().bJapanese), m_state.pizza.Price(),
+                        nNext >= 0 ? &table.Alarms()[static_cast<std::size_t>(nNext)] : nullptr));
     if (m_pClient->accessibleDescription() != description)
         m_pClient->setAccessibleDescription(description);
 }
 
-void CClockDlg::StepAlarmRing()
+ClockSettings::WindowStart CClockDlg::WindowToSave()
 {
-    if (!m_indicator.StepAlarmRing(m_nInterval))
-        UpdateAlarmIndicator();
-}
-
-void CClockDlg::StepChimeRing()
-{
-    if (!m_indicator.StepChimeRing(m_nInterval))
-        UpdateAlarmIndicator();
-}
-
-void CClockDlg::OnEndSession(bool bEnding)
-{
-    // Only the settings: the window still lives and keeps its drawing objects.
-    if (bEnding)
-        SaveSettings();
+    // The frame's top-left where the window is restored to (also while it is
+    // minimised); a window never placed keeps the position it was given.
+    m_ptSaved = RestoredTopLeft();
+    return ClockSettings::WindowStart {m_ptSaved, m_controller.Interval()};
 }
 
 void CClockDlg::OnDestroy()
 {
-    SaveSettings();
-    KillTimer(kTimerClock);
-    m_bTimerRunning = false;
+    m_settings.SaveAtClose(WindowToSave());
+    m_controller.StopTicking();
 }

@@ -1,11 +1,13 @@
-// clockdlg.h - the main window: loads and saves the settings, lays out the face
-// and the indicator, and drives the whole program from its periodic timer.
+// clockdlg.h - the main window: shows the face, the indicator and the caption
+// the program's state and its clock controller call for, lays itself out in
+// either shape, and turns the person's input into commands.
 #pragma once
 
 #include "alarm/alarmindicator.h"
-#include "alarm/core/calendar.h"
 #include "face/facerenderer.h"
 #include "platform/dialogbase.h"
+#include "state/clocksettings.h"
+#include "ui/clockactions.h"
 
 #include <QIcon>
 #include <QImage>
@@ -13,107 +15,59 @@
 #include <QPoint>
 #include <QSize>
 
-#include <span>
-
 class ClientArea;
+class ClockController;
 class QContextMenuEvent;
 class QKeyEvent;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QMouseEvent;
 class QMoveEvent;
+struct ClockState;
 
 class CClockDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Timer 1 drives the clock.
-    static constexpr int kTimerClock = 1;
-
-    explicit CClockDlg(QWidget* pParent = nullptr);
+    // The state it shows and its commands change, the controller whose
+    // wake-ups move it, and the settings file it writes when it closes.
+    CClockDlg(ClockState& state, ClockController& controller, ClockSettings& settings, QWidget* pParent = nullptr);
     ~CClockDlg() override;
 
-    // --- the face (drawn by the face renderer)
-    void DrawClockFace(int bFullRepaint);
-    bool ApplyPizzaChoice();
-    bool ApplyMenuRecipe();
-    void ComposePizzaImage();
-    void PlaceTopping(int nTopping, int nSectors);
+    // Draws the face into the window's content now: all of it, or what a
+    // tick changes.
+    void DrawClockFace(bool bFullRepaint);
 
-    // --- the next-alarm indicator and the rings
-    void UpdateAlarmIndicator();
-    // What the face says to a screen reader: the time as its name, the pizza
-    // and the next alarm as its description.
-    void UpdateAccessibleFace();
-    void StepAlarmRing();
-    void StepChimeRing();
-
-    // --- window behaviours and commands
-    void ApplyWindowOptions(int nMode);
-    void UpdateCaption();
-    void OnCommand(int nId) override;
     // The restored window's top-left on screen, frame included: what
     // POSITION/Left and POSITION/Top store (also while minimised, and after
     // the window has closed). Before the window options have placed the
     // window, the saved position.
     QPoint RestoredTopLeft() const;
-    // Menu 201 and a fresh copy of popup menu 202 ("PopUp"); every action
-    // carries its command id as data.
-    QMenuBar* MenuBar();
+    // The position the window options start from at start-up (POSITION/Left, Top).
+    QPoint SavedPosition() const { return m_ptSaved; }
+    void SetSavedPosition(QPoint pt) { m_ptSaved = pt; }
+    // The outer window size without the band extension.
+    QSize WindowSize() const { return QSize(m_nWindowWidth, m_nWindowHeight); }
+    bool IsDragging() const { return m_bDragging; }
+
+    // The commands, shared by the menu bar and the popup menu.
+    const ClockActions& Actions() const { return m_actions; }
+    QMenuBar* MenuBar() const { return m_pMenuBar; }
+    // A fresh copy of popup menu 202 ("PopUp").
     QMenu* CreatePopupMenu(QWidget* pParent);
     // Where the popup menu opens from the keyboard (Shift+F10, the Menu key):
     // at the pointer while it is over the clock, else at the dial's centre.
     QPoint KeyboardPopupPosition() const;
-    // Opens the help file at its contents page (Help commands and F1).
-    void ShowHelp();
     // Shows the window, not minimised, in front with the focus (an open
     // dialog in front of it); a second start of the clock asks for this.
     void BringToFront();
-
-    // --- settings
-    void LoadSettings();
-    // Everything, as the closing writes it; a failure is one line on stderr.
-    void SaveSettings();
-    // The same after a dialog's OK; a failure shows the warning box.
-    void SaveConfirmedSettings();
-
-    // Session end (desktop logout, SIGTERM and friends): write the settings.
-    void OnEndSession(bool bEnding);
 
     // The window's content in client pixels (tests read its pixels).
     QImage& ClientImage();
     ClientArea* Client() const { return m_pClient; }
     FaceRenderer& Face() { return m_face; }
     AlarmIndicator& Indicator() { return m_indicator; }
-    // Static 1060 (alarm icon) or 1061 (chime icon).
-    QLabel* Indicator(int nId) const { return m_indicator.Icon(nId); }
-
-    // Timer 1's period in milliseconds (TIMER/Interval).
-    int Interval() const { return m_nInterval; }
-    void SetInterval(int nInterval) { m_nInterval = nInterval; }
-    // The position the window options start from at start-up (POSITION/Left, Top).
-    QPoint SavedPosition() const { return QPoint(m_nSavedLeft, m_nSavedTop); }
-    void SetSavedPosition(QPoint pt);
-    // The outer window size without the band extension.
-    QSize WindowSize() const { return QSize(m_nWindowWidth, m_nWindowHeight); }
-    bool IsDragging() const { return m_bDragging != 0; }
-
-    // Public for the tick's callers and for tests.
-    void OnTimer(int nIdEvent) override;
-
-    // Whether timer 1 runs (it does not when it could not be started).
-    bool TimerRunning() const { return m_bTimerRunning; }
-
-    // How often the tick found a new second and a new day (diagnostics, tests).
-    struct TickCounters
-    {
-        long nTicks = 0;
-        long nSecondChanges = 0;
-        long nDayChanges = 0;
-    };
-    const TickCounters& Counters() const { return m_counters; }
 
 protected:
     bool OnInitDialog() override;
@@ -121,63 +75,84 @@ protected:
     void OnDestroy() override;
     void showEvent(QShowEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
-
-    void OnLButtonDown(QMouseEvent* pEvent);
-    void OnLButtonUp(QMouseEvent* pEvent);
-    void OnRButtonDown(QMouseEvent* pEvent);
     void moveEvent(QMoveEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
-    void CreateMenuBar();
-    // Shows popup menu 202 with its top-left corner at a screen point; the
-    // chosen command runs once the menu has closed.
-    void TrackPopupMenu(QPoint at);
-    void RunTick();
-    // Writes every setting the closing writes; false when the file could not be written.
-    bool WriteSettings();
-    // Draws the face for the device pixel ratio of the screen the window is on.
-    void FollowDevicePixelRatio();
-    // Whether the clock must wake every timer period: a ring counts down, or
-    // the round window is being dragged.
-    bool IsBusy() const;
-    // Starts timer 1 for the next wake-up: the next second at rest, the timer
-    // period while busy. False when the timer cannot be started.
-    bool ArmNextTick();
+    // --- what the state and the controller call for
+    void ConnectState();
+    void FollowDrag();
+    void OnSecondChanged();
+    void OnPizzaChanged();
+    void UpdateAlarmIndicator();
+    // What the face says to a screen reader: the time as its name, the pizza
+    // and the next alarm as its description.
+    void UpdateAccessibleFace();
+    void ComposePizzaImage();
+    void UpdateCaption();
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
     void RepaintNow(const QRegion& changed);
-    // Window behaviours.
-    void ApplyShape(int bRound, int bTop);
+    // Draws the face for the device pixel ratio of the screen the window is on.
+    void FollowDevicePixelRatio();
+
+    // --- commands (clockcommands.cpp)
+    void CreateActions();
+    void CreateMenuBar();
+    // Runs a command of the menus; one chosen in the popup menu runs once
+    // the menu has closed, not inside the menu's own loop.
+    void RunCommand(void (CClockDlg::*pfnCommand)());
+    void OnOrderMenu();
+    void OnMadeByOrder();
+    void OnAlarmSetup();
+    void OnChimeSetup();
+    void OnOptions();
+    void OnHelpContents();
+    void OnAbout();
+    // Writes what a dialog's OK confirmed; a failure shows the warning box.
+    void SaveConfirmedSettings();
+    // What the settings keep of the window and its clock, as it stands now.
+    ClockSettings::WindowStart WindowToSave();
+    // Shows popup menu 202 with its top-left corner at a screen point.
+    void TrackPopupMenu(QPoint at);
+
+    // --- the window's shapes and placement (clockwindow.cpp)
+    void ApplyWindowOptions(int nMode);
+    void ApplyShape(bool bRound, bool bTop);
     void PlaceWindow(QPoint topLeft);
     void UpdateWindowSize();
     QMargins FrameMargins() const;
     QPoint ClampedPosition(QPoint start) const;
     void NoteFrame();
     void WatchFrame(int nTries);
+    void OnLButtonDown(QMouseEvent* pEvent);
+    void OnLButtonUp(QMouseEvent* pEvent);
+    void OnRButtonDown(QMouseEvent* pEvent);
 
+    ClockState& m_state;
+    ClockController& m_controller;
+    ClockSettings& m_settings;
     FaceRenderer m_face;
     AlarmIndicator m_indicator;
-    int m_nInterval = 100;
-    int m_bDragging = 0;
-    int m_nLastCursorX = 0;
-    int m_nLastCursorY = 0;
-    QIcon m_hIcon;
+    ClockActions m_actions;
+    QIcon m_icon;
     int m_nFaceWidth = 340;
     int m_nFaceHeight = 332;
-    int m_nSavedLeft = 0;
-    int m_nSavedTop = 0;
+    QPoint m_ptSaved;
     int m_nWindowHeight = 0;
     int m_nWindowWidth = 0;
+    bool m_bDragging = false;
+    QPoint m_ptLastCursor;
 
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
-    bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
-    TickCounters m_counters;
-    // The snapshot of the last check pass (at first, of the start).
-    DateTime m_lastChecked;
+    // Inside the popup menu's own loop: a command waits until it has closed.
+    bool m_bTrackingPopup = false;
+    // The shape and band at the last application of the window options.
+    bool m_bAppliedRound = false;
+    bool m_bAppliedBand = false;
     // The window system's frame round the rectangular window, as last seen;
     // unknown (zero) until the window manager has framed the window.
     QMargins m_frameMargins;

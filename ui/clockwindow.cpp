@@ -2,12 +2,12 @@
 // mouse side of dragging the round window.
 #include "ui/clockdlg.h"
 
-#include "app/core/appstate.h"
 #include "app/core/clocksource.h"
-#include "app/core/snapshot.h"
 #include "app/core/windowrules.h"
+#include "clock/clockcontroller.h"
 #include "platform/clientarea.h"
 #include "platform/windowshape.h"
+#include "state/clockstate.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -28,7 +28,7 @@ namespace {
 // The rectangular window has the usual frame, caption, system menu and
 // minimise box; the round one has no frame at all. Both keep their task-bar
 // button.
-Qt::WindowFlags ShapeFlags(int bRound, int bTop)
+Qt::WindowFlags ShapeFlags(bool bRound, bool bTop)
 {
     Qt::WindowFlags flags = Qt::Window;
     if (bRound)
@@ -80,12 +80,12 @@ void CClockDlg::UpdateWindowSize()
     // and the face height + 8 high, under the menu bar and inside the frame.
     const QMargins frame = FrameMargins();
     const bool bRound = windowFlags() & Qt::FramelessWindowHint;
-    const int nMenu = bRound ? 0 : MenuBar()->sizeHint().height();
+    const int nMenu = bRound ? 0 : m_pMenuBar->sizeHint().height();
     m_nWindowWidth = frame.left() + m_nFaceWidth + frame.right();
     m_nWindowHeight = frame.top() + nMenu + m_nFaceHeight + 8 + frame.bottom();
 }
 
-void CClockDlg::ApplyShape(int bRound, int bTop)
+void CClockDlg::ApplyShape(bool bRound, bool bTop)
 {
     const Qt::WindowFlags flags = ShapeFlags(bRound, bTop);
     if (windowFlags() != flags) {
@@ -99,8 +99,7 @@ void CClockDlg::ApplyShape(int bRound, int bTop)
         }
     }
 
-    QMenuBar* pMenuBar = MenuBar();
-    pMenuBar->setVisible(!bRound);
+    m_pMenuBar->setVisible(!bRound);
     if (bRound) {
         // A disc of 245 pixels centred on the dial; everything outside it is
         // cut away, and clicks there reach whatever lies below.
@@ -130,8 +129,8 @@ QPoint CClockDlg::ClampedPosition(QPoint start) const
     if (!area)
         return start;
     WindowShape shape;
-    shape.bRound = bRound ? 1 : 0;
-    shape.nBand = IsBandShown();
+    shape.bRound = bRound;
+    shape.bBand = m_state.options.Values().IsBandShown();
     shape.nWindowWidth = m_nWindowWidth;
     shape.nWindowHeight = m_nWindowHeight;
     shape.nMenuCaption = (bRound || !m_pMenuBar) ? 0 : m_frameMargins.top() + m_pMenuBar->sizeHint().height();
@@ -142,12 +141,12 @@ QPoint CClockDlg::ClampedPosition(QPoint start) const
 void CClockDlg::PlaceWindow(QPoint topLeft)
 {
     const bool bRound = windowFlags() & Qt::FramelessWindowHint;
-    const int nMenu = bRound ? 0 : MenuBar()->sizeHint().height();
-    const int nClientHeight = m_nFaceHeight + 8 + kBandExtension * IsBandShown();
+    const int nMenu = bRound ? 0 : m_pMenuBar->sizeHint().height();
+    const int nClientHeight = m_nFaceHeight + 8 + (m_state.options.Values().IsBandShown() ? kBandExtension : 0);
     const QSize size(m_nFaceWidth, nMenu + nClientHeight);
 
     m_bPlaced = true;
-    MenuBar()->setGeometry(0, 0, m_nFaceWidth, nMenu);
+    m_pMenuBar->setGeometry(0, 0, m_nFaceWidth, nMenu);
     Client()->setGeometry(0, nMenu, m_nFaceWidth, nClientHeight);
     Client()->update();
     setFixedSize(size);
@@ -165,7 +164,7 @@ void CClockDlg::PlaceWindow(QPoint topLeft)
 QPoint CClockDlg::RestoredTopLeft() const
 {
     if (!m_bPlaced)
-        return QPoint(m_nSavedLeft, m_nSavedTop);
+        return m_ptSaved;
     // A window that is not on screen (not yet shown, or closed) knows where
     // its frame goes or was.
     if (!testAttribute(Qt::WA_WState_Created))
@@ -178,17 +177,18 @@ QPoint CClockDlg::RestoredTopLeft() const
 
 void CClockDlg::ApplyWindowOptions(int nMode)
 {
-    const int bRound = g_bRound != 0 ? 1 : 0;
-    const int nBand = IsBandShown();
+    const DisplayOptions& options = m_state.options.Values();
+    const bool bRound = options.bRound;
+    const bool bBand = options.IsBandShown();
 
     // Where the window starts from, taken before the shape changes the frame.
-    const QPoint start = nMode == 0 ? QPoint(m_nSavedLeft, m_nSavedTop) : RestoredTopLeft();
+    const QPoint start = nMode == 0 ? m_ptSaved : RestoredTopLeft();
 
-    ApplyShape(bRound, g_bTop != 0 ? 1 : 0);
+    ApplyShape(bRound, options.bTop);
     UpdateWindowSize();
 
     // Into the work area, at start and whenever the shape or the band changed.
-    const bool bClamp = NeedsClamping(nMode, bRound, g_bAppliedRound, nBand, g_bAppliedBand);
+    const bool bClamp = NeedsClamping(nMode, bRound, m_bAppliedRound, bBand, m_bAppliedBand);
     const QPoint pos = bClamp ? ClampedPosition(start) : start;
 
     PlaceWindow(pos);
@@ -201,13 +201,13 @@ void CClockDlg::ApplyWindowOptions(int nMode)
         WatchFrame(kWatchTries);
     }
 
-    g_bAppliedRound = bRound;
-    g_bAppliedBand = nBand;
+    m_bAppliedRound = bRound;
+    m_bAppliedBand = bBand;
     UpdateCaption();
     // The new shape shows with a whole new face: the round window's hour dots
     // come or go with it, which the per-second update would never touch.
     if (m_bFirstPaintDone)
-        DrawClockFace(1);
+        DrawClockFace(true);
 }
 
 void CClockDlg::moveEvent(QMoveEvent* pEvent)
@@ -246,9 +246,12 @@ void CClockDlg::WatchFrame(int nTries)
 void CClockDlg::UpdateCaption()
 {
     const bool bMinimised = isMinimized();
+    const bool bDate = m_state.options.Values().bDate;
+    const ClockSnapshot& snapshot = m_controller.Snapshot();
     // The date is read from the clock itself, not from the snapshot.
-    const LocalTime now = (!bMinimised && g_bDate) ? ReadLocalClock() : LocalTime {};
-    const QString text = QString::fromStdString(CaptionText(bMinimised, g_bDate, now, g_nHour, g_nMinute, g_nSecond));
+    const LocalTime now = (!bMinimised && bDate) ? ReadLocalClock() : LocalTime {};
+    const QString text = QString::fromStdString(
+        CaptionText(bMinimised, bDate, now, snapshot.Hour(), snapshot.Minute(), snapshot.Second()));
     if (windowTitle() != text)
         setWindowTitle(text);
 }
@@ -259,15 +262,12 @@ void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
     // a drag, and the timer tick moves the window after the cursor. The drag
     // starts from the point pressed, so a cursor that reached the disc since
     // the last tick does not throw the window by that way.
-    if (g_bRound) {
+    if (m_state.options.Values().bRound) {
         Client()->grabMouse();
-        m_bDragging = 1;
-        const QPoint cursor = pEvent->globalPosition().toPoint();
-        m_nLastCursorX = cursor.x();
-        m_nLastCursorY = cursor.y();
+        m_bDragging = true;
+        m_ptLastCursor = pEvent->globalPosition().toPoint();
         // The window follows the pointer at every timer period while dragged.
-        if (TimerPeriod(kTimerClock) != 0)
-            ArmNextTick();
+        m_controller.SetFollowingPointer(true);
     }
 }
 
@@ -275,11 +275,9 @@ void CClockDlg::OnLButtonUp(QMouseEvent*)
 {
     if (QWidget::mouseGrabber() == Client())
         Client()->releaseMouse();
-    const bool bWasDragging = m_bDragging != 0;
-    m_bDragging = 0;
+    m_bDragging = false;
     // Back to rest: the next wake-up is the next second.
-    if (bWasDragging && TimerPeriod(kTimerClock) != 0)
-        ArmNextTick();
+    m_controller.SetFollowingPointer(false);
 }
 
 void CClockDlg::BringToFront()
@@ -303,10 +301,3 @@ void CClockDlg::OnRButtonDown(QMouseEvent*)
     TrackPopupMenu(QCursor::pos());
 }
 
-void CClockDlg::TrackPopupMenu(QPoint at)
-{
-    // The chosen command reaches the window after the menu has closed.
-    QMenu* pMenu = CreatePopupMenu(this);
-    pMenu->exec(at);
-    delete pMenu;
-}

@@ -2,27 +2,22 @@
 // shadows, always on top, round window (and the hidden Japanese names box).
 #include "ui/optiondlg.h"
 
-#include "app/core/appstate.h"
-
 #include <QPainter>
 
 namespace {
 
-constexpr int kRoundWindowBox = 1012;
-constexpr int kJapaneseBox = 1097;
-
 // Top to bottom: date, digital time, price, shadow, on top, round window; the
 // Japanese box stays hidden below them.
 constexpr ControlSpec kControls[] = {
-    {1099, ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
-    {1098, ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
-    {1048, ControlKind::CheckBox, 15, 28, 140, 10, "Display Date at Caption Bar", kTabStop},
-    {1008, ControlKind::CheckBox, 15, 40, 140, 10, "Display Digital Time", kTabStop},
-    {1009, ControlKind::CheckBox, 15, 52, 140, 10, "Display a Price", kTabStop},
-    {1010, ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow", kTabStop},
-    {1011, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top", kTabStop},
-    {kRoundWindowBox, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window", kTabStop},
-    {kJapaneseBox, ControlKind::CheckBox, 15, 100, 140, 10, "Japanese", kTabStop},
+    {COptionDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
+    {COptionDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
+    {COptionDlg::IDC_DATE, ControlKind::CheckBox, 15, 28, 140, 10, "Display Date at Caption Bar", kTabStop},
+    {COptionDlg::IDC_DIGITAL, ControlKind::CheckBox, 15, 40, 140, 10, "Display Digital Time", kTabStop},
+    {COptionDlg::IDC_PRICE, ControlKind::CheckBox, 15, 52, 140, 10, "Display a Price", kTabStop},
+    {COptionDlg::IDC_SHADOW, ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow", kTabStop},
+    {COptionDlg::IDC_TOP, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top", kTabStop},
+    {COptionDlg::IDC_ROUND, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window", kTabStop},
+    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 100, 140, 10, "Japanese", kTabStop},
     {IDOK, ControlKind::DefPushButton, 50, 116, 50, 14, "OK", kTabStop},
     {IDCANCEL, ControlKind::PushButton, 105, 116, 50, 14, "CANCEL", kTabStop},
 };
@@ -31,42 +26,36 @@ constexpr DialogTemplate kTemplate {"Option", 160, 136, kControls};
 
 } // namespace
 
-COptionDlg::COptionDlg(QWidget* pParent)
+COptionDlg::COptionDlg(const DisplayOptions& options, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
-    , m_bDigital(g_bDigital)
-    , m_bPrice(g_bPrice)
-    , m_bShadow(g_bShadow)
-    , m_bTop(g_bTop)
-    , m_bRound(g_bRound)
-    , m_bDate(g_bDate)
-    , m_bJapanese(g_bJapanese)
+    , m_options(options)
 {
 }
 
 void COptionDlg::DoDataExchange(bool bSave)
 {
-    const auto exchange = [this, bSave](int nId, int& nValue) {
+    const auto exchange = [this, bSave](int nId, bool& bValue) {
         if (bSave)
-            nValue = IsDlgButtonChecked(nId);
+            bValue = IsDlgButtonChecked(nId) != 0;
         else
-            CheckDlgButton(nId, nValue != 0 ? 1 : 0);
+            CheckDlgButton(nId, bValue ? 1 : 0);
     };
-    exchange(1008, m_bDigital);
-    exchange(1009, m_bPrice);
-    exchange(1010, m_bShadow);
-    exchange(1011, m_bTop);
-    exchange(kRoundWindowBox, m_bRound);
-    exchange(1048, m_bDate);
-    exchange(kJapaneseBox, m_bJapanese);
+    exchange(IDC_DIGITAL, m_options.bDigital);
+    exchange(IDC_PRICE, m_options.bPrice);
+    exchange(IDC_SHADOW, m_options.bShadow);
+    exchange(IDC_TOP, m_options.bTop);
+    exchange(IDC_ROUND, m_options.bRound);
+    exchange(IDC_DATE, m_options.bDate);
+    exchange(IDC_JAPANESE, m_options.bJapanese);
 }
 
 bool COptionDlg::OnInitDialog()
 {
     DoDataExchange(false);
 
-    m_fontTitle = MakeBoldTitle(1099);
+    m_fontTitle = MakeBoldTitle(IDC_TITLE);
 
-    ShowDlgItem(kJapaneseBox, false);
+    ShowDlgItem(IDC_JAPANESE, false);
     OnRoundWindow();
     return true;
 }
@@ -79,7 +68,7 @@ void COptionDlg::OnOK()
 
 void COptionDlg::OnCommand(int nId)
 {
-    if (nId == kRoundWindowBox)
+    if (nId == IDC_ROUND)
         OnRoundWindow();
 }
 
@@ -87,12 +76,12 @@ void COptionDlg::OnRoundWindow()
 {
     // The round window has no band: digital time and price have nowhere to
     // show. Their check marks stay and are still taken in on OK.
-    const bool bRound = IsDlgButtonChecked(kRoundWindowBox) != 0;
-    EnableDlgItem(1008, !bRound);
-    EnableDlgItem(1009, !bRound);
+    const bool bRound = IsDlgButtonChecked(IDC_ROUND) != 0;
+    EnableDlgItem(IDC_DIGITAL, !bRound);
+    EnableDlgItem(IDC_PRICE, !bRound);
 }
 
 void COptionDlg::OnPaint(QPainter& painter)
 {
-    DrawTitleFrame(painter, 1098);
+    DrawTitleFrame(painter, IDC_TITLE_FRAME);
 }

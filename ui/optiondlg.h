@@ -1,6 +1,7 @@
 // optiondlg.h - the option dialog: switches the clock's display options.
 #pragma once
 
+#include "app/core/displayoptions.h"
 #include "platform/dialogbase.h"
 
 #include <QFont>
@@ -10,18 +11,26 @@ class COptionDlg : public DialogBase
     Q_OBJECT
 
 public:
-    // Copies the display options in from their globals.
-    explicit COptionDlg(QWidget* pParent = nullptr);
+    // Control ids, top to bottom; the Japanese box stays hidden below the others.
+    enum : int
+    {
+        IDC_DATE = 1048,
+        IDC_DIGITAL = 1008,
+        IDC_PRICE = 1009,
+        IDC_SHADOW = 1010,
+        IDC_TOP = 1011,
+        IDC_ROUND = 1012,
+        IDC_JAPANESE = 1097,
+        IDC_TITLE = 1099,
+        IDC_TITLE_FRAME = 1098,
+    };
 
-    // The check boxes' values: as constructed until OK takes the boxes in.
-    // The command that runs the dialog copies them back to the globals.
-    int m_bDigital;
-    int m_bPrice;
-    int m_bShadow;
-    int m_bTop;
-    int m_bRound;
-    int m_bDate;
-    int m_bJapanese;
+    // Opens with these options checked.
+    explicit COptionDlg(const DisplayOptions& options, QWidget* pParent = nullptr);
+
+    // The check boxes' values: as opened until OK takes the boxes in. The
+    // command that runs the dialog applies them.
+    const DisplayOptions& Options() const { return m_options; }
 
 protected:
     bool OnInitDialog() override;
@@ -29,11 +38,12 @@ protected:
     void OnPaint(QPainter& painter) override;
     void OnCommand(int nId) override;
 
-    // Between the check boxes and the members: bSave false fills the boxes,
+    // Between the check boxes and the options: bSave false fills the boxes,
     // true takes them in.
     void DoDataExchange(bool bSave);
     void OnRoundWindow();
 
 private:
+    DisplayOptions m_options;
     QFont m_fontTitle;
 };

@@ -8,14 +8,7 @@
 
 #include <algorithm>
 
-std::array<CAlarm, 32> g_aAlarm;
-std::array<CAlarm, 3> g_aChime;
-int g_nChime = 0;
-int g_bChimeReminder = 0;
-
 namespace {
-
-AlarmFirer* s_pFirer = nullptr;
 
 // Frequency names are strings 10003 + code for the codes -3..9.
 constexpr int kFreqNameBase = 10003;
@@ -37,8 +30,6 @@ std::uint16_t Clamped(std::uint16_t nValue, int nKind)
 
 } // namespace
 
-void SetAlarmFirer(AlarmFirer* pFirer) { s_pFirer = pFirer; }
-
 int ClampAlarmField(int nValue, int nKind)
 {
     switch (nKind) {
@@ -51,36 +42,14 @@ int ClampAlarmField(int nValue, int nKind)
     }
 }
 
-std::string_view FrequencyName(int nCode)
+std::string_view FrequencyName(int nCode, int nLanguage)
 {
     if (nCode < kFreqFirst || nCode > kFreqLast)
         return {};
-    return LoadMessage(kFreqNameBase + nCode);
+    return LoadMessage(kFreqNameBase + nCode, nLanguage);
 }
 
 // --- CAlarm
-
-CAlarm::CAlarm(const CAlarm& other) { *this = other; }
-
-CAlarm& CAlarm::operator=(const CAlarm& other)
-{
-    if (this != &other) {
-        Enabled = other.Enabled;
-        Fired = other.Fired;
-        Frequency = other.Frequency;
-        Year = other.Year;
-        Month = other.Month;
-        Day = other.Day;
-        Hour = other.Hour;
-        Minute = other.Minute;
-        Reminder = other.Reminder;
-        SoundFile = other.SoundFile;
-        LastRung = other.LastRung;
-    }
-    return *this;
-}
-
-CAlarm::~CAlarm() { Popup = nullptr; }
 
 void CAlarm::SetSettings(const AlarmSettings& settings)
 {
@@ -93,7 +62,7 @@ void CAlarm::SetSettings(const AlarmSettings& settings)
     // The fields hold at most 32 and 260 characters.
     Reminder = CutToChars(settings.Reminder, kReminderChars);
     SoundFile = CutToChars(settings.SoundFile, kSoundFileChars);
-    Fired = 0;
+    Fired = false;
     // A changed (or re-applied) alarm starts afresh: it may ring in this minute.
     LastRung = DateTime {};
 }
@@ -134,31 +103,31 @@ bool CAlarm::IsDueAt(const DateTime& when) const
     return bAtTime && DayOfWeek(now) + 2 == Frequency;
 }
 
-int CAlarm::CheckDue(const DateTime& when)
+bool CAlarm::CheckDue(const DateTime& when)
 {
-    if (Enabled == 0)
-        return 0;
+    if (!Enabled)
+        return false;
     if (!IsDueAt(when)) {
-        Fired = 0;
-        return 0;
+        Fired = false;
+        return false;
     }
-    if (Fired != 0)
-        return 0;
-    // Latch first: a message box opened inside the firing runs its own loop,
-    // whose ticks must find this entry already fired.
-    Fired = 1;
+    if (Fired)
+        return false;
+    // Latch first: a message box opened while the entry is sounded runs its
+    // own loop, whose ticks must find this entry already fired.
+    Fired = true;
     // This occurrence has rung before the clock was stepped back over it.
     if (IsSameMinute(LastRung, when))
-        return 0;
+        return false;
     LastRung = MinuteOf(when);
     Fire();
-    return 1;
+    return true;
 }
 
-int CAlarm::CatchUp(const DateTime& lastChecked, const DateTime& now)
+bool CAlarm::CatchUp(const DateTime& lastChecked, const DateTime& now)
 {
-    if (Enabled == 0 || IsChimeCode(Frequency) || IsDueAt(now))
-        return 0;
+    if (!Enabled || IsChimeCode(Frequency) || IsDueAt(now))
+        return false;
     // The skipped minutes, latest first: after lastChecked's minute and before
     // now's, no further back than the catch-up limit.
     const std::int64_t nSkipped = std::min<std::int64_t>(DiffSeconds(MinuteOf(now), MinuteOf(lastChecked)) / 60 - 1,
@@ -168,29 +137,27 @@ int CAlarm::CatchUp(const DateTime& lastChecked, const DateTime& now)
         if (!IsDueAt(minute))
             continue;
         if (IsSameMinute(LastRung, minute))
-            return 0;
+            return false;
         // It rings as it would have in its minute; the next check, outside
         // any due minute, clears the latch.
-        Fired = 1;
+        Fired = true;
         LastRung = minute;
         Fire();
-        return 1;
+        return true;
     }
-    return 0;
+    return false;
 }
 
 void CAlarm::Fire()
 {
     // A one-time alarm is used up by ringing once.
     if (Frequency == kFreqOneTime)
-        Enabled = 0;
-    if (s_pFirer)
-        s_pFirer->Fire(*this);
+        Enabled = false;
 }
 
 void CAlarm::FormatLine(std::string& strLine) const
 {
-    if (Enabled != 1) {
+    if (!Enabled) {
         strLine = "  | " + Reminder;
         return;
     }
@@ -251,7 +218,7 @@ int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDay
     std::int64_t nBestDays = -1;
     for (int i = 0; i < static_cast<int>(alarms.size()); ++i) {
         const CAlarm& alarm = alarms[static_cast<std::size_t>(i)];
-        if (alarm.Enabled == 0)
+        if (!alarm.Enabled)
             continue;
         const AlarmSettings s = alarm.GetSettings();
         DateTime next = NextOccurrence(s, now);
@@ -275,12 +242,6 @@ int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDay
     return nBest;
 }
 
-void EnableChimes()
-{
-    for (int k = 0; k < static_cast<int>(g_aChime.size()); ++k)
-        g_aChime[static_cast<std::size_t>(k)].Enabled = g_nChime > k ? 1 : 0;
-}
-
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
                              std::span<CAlarm> chimes)
 {
@@ -293,23 +254,28 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, s
     result.bClockStepped = bSkipped || (bCompared && DiffSeconds(now, lastChecked) < 0);
 
     // Every alarm is tested, so several can fire in one pass, in index order.
-    for (CAlarm& alarm : alarms) {
-        if (alarm.CheckDue(now) != 0 || (bSkipped && alarm.CatchUp(lastChecked, now) != 0))
+    for (std::size_t i = 0; i < alarms.size() && i < kAlarmCount; ++i) {
+        CAlarm& alarm = alarms[i];
+        if (alarm.CheckDue(now) || (bSkipped && alarm.CatchUp(lastChecked, now))) {
             result.bAlarmFired = true;
+            result.alarmsFired.set(i);
+        }
     }
     if (result.bAlarmFired) {
         // A chime of the same minute stays silent: the alarm has rung. Its
         // occurrence counts as done, should the clock step back over it.
         for (CAlarm& chime : chimes) {
-            chime.Fired = 1;
-            if (chime.Enabled != 0 && chime.IsDueAt(now))
+            chime.Fired = true;
+            if (chime.Enabled && chime.IsDueAt(now))
                 chime.LastRung = MinuteOf(now);
         }
         return result;
     }
-    for (CAlarm& chime : chimes) {
-        if (chime.CheckDue(now) != 0)
+    for (std::size_t k = 0; k < chimes.size() && k < kChimeCount; ++k) {
+        if (chimes[k].CheckDue(now)) {
             result.bChimeFired = true;
+            result.chimesFired.set(k);
+        }
     }
     return result;
 }

@@ -2,14 +2,14 @@
 #pragma once
 
 #include "alarm/core/calendar.h"
+#include "res/core/strings.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
-
-class CAlarmPopupDlg;
 
 // Frequency codes: -3 quarter, -2 half, -1 hourly chime; 0 one-time, 1 daily,
 // 2 weekdays, 3..9 Sunday..Saturday.
@@ -43,37 +43,34 @@ struct AlarmSettings
     std::string SoundFile; // at most 260 characters
 };
 
+// An alarm or chime entry: its schedule, its switch and its latch. It knows
+// nothing of sounds and windows: whoever runs the check pass sounds the
+// entries that fired (an AlarmFirer).
 class CAlarm
 {
 public:
-    CAlarm() = default;
-    CAlarm(const CAlarm& other);
-    CAlarm& operator=(const CAlarm& other); // Popup keeps its own value
-    virtual ~CAlarm();
-
     void SetSettings(const AlarmSettings& settings);
     AlarmSettings GetSettings() const;
-    void ClearPopup() { Popup = nullptr; }
     // Whether the entry's rule falls due in the minute of when (enabled or not).
     bool IsDueAt(const DateTime& when) const;
-    // The due test at the minute of now: 1 when the entry fired in this call.
+    // The due test at the minute of now: true when the entry fired in this call.
     // An occurrence that has already rung (LastRung) never rings again, so a
     // clock stepped back over it stays silent.
-    int CheckDue(const DateTime& now);
+    bool CheckDue(const DateTime& now);
     // An alarm that fell due in a minute the clock skipped (after lastChecked,
     // before now, at most a day back) and is not due now rings once, now.
-    // 1 when it fired. Chimes are never caught up.
-    int CatchUp(const DateTime& lastChecked, const DateTime& now);
-    // Switches a one-time alarm off, then sounds it through the firer.
+    // True when it fired. Chimes are never caught up.
+    bool CatchUp(const DateTime& lastChecked, const DateTime& now);
+    // What firing does to the entry itself: a one-time alarm is used up. The
+    // sound and the window are the firer's.
     void Fire();
     void FormatLine(std::string& strLine) const;
     // When the entry rings, as its list line and its notification window show
     // it: "07:30 12/24/1999" for a one-time alarm, "Daily 07:30" otherwise.
     std::string TimeText() const;
 
-    int Enabled = 0;
-    int Fired = 0;
-    CAlarmPopupDlg* Popup = nullptr; // non-owning; the window clears it when it goes
+    bool Enabled = false;
+    bool Fired = false;
     // The minute (seconds 0) of the occurrence that rang last, or that an alarm
     // of its minute kept silent (chimes); invalid when none has. Never persisted;
     // cleared with Fired by SetSettings.
@@ -88,15 +85,14 @@ public:
     std::string SoundFile;
 };
 
-// Fire's sound and window: set by the program, observed by tests. Without a
-// firer an entry still fires (latch, one-time switch-off) but stays silent.
+// The sound and the window of an entry that fired in the check pass at now:
+// the program's plays and shows them, tests record them.
 class AlarmFirer
 {
 public:
     virtual ~AlarmFirer() = default;
-    virtual void Fire(CAlarm& alarm) = 0;
+    virtual void Fire(CAlarm& entry, const DateTime& now) = 0;
 };
-void SetAlarmFirer(AlarmFirer* pFirer);
 
 // Hour 0-23 else 0, minute 0-59 else 0, month 1-12 else 1, day 1-31 else 1,
 // year >= 0 else 0; any other kind keeps the value.
@@ -106,19 +102,15 @@ int ClampAlarmField(int nValue, int nKind);
 // the calendar-day distance from now's date, or -1 when there is none.
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
-// The name of a frequency code (empty for an unknown code).
-std::string_view FrequencyName(int nCode);
+// The name of a frequency code (empty for an unknown code), in the program's
+// message language or another of the string tables.
+std::string_view FrequencyName(int nCode, int nLanguage = kMessageLanguage);
 
 // The codes -3..-1 are the chimes; every other code is an alarm's.
 constexpr bool IsChimeCode(int nCode) { return nCode >= kFreqQuarterChime && nCode <= kFreqHourlyChime; }
 
-extern std::array<CAlarm, 32> g_aAlarm;
-extern std::array<CAlarm, 3> g_aChime;
-extern int g_nChime;          // 0 none, 1 hourly, 2 every 30 minutes, 3 every 15 minutes
-extern int g_bChimeReminder;  // a chime also opens the notification window
-
-// Entry k of g_aChime is enabled exactly when g_nChime > k.
-void EnableChimes();
+constexpr std::size_t kAlarmCount = 32;
+constexpr std::size_t kChimeCount = 3; // hourly, half-hourly, quarter-hourly
 
 // How far back a forward step of the clock is searched for alarms it skipped:
 // a night's suspend or a daylight-saving hour is caught up, a clock set years
@@ -136,6 +128,9 @@ struct CheckPassResult
     bool bChimeFired = false;
     // The clock stepped back, or forward over at least one whole minute.
     bool bClockStepped = false;
+    // Which entries fired, by index: they are to be sounded in index order.
+    std::bitset<kAlarmCount> alarmsFired;
+    std::bitset<kChimeCount> chimesFired;
 };
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
                              std::span<CAlarm> chimes);

@@ -1,7 +1,5 @@
-// blinkphase.cpp - the shared blink phase of the ring animations.
+// blinkphase.cpp - the blink phase of the ring animations.
 #include "alarm/core/blinkphase.h"
-
-#include "app/core/clocksource.h"
 
 int BlinkClock::Step(std::uint32_t nTick)
 {
@@ -16,11 +14,3 @@ int BlinkClock::Step(std::uint32_t nTick)
     }
     return m_nPhase;
 }
-
-namespace {
-BlinkClock s_blink;
-} // namespace
-
-int BlinkPhase() { return s_blink.Step(ReadTickCount()); }
-
-void ResetBlinkPhase() { s_blink = BlinkClock(); }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The two rings that blink an indicator icon after a firing.
+enum class RingKind { Alarm, Chime };
+
 // The phase flips when more than 250 milliseconds have passed since its last
 // flip, or when the tick count went backwards. It starts at 1; its clock starts
 // at the first step.
@@ -18,10 +21,3 @@ private:
     int m_nPhase = 1;
     std::uint32_t m_nLastFlip = 0;
 };
-
-// The process-wide phase on the monotonic tick count (both rings share it):
-// 0 or 1, after flipping it if due.
-int BlinkPhase();
-
-// Tests: the phase starts over as at program start.
-void ResetBlinkPhase();

@@ -2,7 +2,9 @@
 // Gregorian, no time zones, no daylight saving.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 struct DateTime
 {
@@ -38,3 +40,7 @@ int DayOfWeek(const DateTime& dt);
 // Calendar days from the date of a to the date of b (times of day play no
 // part); zero when either side is invalid.
 std::int64_t CalendarDaysBetween(const DateTime& a, const DateTime& b);
+
+// English day names, Sunday first; day of the week d (1 = Sunday) is entry d - 1.
+inline constexpr std::array<std::string_view, 7> g_aDayName = {
+    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};

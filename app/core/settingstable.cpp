@@ -23,6 +23,8 @@ enum class Rule
 // Who writes a key.
 enum class Writer { Closing, ChimeDialog };
 
+// A stored integer and where it goes: a number of the settings, or one of
+// the display options (a flag).
 struct IntKey
 {
     const char* pszSection;
@@ -31,8 +33,28 @@ struct IntKey
     Rule rule;
     int nLow;
     int nHigh;
-    int StoredSettings::*pField; // null for a key that is only written
-    Writer writer;
+    int StoredSettings::*pField = nullptr;  // null for a flag or a key that is only written
+    bool DisplayOptions::*pOption = nullptr;
+    bool StoredSettings::*pFlag = nullptr;
+    Writer writer = Writer::Closing;
+
+    int Read(const StoredSettings& settings) const
+    {
+        if (pOption)
+            return settings.options.*pOption ? 1 : 0;
+        if (pFlag)
+            return settings.*pFlag ? 1 : 0;
+        return pField ? settings.*pField : 0;
+    }
+    void Write(StoredSettings& settings, int nValue) const
+    {
+        if (pOption)
+            settings.options.*pOption = nValue != 0;
+        else if (pFlag)
+            settings.*pFlag = nValue != 0;
+        else if (pField)
+            settings.*pField = nValue;
+    }
 };
 
 // A period outside 1..1000 ms would spin, never run the rings down, or skip
@@ -40,19 +62,19 @@ struct IntKey
 // pizza. Chime modes above 3 chime like 3 and below 0 like 0. The display
 // options are tested both as "non-zero" and as "exactly 1", so they are 0 or 1.
 constexpr IntKey kIntKeys[] = {
-    {"TIMER", "Interval", 100, Rule::InRange, 1, 1000, &StoredSettings::nInterval, Writer::Closing},
-    {"POSITION", "Left", 0, Rule::AsStored, 0, 0, &StoredSettings::nLeft, Writer::Closing},
-    {"POSITION", "Top", 0, Rule::AsStored, 0, 0, &StoredSettings::nTop, Writer::Closing},
-    {"OPTION", "Date", 0, Rule::Flag, 0, 0, &StoredSettings::bDate, Writer::Closing},
-    {"OPTION", "Digital", 0, Rule::Flag, 0, 0, &StoredSettings::bDigital, Writer::Closing},
-    {"OPTION", "Price", 1, Rule::Flag, 0, 0, &StoredSettings::bPrice, Writer::Closing},
-    {"OPTION", "Shadow", 1, Rule::Flag, 0, 0, &StoredSettings::bShadow, Writer::Closing},
-    {"OPTION", "Top", 0, Rule::Flag, 0, 0, &StoredSettings::bTop, Writer::Closing},
-    {"OPTION", "Round", 0, Rule::Flag, 0, 0, &StoredSettings::bRound, Writer::Closing},
-    {"OPTION", "Local", 0, Rule::AlwaysZero, 0, 0, nullptr, Writer::Closing},
-    {"CHIME", "When", 0, Rule::Clamped, 0, 3, &StoredSettings::nChime, Writer::ChimeDialog},
-    {"CHIME", "Rem", 0, Rule::Flag, 0, 0, &StoredSettings::bChimeReminder, Writer::ChimeDialog},
-    {"ORDER", "Menu", 0, Rule::InRange, -1, kMenuCount - 1, &StoredSettings::nMenu, Writer::Closing},
+    {"TIMER", "Interval", 100, Rule::InRange, 1, 1000, &StoredSettings::nInterval},
+    {"POSITION", "Left", 0, Rule::AsStored, 0, 0, &StoredSettings::nLeft},
+    {"POSITION", "Top", 0, Rule::AsStored, 0, 0, &StoredSettings::nTop},
+    {"OPTION", "Date", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bDate},
+    {"OPTION", "Digital", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bDigital},
+    {"OPTION", "Price", 1, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bPrice},
+    {"OPTION", "Shadow", 1, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bShadow},
+    {"OPTION", "Top", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bTop},
+    {"OPTION", "Round", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bRound},
+    {"OPTION", "Local", 0, Rule::AlwaysZero, 0, 0},
+    {"CHIME", "When", 0, Rule::Clamped, 0, 3, &StoredSettings::nChime, nullptr, nullptr, Writer::ChimeDialog},
+    {"CHIME", "Rem", 0, Rule::Flag, 0, 0, nullptr, nullptr, &StoredSettings::bChimeReminder, Writer::ChimeDialog},
+    {"ORDER", "Menu", 0, Rule::InRange, -1, kMenuCount - 1, &StoredSettings::nMenu},
 };
 
 constexpr const char* kItemSection = "ORDER";
@@ -115,7 +137,7 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     for (const AlarmKey& key : kAlarmKeys) {
         switch (key.field) {
         case AlarmField::Enabled:
-            alarm.Enabled = NormaliseFlag(store.GetProfileInt(pszSection, key.pszKey, key.nDefault));
+            alarm.Enabled = store.GetProfileInt(pszSection, key.pszKey, key.nDefault) != 0;
             break;
         case AlarmField::Frequency:
             s.Frequency = store.GetProfileInt(pszSection, key.pszKey, key.nDefault);
@@ -135,7 +157,7 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     // the entry into a chime or a date far off the calendar.
     if (s.Frequency < kFreqOneTime || s.Frequency > kFreqSaturday) {
         s.Frequency = kFreqOneTime;
-        alarm.Enabled = 0;
+        alarm.Enabled = false;
     }
     // The entry's own rules clamp the fields.
     CAlarm entry;
@@ -150,7 +172,7 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
     AlarmSettings s = alarm.settings;
     for (const AlarmKey& key : kAlarmKeys) {
         switch (key.field) {
-        case AlarmField::Enabled: store.WriteProfileInt(pszSection, key.pszKey, alarm.Enabled); break;
+        case AlarmField::Enabled: store.WriteProfileInt(pszSection, key.pszKey, alarm.Enabled ? 1 : 0); break;
         case AlarmField::Frequency: store.WriteProfileInt(pszSection, key.pszKey, s.Frequency); break;
         case AlarmField::Reminder: store.WriteProfileString(pszSection, key.pszKey, s.Reminder); break;
         case AlarmField::SoundFile: store.WriteProfileString(pszSection, key.pszKey, s.SoundFile); break;
@@ -161,19 +183,19 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
 
 } // namespace
 
-std::string ToppingItemText(std::span<const int> aTopping)
+std::string ToppingItemText(std::span<const bool> aTopping)
 {
     std::string item;
-    for (const int nFlag : aTopping)
-        item += FormatText("%.1d", nFlag);
+    for (const bool bFlag : aTopping)
+        item += bFlag ? '1' : '0';
     return item;
 }
 
-std::array<int, kToppingCount> ParseToppingItem(std::string_view text)
+ToppingFlags ParseToppingItem(std::string_view text)
 {
-    std::array<int, kToppingCount> aTopping {};
+    ToppingFlags aTopping {};
     for (std::size_t i = 0; i < aTopping.size() && i < text.size(); ++i)
-        aTopping[i] = (text[i] >= '0' && text[i] <= '9') ? text[i] - '0' : 0;
+        aTopping[i] = text[i] >= '1' && text[i] <= '9';
     return aTopping;
 }
 
@@ -182,10 +204,8 @@ StoredAlarm ToStoredAlarm(const CAlarm& alarm) { return StoredAlarm {alarm.Enabl
 StoredSettings LoadStoredSettings(const ProfileStore& store)
 {
     StoredSettings settings;
-    for (const IntKey& key : kIntKeys) {
-        if (key.pField)
-            settings.*key.pField = ApplyRule(key, store.GetProfileInt(key.pszSection, key.pszKey, key.nDefault));
-    }
+    for (const IntKey& key : kIntKeys)
+        key.Write(settings, ApplyRule(key, store.GetProfileInt(key.pszSection, key.pszKey, key.nDefault)));
     settings.aTopping = ParseToppingItem(
         store.GetProfileString(kItemSection, kItemKey, std::string(kToppingCount, '0')));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
@@ -197,21 +217,21 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
 {
     for (const IntKey& key : kIntKeys) {
         if (key.writer == Writer::Closing)
-            store.WriteProfileInt(key.pszSection, key.pszKey, key.pField ? settings.*key.pField : 0);
+            store.WriteProfileInt(key.pszSection, key.pszKey, key.Read(settings));
     }
     store.WriteProfileString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
 }
 
-void SaveChimeSettings(ProfileStore& store, int nChime, int bChimeReminder)
+void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
 {
     StoredSettings settings;
     settings.nChime = nChime;
     settings.bChimeReminder = bChimeReminder;
     for (const IntKey& key : kIntKeys) {
         if (key.writer == Writer::ChimeDialog)
-            store.WriteProfileInt(key.pszSection, key.pszKey, settings.*key.pField);
+            store.WriteProfileInt(key.pszSection, key.pszKey, key.Read(settings));
     }
 }
 

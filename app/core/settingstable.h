@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alarm/core/alarm.h"
+#include "app/core/displayoptions.h"
 #include "app/core/profilestore.h"
 #include "menu/core/catalogue.h"
 
@@ -13,27 +14,23 @@
 // One alarm section as stored: the switch and the schedule.
 struct StoredAlarm
 {
-    int Enabled = 0;
+    bool Enabled = false;
     AlarmSettings settings;
 };
 
-// Every stored value, after the load rules: all of them in range.
+// Every stored value, after the load rules: all of them in range. Flags are
+// stored as 0 and 1 (any other number reads as on).
 struct StoredSettings
 {
     int nInterval = 0;       // TIMER/Interval, milliseconds
     int nLeft = 0;           // POSITION/Left and Top, the window's outer top-left
     int nTop = 0;
-    int bDate = 0;           // OPTION/...
-    int bDigital = 0;
-    int bPrice = 0;
-    int bShadow = 0;
-    int bTop = 0;
-    int bRound = 0;
+    DisplayOptions options;  // OPTION/Date, Digital, Price, Shadow, Top, Round
     int nChime = 0;          // CHIME/When, 0..3
-    int bChimeReminder = 0;  // CHIME/Rem
-    std::array<int, kToppingCount> aTopping {}; // ORDER/Item, one digit per topping
+    bool bChimeReminder = false; // CHIME/Rem
+    ToppingFlags aTopping {}; // ORDER/Item, one digit per topping
     int nMenu = 0;           // ORDER/Menu, -1..32
-    std::array<StoredAlarm, 32> aAlarm {};
+    std::array<StoredAlarm, kAlarmCount> aAlarm {};
 };
 
 // The message when the settings file could not be written.
@@ -48,7 +45,7 @@ StoredSettings LoadStoredSettings(const ProfileStore& store);
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings);
 
 // CHIME/When and CHIME/Rem, written by the chime dialog's OK.
-void SaveChimeSettings(ProfileStore& store, int nChime, int bChimeReminder);
+void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder);
 
 // The sections ALARM00..ALARM31 from the entries (the alarm dialog's OK).
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
@@ -56,7 +53,7 @@ void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
 // An entry in its stored form: Enabled as it is, the settings clamped.
 StoredAlarm ToStoredAlarm(const CAlarm& alarm);
 
-// ORDER/Item: the flags as digits ("%.1d" each), and back: a digit gives its
-// value, any other character and a missing position 0, extra characters are ignored.
-std::string ToppingItemText(std::span<const int> aTopping);
-std::array<int, kToppingCount> ParseToppingItem(std::string_view text);
+// ORDER/Item: the flags as digits 0 and 1, and back: a digit other than 0 is
+// on, any other character and a missing position off, extra characters are ignored.
+std::string ToppingItemText(std::span<const bool> aTopping);
+ToppingFlags ParseToppingItem(std::string_view text);

@@ -4,38 +4,22 @@
 #include "app/core/clocksource.h"
 
 #include <algorithm>
-#include <cstdint>
 
-namespace {
-// The reading behind the snapshot: its millisecond and the tick count then.
-int s_nReadingMillisecond = 0;
-std::uint32_t s_nReadingTick = 0;
-} // namespace
-
-int g_nYear = 0;
-int g_nMonth = 0;
-int g_nDay = 0;
-int g_nHour = 0;
-int g_nMinute = 0;
-int g_nSecond = 0;
-
-void UpdateClockSnapshot()
+void ClockSnapshot::Update()
 {
     const LocalTime now = ReadLocalClock();
-    s_nReadingMillisecond = now.nMillisecond;
-    s_nReadingTick = ReadTickCount();
-    g_nHour = now.nHour;
-    g_nMinute = now.nMinute;
-    g_nSecond = now.nSecond;
-    g_nMonth = now.nMonth;
-    g_nDay = now.nDay;
-    g_nYear = now.nYear;
+    SetReading(now, ReadTickCount());
 }
 
-DateTime SnapshotNow() { return DateTime {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond}; }
-
-int MillisecondSinceSnapshot()
+void ClockSnapshot::SetReading(const LocalTime& reading, std::uint32_t nTick)
 {
-    const std::uint32_t nSince = ReadTickCount() - s_nReadingTick;
-    return nSince >= 1000u ? 999 : std::min(999, s_nReadingMillisecond + static_cast<int>(nSince));
+    m_nReadingMillisecond = reading.nMillisecond;
+    m_nReadingTick = nTick;
+    m_now = DateTime {reading.nYear, reading.nMonth, reading.nDay, reading.nHour, reading.nMinute, reading.nSecond};
+}
+
+int ClockSnapshot::MillisecondSinceReading() const
+{
+    const std::uint32_t nSince = ReadTickCount() - m_nReadingTick;
+    return nSince >= 1000u ? 999 : std::min(999, m_nReadingMillisecond + static_cast<int>(nSince));
 }

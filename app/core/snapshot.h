@@ -2,22 +2,34 @@
 #pragma once
 
 #include "alarm/core/calendar.h"
+#include "app/core/clocksource.h"
+
+#include <cstdint>
 
 // Local time to the second, all six values from one reading of the clock.
-// Zero until the first UpdateClockSnapshot().
-extern int g_nYear;
-extern int g_nMonth;
-extern int g_nDay;
-extern int g_nHour;
-extern int g_nMinute;
-extern int g_nSecond;
+// Zero until the first Update().
+class ClockSnapshot
+{
+public:
+    // Reads the wall clock once (and the monotonic clock with it).
+    void Update();
+    // Takes a reading of the wall clock made at tick count nTick.
+    void SetReading(const LocalTime& reading, std::uint32_t nTick);
 
-void UpdateClockSnapshot();
+    // The snapshot as one date-time, for the rules that take the time as a value.
+    const DateTime& Now() const { return m_now; }
+    int Hour() const { return m_now.nHour; }
+    int Minute() const { return m_now.nMinute; }
+    int Second() const { return m_now.nSecond; }
 
-// The snapshot as one date-time, for the rules that take the time as a value.
-DateTime SnapshotNow();
+    // The wall clock's millisecond now, without reading the wall clock again:
+    // the millisecond of the snapshot's reading plus the monotonic time since,
+    // at most 999 (then the snapshot is a second old or more).
+    int MillisecondSinceReading() const;
 
-// The wall clock's millisecond now, without reading the wall clock again: the
-// millisecond of the snapshot's reading plus the monotonic time since, at most
-// 999 (then the snapshot is a second old or more).
-int MillisecondSinceSnapshot();
+private:
+    DateTime m_now;
+    // The reading behind the snapshot: its millisecond and the tick count then.
+    int m_nReadingMillisecond = 0;
+    std::uint32_t m_nReadingTick = 0;
+};

@@ -1,20 +1,16 @@
 // windowrules.cpp - the main window's placement and caption rules.
 #include "app/core/windowrules.h"
 
-#include <cmath>
-
-#include "app/core/appstate.h"
+#include "alarm/core/calendar.h"
 #include "res/core/strings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
-int g_bAppliedRound = 0;
-int g_bAppliedBand = 0;
-
-bool NeedsClamping(int nMode, int bRound, int bAppliedRound, int nBand, int nAppliedBand)
+bool NeedsClamping(int nMode, bool bRound, bool bAppliedRound, bool bBand, bool bAppliedBand)
 {
-    return nMode == 0 || bRound != bAppliedRound || nBand != nAppliedBand;
+    return nMode == 0 || bRound != bAppliedRound || bBand != bAppliedBand;
 }
 
 namespace {
@@ -89,7 +85,7 @@ Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& sha
         if (y - m + h > bottom)
             y = bottom + m - h;
     } else {
-        const std::int64_t band = kBandExtension * static_cast<std::int64_t>(shape.nBand);
+        const std::int64_t band = shape.bBand ? kBandExtension : 0;
         if (x < left)
             x = left;
         if (y < top)
@@ -102,7 +98,7 @@ Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& sha
     return Point {ToInt(x), ToInt(y)};
 }
 
-std::string CaptionText(bool bMinimised, int bDate, const LocalTime& now, int nHour, int nMinute, int nSecond)
+std::string CaptionText(bool bMinimised, bool bDate, const LocalTime& now, int nHour, int nMinute, int nSecond)
 {
     if (bMinimised)
         return FormatText("%.2d:%.2d:%.2d", nHour, nMinute, nSecond);

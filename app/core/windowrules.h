@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-// The shape and band at the last application of the window options; 0 before it.
-extern int g_bAppliedRound;
-extern int g_bAppliedBand;
-
 // Extra window height while the band under the pizza is shown.
 constexpr int kBandExtension = 25;
 
@@ -34,8 +30,8 @@ std::vector<Rect> DiscSpansOnDevice(Point centre, double dRatio);
 // Outer size of the window and what lies above its client area.
 struct WindowShape
 {
-    int bRound = 0;
-    int nBand = 0;           // 0 or 1: the band is shown
+    bool bRound = false;
+    bool bBand = false;      // the band is shown
     int nWindowWidth = 0;    // outer width
     int nWindowHeight = 0;   // outer height without the band extension
     int nMenuCaption = 0;    // menu-bar height + caption height (0 for the round window)
@@ -43,7 +39,7 @@ struct WindowShape
 
 // Whether the position has to be clamped: always at start (nMode 0), otherwise
 // only when the shape or the band changed since the last application.
-bool NeedsClamping(int nMode, int bRound, int bAppliedRound, int nBand, int nAppliedBand);
+bool NeedsClamping(int nMode, bool bRound, bool bAppliedRound, bool bBand, bool bAppliedBand);
 
 // Clamps a window position (the outer top-left, frame included) so that the
 // window, or the round window's visible disc, lies within the work area: left
@@ -54,4 +50,4 @@ Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& sha
 
 // The caption: the running time while minimised, else the date (day name,
 // month, day, four-digit year, read afresh from the clock) or "TONDORA".
-std::string CaptionText(bool bMinimised, int bDate, const LocalTime& now, int nHour, int nMinute, int nSecond);
+std::string CaptionText(bool bMinimised, bool bDate, const LocalTime& now, int nHour, int nMinute, int nSecond);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::array<HandLine, 3> g_aHand {};
 
 namespace {
 

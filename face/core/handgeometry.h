@@ -19,10 +19,8 @@ constexpr int kSecondHandLength = 100;
 constexpr int kShadowOffset = 5;   // every shadow lies 5 px right of and below its hand
 constexpr int kHandBoxMargin = 5;  // repaint margin round a hand's bounding box
 
-// The hands as drawn last: hour, minute, second; point 0 is the centre, point 1
-// the end. Zero at program start.
+// A hand as drawn: point 0 is the centre, point 1 the end.
 using HandLine = std::array<Point, 2>;
-extern std::array<HandLine, 3> g_aHand;
 
 // Hand angles in radians, clockwise from 12 o'clock. Hours 13..23 fold onto 1..11
 // and the hour hand advances with the minutes; the minute hand has no seconds term.

@@ -21,10 +21,3 @@ public:
 private:
     std::uint32_t m_nState = 1;
 };
-
-// The process-wide generator: seeded once at start from the time, so two starts
-// in different seconds scatter the same pizza differently.
-void SeedRand(std::uint32_t nSeed);
-int Rand();
-// Where the sequence stands; SeedRand with it goes back there.
-std::uint32_t RandState();

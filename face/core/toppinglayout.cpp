@@ -1,8 +1,6 @@
 // toppinglayout.cpp - the placement table and the random scatter of pieces.
 #include "face/core/toppinglayout.h"
 
-#include "face/core/randomgen.h"
-
 #include <cmath>
 
 namespace {
@@ -61,15 +59,15 @@ Point PiecePosition(int nSector, int nSectors, int nWidth, int nHeight, int nRad
     return Point {static_cast<int>(r * std::sin(a) + 170 - nWidth / 2), static_cast<int>(r * std::cos(a) + 170 - nHeight / 2)};
 }
 
-std::vector<Point> LayOutPieces(int nSectors, int nWidth, int nHeight)
+std::vector<Point> LayOutPieces(RandomGenerator& random, int nSectors, int nWidth, int nHeight)
 {
     std::vector<Point> pieces;
     if (nSectors - 1 <= 0)
         return pieces;
     pieces.reserve(static_cast<std::size_t>(nSectors - 1));
     for (int i = 0; i <= nSectors - 2; ++i) {
-        const int nRadiusDraw = Rand() % 1000;
-        const int nAngleDraw = Rand() % 1000;
+        const int nRadiusDraw = random.Next() % 1000;
+        const int nAngleDraw = random.Next() % 1000;
         pieces.push_back(PiecePosition(i, nSectors, nWidth, nHeight, nRadiusDraw, nAngleDraw));
     }
     return pieces;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "app/core/geometry.h"
+#include "face/core/randomgen.h"
 
 #include <span>
 #include <vector>
 
 struct ToppingPlacement
 {
-    int nTopping;  // index into g_aTopping and the catalogue
+    int nTopping;  // topping slot of the catalogue
     int nSize;     // the square picture's width and height in pixels
     int nSectors;  // sector count; one piece per sector but the last
 };
@@ -32,5 +33,5 @@ double PieceAngle(int nSector, int nSectors, int nDraw);
 Point PiecePosition(int nSector, int nSectors, int nWidth, int nHeight, int nRadiusDraw, int nAngleDraw);
 
 // Lays nSectors - 1 pieces of a w x h picture, one in each sector but the last,
-// taking two numbers per piece from Rand() (radius, then angle).
-std::vector<Point> LayOutPieces(int nSectors, int nWidth, int nHeight);
+// taking two numbers per piece from the generator (radius, then angle).
+std::vector<Point> LayOutPieces(RandomGenerator& random, int nSectors, int nWidth, int nHeight);

@@ -3,17 +3,14 @@
 // tables (res/core/catalogue_strings.cpp).
 #include "menu/core/catalogue.h"
 
-#include "app/core/appstate.h"
 #include "app/core/clocksource.h"
 #include "app/core/snapshot.h"
 #include "res/core/strings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <initializer_list>
-
-int g_nMenu = 0;
-std::array<int, kToppingCount> g_aTopping {};
 
 namespace {
 
@@ -116,19 +113,34 @@ double GetMenuPrice(int nPizza)
     return dPrice;
 }
 
-double GetOrderPrice()
+double GetOrderPrice(std::span<const bool> aTopping)
 {
     double dPrice = kPlainPizzaPrice;
-    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot) {
-        if (g_aTopping[static_cast<std::size_t>(nSlot)] != 0)
+    const int nSlots = std::min(kToppingCount, static_cast<int>(aTopping.size()));
+    for (int nSlot = 0; nSlot < nSlots; ++nSlot) {
+        if (aTopping[static_cast<std::size_t>(nSlot)])
             dPrice += GetToppingPrice(nSlot);
     }
     return dPrice;
 }
 
-MenuMoment CurrentMenuMoment()
+PizzaChoice MenuPizzaChoice(int nMenu)
 {
-    return MenuMoment {g_nDay, g_nHour, ReadLocalClock().nDayOfWeek};
+    PizzaChoice choice;
+    choice.nMenu = nMenu;
+    for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
+        choice.aTopping[static_cast<std::size_t>(nSlot)] = HasTopping(nSlot, nMenu);
+    return choice;
+}
+
+PizzaChoice MadeByOrderChoice(const ToppingFlags& aTopping)
+{
+    return PizzaChoice {PizzaChoice::kMadeByOrder, aTopping};
+}
+
+MenuMoment CurrentMenuMoment(const ClockSnapshot& snapshot)
+{
+    return MenuMoment {snapshot.Now().nDay, snapshot.Now().nHour, ReadLocalClock().nDayOfWeek};
 }
 
 int GetSpecialMenu(const MenuMoment& now)
@@ -158,13 +170,13 @@ int CheckStoredMenuChoice(int nMenu, const MenuMoment& now)
     return nMenu;
 }
 
-std::string_view ToppingName(int nSlot)
+std::string_view ToppingName(int nSlot, bool bJapanese)
 {
-    return IsSlot(nSlot) ? LoadName(kToppingNameBase + nSlot) : std::string_view {};
+    return IsSlot(nSlot) ? LoadName(kToppingNameBase + nSlot, bJapanese) : std::string_view {};
 }
 
-std::string_view PizzaName(int nPizza)
+std::string_view PizzaName(int nPizza, bool bJapanese)
 {
-    return IsMenuIndex(nPizza) ? LoadName(kPizzaNameBase + nPizza) : std::string_view {};
+    return IsMenuIndex(nPizza) ? LoadName(kPizzaNameBase + nPizza, bJapanese) : std::string_view {};
 }
 

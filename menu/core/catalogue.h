@@ -5,19 +5,39 @@
 #include <span>
 #include <string_view>
 
+class ClockSnapshot;
+
 constexpr int kToppingCount = 33;
 constexpr int kMenuCount = 33;
 constexpr double kPlainPizzaPrice = 12.00;
 constexpr char kCurrencyChar = '$';
 
-// The pizza choice: -1 made by order, else a menu pizza index.
-extern int g_nMenu;
-extern std::array<int, kToppingCount> g_aTopping;
+// Which toppings a pizza carries, by topping slot.
+using ToppingFlags = std::array<bool, kToppingCount>;
+
+// The pizza on the face: a menu pizza with its recipe's toppings, or one made
+// by order from toppings chosen one by one.
+struct PizzaChoice
+{
+    static constexpr int kMadeByOrder = -1;
+
+    int nMenu = 0;          // kMadeByOrder, else a menu pizza index 0..32
+    ToppingFlags aTopping {};
+
+    bool IsMadeByOrder() const { return nMenu == kMadeByOrder; }
+    bool operator==(const PizzaChoice&) const = default;
+};
+
+// The choice of a menu pizza: its index and its recipe's toppings.
+PizzaChoice MenuPizzaChoice(int nMenu);
+// The choice of a pizza made by order from these toppings.
+PizzaChoice MadeByOrderChoice(const ToppingFlags& aTopping);
 
 bool HasTopping(int nSlot, int nPizza);
 double GetToppingPrice(int nSlot);        // 0 for slots without a price text
 double GetMenuPrice(int nPizza);
-double GetOrderPrice();
+// The plain pizza's price plus the price of every flagged topping.
+double GetOrderPrice(std::span<const bool> aTopping);
 // The moment the menu's time rules read.
 struct MenuMoment
 {
@@ -27,7 +47,7 @@ struct MenuMoment
 };
 // The program's moment: day and hour from the clock snapshot, the day of the
 // week from the clock itself.
-MenuMoment CurrentMenuMoment();
+MenuMoment CurrentMenuMoment(const ClockSnapshot& snapshot);
 
 int GetSpecialMenu(const MenuMoment& now); // 26..29, or -1 when no special is on offer
 bool IsLunchTime(const MenuMoment& now);   // weekdays, 11:00 to 15:59
@@ -35,6 +55,6 @@ bool IsLunchTime(const MenuMoment& now);   // weekdays, 11:00 to 15:59
 // any special counts, not only the stored one. Made by order (-1) stays.
 int CheckStoredMenuChoice(int nMenu, const MenuMoment& now);
 
-std::string_view ToppingName(int nSlot);  // follows g_bJapanese
+std::string_view ToppingName(int nSlot, bool bJapanese);
 std::string_view ToppingPriceText(int nSlot);
-std::string_view PizzaName(int nPizza);   // follows g_bJapanese; empty when unnamed
+std::string_view PizzaName(int nPizza, bool bJapanese); // empty when unnamed

@@ -1,7 +1,6 @@
 // strings.cpp - message strings and the lookup over all string tables.
 #include "res/core/strings.h"
 
-#include "app/core/appstate.h"
 
 #include <algorithm>
 #include <array>
@@ -66,9 +65,9 @@ std::string_view LoadResString(int nId)
     return text.empty() ? Find(CatalogueStrings(), nId) : text;
 }
 
-std::string_view LoadMessage(int nId) { return LoadResString(nId + 10000 * g_nLanguage); }
+std::string_view LoadMessage(int nId, int nLanguage) { return LoadResString(nId + 10000 * nLanguage); }
 
-std::string_view LoadName(int nId) { return LoadResString(nId + 100 * g_bJapanese); }
+std::string_view LoadName(int nId, bool bJapanese) { return LoadResString(nId + (bJapanese ? 100 : 0)); }
 
 std::string FormatText(const char* pszFormat, ...)
 {

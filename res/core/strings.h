@@ -14,11 +14,16 @@ struct StringEntry
 // The text of string resource nId, or an empty text when the table lacks it.
 std::string_view LoadResString(int nId);
 
-// A message: looked up at nId + 10000 * g_nLanguage.
-std::string_view LoadMessage(int nId);
+// The languages of the tables: messages of language n lie at their id + 10000 * n.
+enum : int { kLanguageEnglish = 0, kLanguageJapanese = 1 };
+// The program's messages are English; the Japanese table is kept beside them.
+constexpr int kMessageLanguage = kLanguageEnglish;
 
-// A pizza or topping name: looked up at nId + 100 * g_bJapanese.
-std::string_view LoadName(int nId);
+// A message in the program's language, or in another one of the tables.
+std::string_view LoadMessage(int nId, int nLanguage = kMessageLanguage);
+
+// A pizza or topping name: looked up at nId, or at nId + 100 for the Japanese name.
+std::string_view LoadName(int nId, bool bJapanese);
 
 // printf-style formatting into a std::string (the program's fixed formats).
 std::string FormatText(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));

@@ -2,10 +2,7 @@
 // latch for every frequency code, the check pass with chimes, the next-alarm
 // search against an independent day walk, and the list lines.
 #include "alarm/core/alarm.h"
-#include "app/core/appstate.h"
-#include "app/core/snapshot.h"
-#include "support/alarmtables.h"
-#include "support/globalsguard.h"
+#include "alarm/core/alarmtable.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +12,17 @@
 
 namespace {
 
-// Records every firing, with the entry's state as Fire hands it over.
+// Records every firing, with the entry's state as it is handed over.
 struct RecordingFirer : AlarmFirer
 {
     struct Shot
     {
         const CAlarm* pAlarm;
         int nFrequency;
-        int nEnabled;
+        bool bEnabled;
     };
     std::vector<Shot> shots;
-    void Fire(CAlarm& alarm) override { shots.push_back({&alarm, alarm.Frequency, alarm.Enabled}); }
+    void Fire(CAlarm& alarm, const DateTime&) override { shots.push_back({&alarm, alarm.Frequency, alarm.Enabled}); }
 };
 
 enum { Sun = 1, Mon, Tue, Wed, Thu, Fri, Sat };
@@ -75,35 +72,51 @@ long long OracleDayNumber(Date t)
 }
 int OracleDaysBetween(Date from, Date to) { return static_cast<int>(OracleDayNumber(to) - OracleDayNumber(from)); }
 
+// A table of a clock just started, the time of its checks, and the firings
+// the checks hand over, as the clock hands them to its firer.
 class AlarmTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetNow(int y, int mo, int d, int h, int mi, int s) { m_now = DateTime {y, mo, d, h, mi, s}; }
+
+    std::span<CAlarm, kAlarmCount> Alarms() { return m_table.Alarms(); }
+    std::span<CAlarm, kChimeCount> Chimes() { return m_table.Chimes(); }
+
+    // The due test of one entry at now; an entry that fires is sounded.
+    bool Check(CAlarm& entry)
     {
-        ResetAlarmTables();
-        SetAlarmFirer(&m_firer);
+        const bool bFired = entry.CheckDue(m_now);
+        if (bFired)
+            m_firer.Fire(entry, m_now);
+        return bFired;
     }
 
-    void TearDown() override { SetAlarmFirer(nullptr); }
-
-    static void SetNow(int y, int mo, int d, int h, int mi, int s)
+    // The check pass at now; the entries that fired are sounded in index order.
+    CheckPassResult Pass(const DateTime& lastChecked)
     {
-        g_nYear = y; g_nMonth = mo; g_nDay = d; g_nHour = h; g_nMinute = mi; g_nSecond = s;
+        const CheckPassResult result = m_table.RunCheckPass(lastChecked, m_now);
+        for (std::size_t i = 0; i < kAlarmCount; ++i)
+            if (result.alarmsFired.test(i))
+                m_firer.Fire(Alarms()[i], m_now);
+        for (std::size_t k = 0; k < kChimeCount; ++k)
+            if (result.chimesFired.test(k))
+                m_firer.Fire(Chimes()[k], m_now);
+        return result;
     }
 
-    static CAlarm& Alarm(int i, int nFreq, int nHour, int nMinute, int nEnabled = 1)
+    CAlarm& Alarm(int i, int nFreq, int nHour, int nMinute, int nEnabled = 1)
     {
         AlarmSettings settings;
         settings.Frequency = nFreq;
         settings.Hour = static_cast<std::uint16_t>(nHour);
         settings.Minute = static_cast<std::uint16_t>(nMinute);
-        CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+        CAlarm& alarm = Alarms()[static_cast<std::size_t>(i)];
         alarm.SetSettings(settings);
-        alarm.Enabled = nEnabled;
+        alarm.Enabled = nEnabled != 0;
         return alarm;
     }
 
-    static CAlarm& OneTime(int i, int y, int mo, int d, int h, int mi)
+    CAlarm& OneTime(int i, int y, int mo, int d, int h, int mi)
     {
         CAlarm& alarm = Alarm(i, kFreqOneTime, h, mi);
         AlarmSettings settings = alarm.GetSettings();
@@ -114,10 +127,9 @@ protected:
         return alarm;
     }
 
+    AlarmTable m_table;
+    DateTime m_now;
     RecordingFirer m_firer;
-
-private:
-    GlobalsGuard m_guard;
 };
 
 } // namespace
@@ -141,10 +153,10 @@ TEST(AlarmFields, ClampAlarmField)
 TEST(AlarmFields, NewEntryHasTheInitialValues)
 {
     const CAlarm alarm;
-    EXPECT_EQ((std::array {alarm.Enabled, alarm.Fired, alarm.Frequency, int {alarm.Year}, int {alarm.Month},
+    EXPECT_EQ((std::array {int {alarm.Enabled}, int {alarm.Fired}, alarm.Frequency, int {alarm.Year}, int {alarm.Month},
                            int {alarm.Day}, int {alarm.Hour}, int {alarm.Minute}}),
               (std::array {0, 0, 0, 1900, 1, 1, 0, 0}));
-    EXPECT_EQ(alarm.Popup, nullptr);
+    EXPECT_FALSE(IsValidDateTime(alarm.LastRung));
     EXPECT_TRUE(alarm.Reminder.empty());
     EXPECT_TRUE(alarm.SoundFile.empty());
 }
@@ -154,8 +166,7 @@ TEST(AlarmFields, SetSettingsClampsCutsAndClearsTheLatch)
     CAlarm alarm;
     alarm.Enabled = 1;
     alarm.Fired = 1;
-    auto* const pPopup = reinterpret_cast<CAlarmPopupDlg*>(&alarm); // any non-null marker
-    alarm.Popup = pPopup;
+    alarm.LastRung = DateTime {2026, 12, 16, 7, 30, 0};
     AlarmSettings settings;
     settings.Frequency = 7;
     settings.Hour = 24;
@@ -173,9 +184,9 @@ TEST(AlarmFields, SetSettingsClampsCutsAndClearsTheLatch)
     EXPECT_EQ(alarm.SoundFile, std::string(260, 'w'));
     EXPECT_EQ(alarm.Fired, 0);
     EXPECT_EQ(alarm.Enabled, 1);
-    EXPECT_EQ(alarm.Popup, pPopup);
-    alarm.ClearPopup();
-    EXPECT_EQ(alarm.Popup, nullptr);
+    EXPECT_FALSE(IsValidDateTime(alarm.LastRung)) << "a changed alarm may ring in this minute again";
+    EXPECT_EQ(alarm.GetSettings().Reminder, std::string(32, 'r'));
+    EXPECT_EQ(alarm.GetSettings().SoundFile, std::string(260, 'w'));
 }
 
 TEST(AlarmFields, GetSettingsClampsFieldsSetDirectly)
@@ -190,12 +201,11 @@ TEST(AlarmFields, GetSettingsClampsFieldsSetDirectly)
     EXPECT_EQ(settings.Reminder, "Tea");
 }
 
-TEST(AlarmFields, AssignmentCopiesAllButThePopup)
+TEST(AlarmFields, AssignmentCopiesAll)
 {
     CAlarm source;
     source.Enabled = 1;
     source.Fired = 1;
-    source.Popup = reinterpret_cast<CAlarmPopupDlg*>(&source);
     AlarmSettings settings;
     settings.Frequency = 2;
     settings.Hour = 7;
@@ -203,18 +213,19 @@ TEST(AlarmFields, AssignmentCopiesAllButThePopup)
     source.SetSettings(settings);
     source.Fired = 1;
 
+    source.LastRung = DateTime {2026, 12, 16, 7, 0, 0};
+
     CAlarm copy;
-    auto* const pOwn = reinterpret_cast<CAlarmPopupDlg*>(&copy);
-    copy.Popup = pOwn;
     copy = source;
-    EXPECT_EQ((std::array {copy.Enabled, copy.Fired, copy.Frequency, int {copy.Hour}}), (std::array {1, 1, 2, 7}));
+    EXPECT_EQ((std::array {int {copy.Enabled}, int {copy.Fired}, copy.Frequency, int {copy.Hour}}), (std::array {1, 1, 2, 7}));
     EXPECT_EQ(copy.Reminder, "Tea");
-    EXPECT_EQ(copy.Popup, pOwn);
+    EXPECT_EQ(DiffSeconds(copy.LastRung, source.LastRung), 0);
+    EXPECT_TRUE(IsValidDateTime(copy.LastRung));
 
     CAlarm& self = copy;
     copy = self;
     EXPECT_EQ(copy.Reminder, "Tea");
-    EXPECT_EQ(copy.Popup, pOwn);
+    EXPECT_EQ(copy.Hour, 7);
 }
 
 // --- due test
@@ -249,7 +260,7 @@ TEST_F(AlarmTest, EveryCodeFiresOnceAMinuteAndRearms)
         m_firer.shots.clear();
         for (int s = 0; s < 60; ++s) {
             SetNow(c.first.y, c.first.m, c.first.d, nHour, nMinute, s);
-            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), s == 0 ? 1 : 0) << "second " << s;
+            EXPECT_EQ(Check(alarm), s == 0 ? 1 : 0) << "second " << s;
             EXPECT_EQ(alarm.Fired, 1);
         }
         ASSERT_EQ(m_firer.shots.size(), 1u);
@@ -257,11 +268,11 @@ TEST_F(AlarmTest, EveryCodeFiresOnceAMinuteAndRearms)
         // The next minute clears the latch.
         const Date next = nMinute == 59 ? OracleNextDay(c.first) : c.first;
         SetNow(next.y, next.m, next.d, nMinute == 59 ? 0 : nHour, (nMinute + 1) % 60, 0);
-        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
+        EXPECT_EQ(Check(alarm), 0);
         EXPECT_EQ(alarm.Fired, 0);
         // The next occurrence fires again.
         SetNow(c.again.y, c.again.m, c.again.d, c.nCode < 0 ? 11 : nHour, nMinute, 0);
-        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 1);
+        EXPECT_EQ(Check(alarm), 1);
         EXPECT_EQ(m_firer.shots.size(), 2u);
         EXPECT_EQ(alarm.Enabled, 1) << "only a one-time alarm switches itself off";
     }
@@ -281,11 +292,11 @@ TEST_F(AlarmTest, WeekdayRulesOnEachDayOfTheWeek)
             CAlarm& alarm = Alarm(0, c.nCode, 8, 0);
             ASSERT_EQ(OracleDayOfWeek(2026, 12, nDay), nDay - 12);
             SetNow(2026, 12, nDay, 8, 0, 0);
-            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), c.pszDays[nDay - 13] - '0') << "code " << c.nCode << " day " << nDay;
+            EXPECT_EQ(Check(alarm), c.pszDays[nDay - 13] - '0') << "code " << c.nCode << " day " << nDay;
             SetNow(2026, 12, nDay, 8, 1, 0); // a different minute never fires
-            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
+            EXPECT_EQ(Check(alarm), 0);
             SetNow(2026, 12, nDay, 9, 0, 0); // nor a different hour
-            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
+            EXPECT_EQ(Check(alarm), 0);
         }
     }
 }
@@ -310,13 +321,13 @@ TEST_F(AlarmTest, OneTimeAlarms)
         CAlarm& alarm = OneTime(3, c.y, c.mo, c.d, c.h, c.mi);
         SetNow(2026, 12, 16, 10, 0, 30);
         m_firer.shots.clear();
-        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), c.bDue ? 1 : 0);
+        EXPECT_EQ(Check(alarm), c.bDue ? 1 : 0);
         if (c.bDue) {
             ASSERT_EQ(m_firer.shots.size(), 1u);
-            EXPECT_EQ(m_firer.shots[0].nEnabled, 0) << "switched off before it sounds";
+            EXPECT_FALSE(m_firer.shots[0].bEnabled) << "switched off before it sounds";
             EXPECT_EQ(alarm.Enabled, 0);
             SetNow(2026, 12, 16, 10, 1, 0);
-            EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
+            EXPECT_EQ(Check(alarm), 0);
             EXPECT_EQ(alarm.Fired, 1) << "a disabled entry keeps its latch";
         } else {
             EXPECT_TRUE(m_firer.shots.empty());
@@ -331,10 +342,10 @@ TEST_F(AlarmTest, DisabledEntriesNeverFireAndKeepTheirLatch)
         CAlarm& alarm = Alarm(0, nCode, 10, 0, 0);
         SetNow(2026, 12, 16, 10, 0, 0);
         alarm.Fired = 1;
-        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
+        EXPECT_EQ(Check(alarm), 0);
         EXPECT_EQ(alarm.Fired, 1);
         SetNow(2026, 12, 16, 10, 7, 0);
-        EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 0);
+        EXPECT_EQ(Check(alarm), 0);
         EXPECT_EQ(alarm.Fired, 1);
     }
     EXPECT_TRUE(m_firer.shots.empty());
@@ -344,15 +355,14 @@ TEST_F(AlarmTest, AnyNonZeroEnabledCountsAsOn)
 {
     CAlarm& alarm = Alarm(0, kFreqDaily, 10, 0, 2);
     SetNow(2026, 12, 16, 10, 0, 0);
-    EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 1);
+    EXPECT_EQ(Check(alarm), 1);
 }
 
-TEST_F(AlarmTest, FiringWithoutAFirerStillLatches)
+TEST_F(AlarmTest, TheDueTestItselfLatchesAndUsesUpAOneTimeAlarm)
 {
-    SetAlarmFirer(nullptr);
     CAlarm& alarm = OneTime(0, 2000, 1, 1, 0, 0);
     SetNow(2026, 12, 16, 10, 0, 0);
-    EXPECT_EQ(alarm.CheckDue(SnapshotNow()), 1);
+    EXPECT_TRUE(alarm.CheckDue(m_now));
     EXPECT_EQ(alarm.Enabled, 0);
     EXPECT_EQ(alarm.Fired, 1);
 }
@@ -365,8 +375,7 @@ TEST_F(AlarmTest, ChimeModesOverAWholeHour)
         {0, {}}, {1, {0}}, {2, {0, 30}}, {3, {0, 15, 30, 45}},
     };
     for (const auto& c : cases) {
-        g_nChime = c.nMode;
-        EnableChimes();
+        m_table.SetChimes(c.nMode, false);
         std::vector<int> fired;
         std::vector<int> codes;
         for (int m = 0; m < 60; ++m) {
@@ -375,7 +384,7 @@ TEST_F(AlarmTest, ChimeModesOverAWholeHour)
                 // does not chime again.
                 SetNow(2026, 12, 16 + c.nMode, 14, m, s);
                 m_firer.shots.clear();
-                const CheckPassResult result = RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime);
+                const CheckPassResult result = Pass({});
                 EXPECT_FALSE(result.bAlarmFired);
                 if (result.bChimeFired) {
                     fired.push_back(m);
@@ -395,26 +404,25 @@ TEST_F(AlarmTest, ChimeModesOverAWholeHour)
 
 TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
 {
-    g_nChime = 3;
-    EnableChimes();
+    m_table.SetChimes(3, false);
     Alarm(4, kFreqDaily, 10, 0);
     for (int s = 0; s < 60; ++s) {
         SetNow(2026, 12, 16, 10, 0, s);
-        const CheckPassResult result = RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime);
+        const CheckPassResult result = Pass({});
         EXPECT_EQ(result.bAlarmFired, s == 0) << s;
         EXPECT_FALSE(result.bChimeFired) << s;
         if (s == 0) {
-            for (const CAlarm& chime : g_aChime)
+            for (const CAlarm& chime : Chimes())
                 EXPECT_EQ(chime.Fired, 1) << "every chime is latched for the minute";
         }
     }
     ASSERT_EQ(m_firer.shots.size(), 1u);
-    EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[4]);
+    EXPECT_EQ(m_firer.shots[0].pAlarm, &Alarms()[4]);
     // The quarter chime at 10:15 and the hourly one at 11:00 sound again.
     SetNow(2026, 12, 16, 10, 15, 0);
-    EXPECT_TRUE(RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime).bChimeFired);
+    EXPECT_TRUE(Pass({}).bChimeFired);
     SetNow(2026, 12, 16, 11, 0, 0);
-    const CheckPassResult result = RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime);
+    const CheckPassResult result = Pass({});
     EXPECT_FALSE(result.bAlarmFired);
     EXPECT_TRUE(result.bChimeFired);
 }
@@ -427,15 +435,15 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
     Alarm(5, kFreqDaily, 7, 31);
     Alarm(6, kFreqDaily, 7, 30, 0);
     SetNow(2026, 12, 16, 7, 30, 0);
-    EXPECT_TRUE(RunCheckPass({}, SnapshotNow(), g_aAlarm, g_aChime).bAlarmFired);
+    EXPECT_TRUE(Pass({}).bAlarmFired);
     ASSERT_EQ(m_firer.shots.size(), 3u);
-    EXPECT_EQ(m_firer.shots[0].pAlarm, &g_aAlarm[2]);
-    EXPECT_EQ(m_firer.shots[1].pAlarm, &g_aAlarm[9]);
-    EXPECT_EQ(m_firer.shots[2].pAlarm, &g_aAlarm[31]);
+    EXPECT_EQ(m_firer.shots[0].pAlarm, &Alarms()[2]);
+    EXPECT_EQ(m_firer.shots[1].pAlarm, &Alarms()[9]);
+    EXPECT_EQ(m_firer.shots[2].pAlarm, &Alarms()[31]);
     int nDays = 0;
     // A week later (today's 07:30 has rung and will not be the next again).
     SetNow(2026, 12, 23, 7, 0, 0);
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 2) << "the lower index wins a tie";
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 2) << "the lower index wins a tie";
     EXPECT_EQ(nDays, 0);
 }
 
@@ -444,7 +452,7 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
 TEST_F(AlarmTest, NextAlarmWorkedExamples)
 {
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), -1);
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), -1);
     EXPECT_EQ(nDays, -1);
 
     Alarm(5, kFreqDaily, 7, 30);
@@ -453,17 +461,17 @@ TEST_F(AlarmTest, NextAlarmWorkedExamples)
     };
     for (const auto& c : daily) {
         SetNow(2026, 12, 16, c.h, c.m, c.s);
-        EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
+        EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
         EXPECT_EQ(nDays, c.nDays) << c.h << ':' << c.m << ':' << c.s;
     }
 
     Alarm(5, 4, 8, 0); // Monday's, searched for on Monday 2026-12-14 at 09:00
     SetNow(2026, 12, 14, 9, 0, 0);
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 5);
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 5);
     EXPECT_EQ(nDays, 7);
     Alarm(5, kFreqWeekdays, 8, 0); // Weekday's, on Friday 2026-12-18 at 09:00
     SetNow(2026, 12, 18, 9, 0, 0);
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 5);
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 5);
     EXPECT_EQ(nDays, 3);
 }
 
@@ -475,10 +483,10 @@ TEST_F(AlarmTest, NextAlarmIgnoresPastAndInvalidOneTimeAlarms)
     OneTime(2, 1999, 12, 24, 18, 0);
     OneTime(3, 10000, 1, 1, 0, 0);
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), -1);
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), -1);
     EXPECT_EQ(nDays, -1);
     OneTime(4, 2028, 2, 29, 12, 0);
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), 4);
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 4);
     EXPECT_EQ(nDays, OracleDaysBetween({2026, 12, 16}, {2028, 2, 29}));
 }
 
@@ -489,7 +497,7 @@ TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
         CAlarm& alarm = Alarm(0, nCode, 8, 0);
         alarm.Frequency = nCode; // as if set without the load rules
         int nDays = 0;
-        const int nIndex = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
+        const int nIndex = FindNextAlarm(m_now, Alarms(), nDays);
         // A code just past Saturday forms an occurrence a few days ahead; one
         // before Sunday stays in the past after adding a week; far ones fall
         // off the calendar.
@@ -504,7 +512,7 @@ TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
     Alarm(0, kFreqDaily, 8, 0);
     SetNow(9999, 12, 31, 10, 0, 0);
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), -1);
+    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), -1);
 }
 
 namespace {
@@ -562,7 +570,7 @@ TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
     std::mt19937 rng(20261216);
     std::uniform_int_distribution<int> code(1, 9), hour(0, 23), minute(0, 59), pick(0, 3), offset(-2, 5), count(1, 32);
     for (int round = 0; round < 40; ++round) {
-        for (CAlarm& alarm : g_aAlarm)
+        for (CAlarm& alarm : Alarms())
             alarm = CAlarm();
         const int nEntries = count(rng);
         for (int n = 0; n < nEntries; ++n) {
@@ -586,7 +594,7 @@ TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
                 int nExpected = -1;
                 Occurrence best;
                 for (int i = 0; i < 32; ++i) {
-                    const CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+                    const CAlarm& alarm = Alarms()[static_cast<std::size_t>(i)];
                     if (alarm.Enabled == 0)
                         continue;
                     const Occurrence o = OracleOccurrence(alarm, today, t[0], t[1], t[2]);
@@ -596,7 +604,7 @@ TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
                     }
                 }
                 int nDays = 0;
-                ASSERT_EQ(FindNextAlarm(SnapshotNow(), g_aAlarm, nDays), nExpected)
+                ASSERT_EQ(FindNextAlarm(m_now, Alarms(), nDays), nExpected)
                     << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];
                 ASSERT_EQ(nDays, nExpected < 0 ? -1 : best.nDays)
                     << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];
@@ -613,7 +621,7 @@ TEST_F(AlarmTest, ListLines)
     {
         int nEnabled, nCode, h, mi, y, mo, d;
         const char* pszReminder;
-        int nLanguage;
+        int nUnused;
         const char* pszLine;
     };
     const Case cases[] = {
@@ -622,21 +630,20 @@ TEST_F(AlarmTest, ListLines)
         {1, kFreqOneTime, 0, 0, 5, 2, 31, "Rent", 0, "E | Rent - 00:00 02/31/0005"},
         {0, kFreqDaily, 7, 5, 1900, 1, 1, "", 0, "  | "},
         {0, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "  | Tea"},
-        {2, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "  | Tea"},  // only exactly 1 lists as on
+        {2, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "E | Tea - Daily 07:05"},  // any non-zero is on, as it rings
         {1, kFreqWeekdays, 6, 45, 1900, 1, 1, "", 0, "E | Weekday's 06:45"},
         {1, 3, 9, 0, 1900, 1, 1, "", 0, "E | Sunday's 09:00"},
         {1, 9, 23, 59, 1900, 1, 1, "", 0, "E | Saturday's 23:59"},
         {1, kFreqHourlyChime, 0, 0, 1900, 1, 1, "", 0, "E | Hourly Chime 00:00"},
         {1, kFreqQuarterChime, 0, 0, 1900, 1, 1, "", 0, "E | Quarter Chime 00:00"},
         {1, 42, 7, 5, 1900, 1, 1, "", 0, "E |  07:05"},        // an unknown code has no name
-        {1, kFreqDaily, 7, 5, 1900, 1, 1, "お茶", 1, "E | お茶 - 毎日 07:05"},
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "お茶", 0, "E | お茶 - Daily 07:05"},
         {1, kFreqDaily, 7, 5, 1900, 1, 1, "100%", 0, "E | 100% - Daily 07:05"},
     };
     for (const Case& c : cases) {
-        g_nLanguage = c.nLanguage;
         CAlarm& alarm = OneTime(0, c.y, c.mo, c.d, c.h, c.mi);
         alarm.Frequency = c.nCode;
-        alarm.Enabled = c.nEnabled;
+        alarm.Enabled = c.nEnabled != 0;
         alarm.Reminder = c.pszReminder;
         std::string line = "old";
         alarm.FormatLine(line);
@@ -651,6 +658,8 @@ TEST(AlarmNames, FrequencyNamesAreBoundsChecked)
                                   "Saturday's"};
     for (int nCode = -3; nCode <= 9; ++nCode)
         EXPECT_EQ(FrequencyName(nCode), kNames[nCode + 3]);
+    // The Japanese table is kept beside the English one.
+    EXPECT_EQ(FrequencyName(kFreqDaily, kLanguageJapanese), "毎日");
     for (const int nCode : {-4, 10, 17, 997, -10003, INT_MIN, INT_MAX})
         EXPECT_TRUE(FrequencyName(nCode).empty()) << nCode;
 }

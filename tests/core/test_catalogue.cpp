@@ -1,11 +1,9 @@
 // test_catalogue.cpp - toppings, recipes, prices, names, the special of the
 // moment, the lunch hours and the start-up check of the choice.
-#include "app/core/appstate.h"
 #include "app/core/clocksource.h"
 #include "app/core/snapshot.h"
 #include "menu/core/catalogue.h"
 #include "res/core/strings.h"
-#include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +24,22 @@ protected:
     void TearDown() override { SetLocalClock(nullptr); }
 
     // Snapshot hour and day, and the day of the week of the wall clock.
-    static void SetMoment(int nHour, int nDay, int nDayOfWeek)
+    void SetMoment(int nHour, int nDay, int nDayOfWeek)
     {
-        g_nHour = nHour;
-        g_nDay = nDay;
         s_clock.nHour = nHour;
         s_clock.nDay = nDay;
         s_clock.nDayOfWeek = nDayOfWeek;
+        m_snapshot.SetReading(s_clock, 0);
+    }
+    // The snapshot's hour alone (the clock has moved on since).
+    void SetSnapshotHour(int nHour)
+    {
+        LocalTime reading = s_clock;
+        reading.nHour = nHour;
+        m_snapshot.SetReading(reading, 0);
     }
 
-private:
-    GlobalsGuard m_guard;
+    ClockSnapshot m_snapshot;
 };
 
 enum { Sun = 1, Mon, Tue, Wed, Thu, Fri, Sat };
@@ -118,10 +121,8 @@ TEST_F(CatalogueTest, EveryMenuIndexHasItsNamesRecipeAndPrice)
 {
     for (const PizzaRow& row : kMenu) {
         SCOPED_TRACE(row.nIndex);
-        g_bJapanese = 0;
-        EXPECT_EQ(PizzaName(row.nIndex), row.pszEnglish);
-        g_bJapanese = 1;
-        EXPECT_EQ(PizzaName(row.nIndex), row.pszJapanese);
+        EXPECT_EQ(PizzaName(row.nIndex, false), row.pszEnglish);
+        EXPECT_EQ(PizzaName(row.nIndex, true), row.pszJapanese);
         const std::set<int> recipe(row.recipe.begin(), row.recipe.end());
         for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
             EXPECT_EQ(HasTopping(nSlot, row.nIndex), recipe.count(nSlot) == 1) << "slot " << nSlot;
@@ -134,10 +135,8 @@ TEST_F(CatalogueTest, EveryToppingSlotHasItsNamesAndPrice)
 {
     for (const ToppingRow& row : kToppings) {
         SCOPED_TRACE(row.nSlot);
-        g_bJapanese = 0;
-        EXPECT_EQ(ToppingName(row.nSlot), row.pszEnglish);
-        g_bJapanese = 1;
-        EXPECT_EQ(ToppingName(row.nSlot), row.pszJapanese);
+        EXPECT_EQ(ToppingName(row.nSlot, false), row.pszEnglish);
+        EXPECT_EQ(ToppingName(row.nSlot, true), row.pszJapanese);
         EXPECT_EQ(ToppingPriceText(row.nSlot), row.pszPrice);
         EXPECT_DOUBLE_EQ(GetToppingPrice(row.nSlot), *row.pszPrice ? std::stod(row.pszPrice) : 0.0);
     }
@@ -153,8 +152,8 @@ TEST_F(CatalogueTest, OutOfRangeSlotsAndPizzasHaveNothing)
     for (const int n : {-1, 33, 100, -100, INT_MIN, INT_MAX}) {
         EXPECT_DOUBLE_EQ(GetMenuPrice(n), 12.00) << n;
         EXPECT_DOUBLE_EQ(GetToppingPrice(n), 0.0) << n;
-        EXPECT_TRUE(PizzaName(n).empty()) << n;
-        EXPECT_TRUE(ToppingName(n).empty()) << n;
+        EXPECT_TRUE(PizzaName(n, false).empty()) << n;
+        EXPECT_TRUE(ToppingName(n, false).empty()) << n;
         EXPECT_TRUE(ToppingPriceText(n).empty()) << n;
     }
 }
@@ -169,16 +168,16 @@ TEST_F(CatalogueTest, OrderPriceCountsTheFlaggedToppings)
         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 22, 32}, 44.50},
     };
     for (const auto& c : cases) {
-        g_aTopping.fill(0);
+        ToppingFlags aTopping {};
         for (const int nSlot : c.slots)
-            g_aTopping[static_cast<std::size_t>(nSlot)] = 1;
-        EXPECT_DOUBLE_EQ(GetOrderPrice(), c.dPrice);
+            aTopping[static_cast<std::size_t>(nSlot)] = true;
+        EXPECT_DOUBLE_EQ(GetOrderPrice(aTopping), c.dPrice);
     }
     // Once a menu pizza's recipe is applied, the order price is its menu price.
     for (const PizzaRow& row : kMenu) {
-        for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
-            g_aTopping[static_cast<std::size_t>(nSlot)] = HasTopping(nSlot, row.nIndex) ? 1 : 0;
-        EXPECT_DOUBLE_EQ(GetOrderPrice(), GetMenuPrice(row.nIndex)) << row.nIndex;
+        const PizzaChoice choice = MenuPizzaChoice(row.nIndex);
+        EXPECT_EQ(choice.nMenu, row.nIndex);
+        EXPECT_DOUBLE_EQ(GetOrderPrice(choice.aTopping), GetMenuPrice(row.nIndex)) << row.nIndex;
     }
 }
 
@@ -192,7 +191,7 @@ TEST_F(CatalogueTest, SpecialOfTheMoment)
     };
     for (const auto& c : cases) {
         SetMoment(c.nHour, c.nDay, Wed);
-        EXPECT_EQ(GetSpecialMenu(CurrentMenuMoment()), c.nSpecial) << c.nHour << "h on the " << c.nDay;
+        EXPECT_EQ(GetSpecialMenu(CurrentMenuMoment(m_snapshot)), c.nSpecial) << c.nHour << "h on the " << c.nDay;
     }
 }
 
@@ -206,20 +205,20 @@ TEST_F(CatalogueTest, LunchOnWeekdaysFromElevenToFour)
     };
     for (const auto& c : cases) {
         SetMoment(c.nHour, 16, c.nDayOfWeek);
-        EXPECT_EQ(IsLunchTime(CurrentMenuMoment()), c.bLunch) << "day " << c.nDayOfWeek << " hour " << c.nHour;
+        EXPECT_EQ(IsLunchTime(CurrentMenuMoment(m_snapshot)), c.bLunch) << "day " << c.nDayOfWeek << " hour " << c.nHour;
     }
 }
 
 TEST_F(CatalogueTest, LunchReadsTheDayFromTheClockAndTheHourFromTheSnapshot)
 {
     SetMoment(12, 16, Mon);
-    g_nHour = 18; // the snapshot says evening: no lunch, whatever the clock's hour
-    EXPECT_FALSE(IsLunchTime(CurrentMenuMoment()));
+    SetSnapshotHour(18); // the snapshot says evening: no lunch, whatever the clock's hour
+    EXPECT_FALSE(IsLunchTime(CurrentMenuMoment(m_snapshot)));
     SetMoment(18, 16, Sat);
-    g_nHour = 12; // the clock says Saturday: no lunch at the snapshot's noon
-    EXPECT_FALSE(IsLunchTime(CurrentMenuMoment()));
+    SetSnapshotHour(12); // the clock says Saturday: no lunch at the snapshot's noon
+    EXPECT_FALSE(IsLunchTime(CurrentMenuMoment(m_snapshot)));
     s_clock.nDayOfWeek = Mon;
-    EXPECT_TRUE(IsLunchTime(CurrentMenuMoment()));
+    EXPECT_TRUE(IsLunchTime(CurrentMenuMoment(m_snapshot)));
 }
 
 TEST_F(CatalogueTest, StoredChoiceIsCheckedAgainstTheRulesOfTheMoment)
@@ -241,10 +240,10 @@ TEST_F(CatalogueTest, StoredChoiceIsCheckedAgainstTheRulesOfTheMoment)
     };
     for (const auto& c : cases) {
         SetMoment(c.nHour, c.nDay, c.nDayOfWeek);
-        g_nMenu = c.nStored;
-        g_aTopping.fill(1);
-        g_nMenu = CheckStoredMenuChoice(g_nMenu, CurrentMenuMoment());
-        EXPECT_EQ(g_nMenu, c.nLoaded) << c.nStored << " at " << c.nHour << "h on the " << c.nDay;
-        EXPECT_EQ(g_aTopping[5], 1) << "the flags are not touched";
+        PizzaChoice choice {c.nStored, {}};
+        choice.aTopping.fill(true);
+        choice.nMenu = CheckStoredMenuChoice(choice.nMenu, CurrentMenuMoment(m_snapshot));
+        EXPECT_EQ(choice.nMenu, c.nLoaded) << c.nStored << " at " << c.nHour << "h on the " << c.nDay;
+        EXPECT_TRUE(choice.aTopping[5]) << "the flags are not touched";
     }
 }

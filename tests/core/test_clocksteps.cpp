@@ -3,9 +3,8 @@
 // daylight-saving nights of Europe/Berlin do both (read through the program's
 // own local-time conversion).
 #include "alarm/core/alarm.h"
+#include "alarm/core/alarmtable.h"
 #include "app/core/clocksource.h"
-#include "support/alarmtables.h"
-#include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,7 @@ struct RecordingFirer : AlarmFirer
         DateTime at; // the pass that fired it
     };
     std::vector<Shot> shots;
-    DateTime now;
-    void Fire(CAlarm& alarm) override { shots.push_back({&alarm, alarm.TimeText(), now}); }
+    void Fire(CAlarm& alarm, const DateTime& now) override { shots.push_back({&alarm, alarm.TimeText(), now}); }
 };
 
 DateTime At(int y, int mo, int d, int h, int mi, int s = 0) { return DateTime {y, mo, d, h, mi, s}; }
@@ -45,37 +43,33 @@ std::string Text(const DateTime& t)
 class ClockStepTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResetAlarmTables();
-        SetAlarmFirer(&m_firer);
-    }
+    std::span<CAlarm, kAlarmCount> Alarms() { return m_table.Alarms(); }
 
-    void TearDown() override { SetAlarmFirer(nullptr); }
-
-    static CAlarm& Alarm(int i, int nFreq, int nHour, int nMinute)
+    CAlarm& Alarm(int i, int nFreq, int nHour, int nMinute)
     {
         AlarmSettings settings;
         settings.Frequency = nFreq;
         settings.Hour = static_cast<std::uint16_t>(nHour);
         settings.Minute = static_cast<std::uint16_t>(nMinute);
-        CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(i)];
+        CAlarm& alarm = Alarms()[static_cast<std::size_t>(i)];
         alarm.SetSettings(settings);
-        alarm.Enabled = 1;
+        alarm.Enabled = true;
         return alarm;
     }
 
-    static void ChimeMode(int nMode)
-    {
-        g_nChime = nMode;
-        EnableChimes();
-    }
+    void ChimeMode(int nMode) { m_table.SetChimes(nMode, false); }
 
     // One check pass at the clock reading now, compared with the previous one.
     CheckPassResult Pass(const DateTime& now)
     {
-        m_firer.now = now;
-        const CheckPassResult result = RunCheckPass(m_last, now, g_aAlarm, g_aChime);
+        const CheckPassResult result = m_table.RunCheckPass(m_last, now);
+        // The entries that fired are sounded in index order, as the clock does.
+        for (std::size_t i = 0; i < kAlarmCount; ++i)
+            if (result.alarmsFired.test(i))
+                m_firer.Fire(Alarms()[i], now);
+        for (std::size_t k = 0; k < kChimeCount; ++k)
+            if (result.chimesFired.test(k))
+                m_firer.Fire(m_table.Chimes()[k], now);
         if (result.bChimeFired)
             m_chimes.push_back(now);
         m_last = now;
@@ -104,12 +98,10 @@ protected:
         return shots;
     }
 
+    AlarmTable m_table;
     RecordingFirer m_firer;
     std::vector<DateTime> m_chimes;
     DateTime m_last;
-
-private:
-    GlobalsGuard m_guard;
 };
 
 // --- the wall clock jumps ahead
@@ -149,7 +141,7 @@ TEST_F(ClockStepTest, AnAlarmInSkippedMinutesRingsOnceAtTheWakeUp)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        SetUp();
+        m_table = AlarmTable();
         CAlarm& alarm = Alarm(3, c.nFreq, c.nHour, c.nMinute);
         m_last = DateTime {};
         Pass(c.before);
@@ -172,7 +164,6 @@ TEST_F(ClockStepTest, AnAlarmInSkippedMinutesRingsOnceAtTheWakeUp)
             Pass(later);
         }
         EXPECT_EQ(AlarmShots().size(), static_cast<std::size_t>(nBefore + (c.bRings ? 1 : 0)));
-        TearDown();
     }
 }
 
@@ -237,7 +228,7 @@ TEST_F(ClockStepTest, AStepBackOverARungOccurrenceRingsNothingTwice)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        SetUp();
+        m_table = AlarmTable();
         ChimeMode(3);
         const CAlarm& alarm = Alarm(0, kFreqDaily, c.nHour, c.nMinute);
         m_firer.shots.clear();
@@ -253,13 +244,12 @@ TEST_F(ClockStepTest, AStepBackOverARungOccurrenceRingsNothingTwice)
 
         // Tomorrow's occurrence is the next, and it rings.
         int nDays = -1;
-        EXPECT_EQ(FindNextAlarm(c.back, g_aAlarm, nDays), 0);
+        EXPECT_EQ(FindNextAlarm(c.back, Alarms(), nDays), 0);
         EXPECT_EQ(nDays, 1);
         m_last = DateTime {};
         Pass(At(2026, 12, 17, c.nHour, c.nMinute, 0));
         ASSERT_EQ(AlarmShots().size(), 2u);
         EXPECT_EQ(AlarmShots()[1].pAlarm, &alarm);
-        TearDown();
     }
 }
 
@@ -270,11 +260,11 @@ TEST_F(ClockStepTest, TheNextAlarmAfterAStepBackIsTheOneThatWillRing)
     ASSERT_EQ(AlarmShots().size(), 1u);
     Pass(At(2026, 12, 16, 7, 29, 57));
     int nDays = -1;
-    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), g_aAlarm, nDays), 4);
+    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), Alarms(), nDays), 4);
     EXPECT_EQ(nDays, 1) << "today's 07:30 has rung: tomorrow's is next";
     // Edited in the alarm dialog (or applied again), it may ring today again.
-    g_aAlarm[4].SetSettings(g_aAlarm[4].GetSettings());
-    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), g_aAlarm, nDays), 4);
+    Alarms()[4].SetSettings(Alarms()[4].GetSettings());
+    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), Alarms(), nDays), 4);
     EXPECT_EQ(nDays, 0);
 }
 
@@ -347,7 +337,7 @@ TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        SetUp();
+        m_table = AlarmTable();
         ChimeMode(1);
         CAlarm& alarm = Alarm(12, kFreqDaily, 2, 30);
         m_firer.shots.clear();
@@ -369,7 +359,6 @@ TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
         for (const DateTime& t : m_chimes)
             chimes.push_back(Text(t));
         EXPECT_EQ(chimes, c.chimes) << "each full hour of the wall clock chimes once, none is replayed";
-        TearDown();
     }
 }
 

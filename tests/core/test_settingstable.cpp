@@ -43,17 +43,31 @@ TEST(SettingsTable, AnEmptyStoreGivesTheFirstStart)
 {
     const StoredSettings s = LoadStoredSettings(MemoryStore());
     EXPECT_EQ((std::array {s.nInterval, s.nLeft, s.nTop}), (std::array {100, 0, 0}));
-    EXPECT_EQ((std::array {s.bDate, s.bDigital, s.bPrice, s.bShadow, s.bTop, s.bRound}), (std::array {0, 0, 1, 1, 0, 0}));
-    EXPECT_EQ((std::array {s.nChime, s.bChimeReminder, s.nMenu}), (std::array {0, 0, 0}));
-    EXPECT_EQ(s.aTopping, (std::array<int, kToppingCount> {}));
+    const DisplayOptions& o = s.options;
+    EXPECT_EQ((std::array {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound}),
+              (std::array {false, false, true, true, false, false}));
+    EXPECT_EQ((std::array {s.nChime, int {s.bChimeReminder}, s.nMenu}), (std::array {0, 0, 0}));
+    EXPECT_EQ(s.aTopping, ToppingFlags {});
     for (const StoredAlarm& alarm : s.aAlarm) {
-        EXPECT_EQ(alarm.Enabled, 0);
+        EXPECT_FALSE(alarm.Enabled);
         const AlarmSettings& a = alarm.settings;
         EXPECT_EQ((std::array {a.Frequency, int {a.Hour}, int {a.Minute}, int {a.Month}, int {a.Day}, int {a.Year}}),
                   (std::array {0, 0, 0, 1, 1, 1900}));
         EXPECT_TRUE(a.Reminder.empty() && a.SoundFile.empty());
     }
 }
+
+// The loaded values the cases below read, as numbers.
+int Interval(const StoredSettings& s) { return s.nInterval; }
+int Left(const StoredSettings& s) { return s.nLeft; }
+int Top(const StoredSettings& s) { return s.nTop; }
+int DateOption(const StoredSettings& s) { return s.options.bDate; }
+int PriceOption(const StoredSettings& s) { return s.options.bPrice; }
+int ShadowOption(const StoredSettings& s) { return s.options.bShadow; }
+int RoundOption(const StoredSettings& s) { return s.options.bRound; }
+int ChimeMode(const StoredSettings& s) { return s.nChime; }
+int ChimeReminder(const StoredSettings& s) { return s.bChimeReminder; }
+int Menu(const StoredSettings& s) { return s.nMenu; }
 
 TEST(SettingsTable, EachStoredValueLoadsByItsRule)
 {
@@ -62,35 +76,35 @@ TEST(SettingsTable, EachStoredValueLoadsByItsRule)
         const char* pszSection;
         const char* pszKey;
         const char* pszStored;
-        int StoredSettings::*pField;
+        int (*pfnLoaded)(const StoredSettings&);
         int nLoaded;
     } cases[] = {
-        {"TIMER", "Interval", "250", &StoredSettings::nInterval, 250},
-        {"TIMER", "Interval", "1", &StoredSettings::nInterval, 1},
-        {"TIMER", "Interval", "1000", &StoredSettings::nInterval, 1000},
-        {"TIMER", "Interval", "0", &StoredSettings::nInterval, 100},
-        {"TIMER", "Interval", "-5", &StoredSettings::nInterval, 100},
-        {"TIMER", "Interval", "1001", &StoredSettings::nInterval, 100},
-        {"TIMER", "Interval", "fast", &StoredSettings::nInterval, 100},
-        {"POSITION", "Left", "-2147483648", &StoredSettings::nLeft, -2147483647 - 1},
-        {"POSITION", "Top", "99999999999", &StoredSettings::nTop, 0},
-        {"OPTION", "Date", "7", &StoredSettings::bDate, 1},
-        {"OPTION", "Price", "0", &StoredSettings::bPrice, 0},
-        {"OPTION", "Shadow", "-1", &StoredSettings::bShadow, 1},
-        {"OPTION", "Round", "1", &StoredSettings::bRound, 1},
-        {"CHIME", "When", "2", &StoredSettings::nChime, 2},
-        {"CHIME", "When", "9", &StoredSettings::nChime, 3},
-        {"CHIME", "When", "-4", &StoredSettings::nChime, 0},
-        {"CHIME", "Rem", "5", &StoredSettings::bChimeReminder, 1},
-        {"ORDER", "Menu", "-1", &StoredSettings::nMenu, -1},
-        {"ORDER", "Menu", "32", &StoredSettings::nMenu, 32},
-        {"ORDER", "Menu", "33", &StoredSettings::nMenu, 0},
-        {"ORDER", "Menu", "-2", &StoredSettings::nMenu, 0},
+        {"TIMER", "Interval", "250", Interval, 250},
+        {"TIMER", "Interval", "1", Interval, 1},
+        {"TIMER", "Interval", "1000", Interval, 1000},
+        {"TIMER", "Interval", "0", Interval, 100},
+        {"TIMER", "Interval", "-5", Interval, 100},
+        {"TIMER", "Interval", "1001", Interval, 100},
+        {"TIMER", "Interval", "fast", Interval, 100},
+        {"POSITION", "Left", "-2147483648", Left, -2147483647 - 1},
+        {"POSITION", "Top", "99999999999", Top, 0},
+        {"OPTION", "Date", "7", DateOption, 1},
+        {"OPTION", "Price", "0", PriceOption, 0},
+        {"OPTION", "Shadow", "-1", ShadowOption, 1},
+        {"OPTION", "Round", "1", RoundOption, 1},
+        {"CHIME", "When", "2", ChimeMode, 2},
+        {"CHIME", "When", "9", ChimeMode, 3},
+        {"CHIME", "When", "-4", ChimeMode, 0},
+        {"CHIME", "Rem", "5", ChimeReminder, 1},
+        {"ORDER", "Menu", "-1", Menu, -1},
+        {"ORDER", "Menu", "32", Menu, 32},
+        {"ORDER", "Menu", "33", Menu, 0},
+        {"ORDER", "Menu", "-2", Menu, 0},
     };
     for (const auto& c : cases) {
         MemoryStore store;
         store.m_values[{c.pszSection, c.pszKey}] = c.pszStored;
-        EXPECT_EQ(LoadStoredSettings(store).*c.pField, c.nLoaded) << c.pszSection << '/' << c.pszKey << '=' << c.pszStored;
+        EXPECT_EQ(c.pfnLoaded(LoadStoredSettings(store)), c.nLoaded) << c.pszSection << '/' << c.pszKey << '=' << c.pszStored;
     }
 }
 
@@ -104,10 +118,10 @@ TEST(SettingsTable, ToppingItemIsOneDigitPerTopping)
         store.m_values[{"ORDER", "Item"}] = c.pszItem;
         const StoredSettings s = LoadStoredSettings(store);
         for (int t = 0; t < kToppingCount; ++t)
-            EXPECT_EQ(s.aTopping[static_cast<std::size_t>(t)], c.on.count(t) ? 1 : 0) << c.pszItem << " topping " << t;
+            EXPECT_EQ(s.aTopping[static_cast<std::size_t>(t)], c.on.count(t) == 1) << c.pszItem << " topping " << t;
     }
-    std::array<int, kToppingCount> aFlags {};
-    aFlags[2] = 1;
+    ToppingFlags aFlags {};
+    aFlags[2] = true;
     EXPECT_EQ(ToppingItemText(aFlags), "001000000000000000000000000000000");
 }
 
@@ -124,13 +138,13 @@ TEST(SettingsTable, AlarmSectionsLoadInRange)
     };
     const StoredSettings s = LoadStoredSettings(store);
     const StoredAlarm& a3 = s.aAlarm[3];
-    EXPECT_EQ(a3.Enabled, 1);
+    EXPECT_TRUE(a3.Enabled);
     EXPECT_EQ((std::array {a3.settings.Frequency, int {a3.settings.Hour}, int {a3.settings.Minute},
                            int {a3.settings.Month}, int {a3.settings.Day}}),
               (std::array {1, 0, 0, 1, 31}));
     EXPECT_EQ(a3.settings.Reminder, std::string(32, 'r'));
     for (const std::size_t i : {4u, 5u}) {
-        EXPECT_EQ(s.aAlarm[i].Enabled, 0) << i;
+        EXPECT_FALSE(s.aAlarm[i].Enabled) << i;
         EXPECT_EQ(s.aAlarm[i].settings.Frequency, kFreqOneTime) << i;
     }
 }
@@ -152,13 +166,13 @@ TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
     EXPECT_EQ(closing.m_values.size(), 1u + 2u + 7u + 2u + 32u * 9u);
 
     MemoryStore chime;
-    SaveChimeSettings(chime, 2, 1);
+    SaveChimeSettings(chime, 2, true);
     EXPECT_EQ(chime.m_values, (std::map<MemoryStore::Key, std::string> {{{"CHIME", "When"}, "2"}, {{"CHIME", "Rem"}, "1"}}));
 
     // What the closing wrote loads back as it was.
     const StoredSettings again = LoadStoredSettings(closing);
     EXPECT_EQ(again.nInterval, settings.nInterval);
-    EXPECT_EQ(again.bPrice, 1);
+    EXPECT_TRUE(again.options.bPrice);
 }
 
 } // namespace

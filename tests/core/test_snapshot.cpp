@@ -1,10 +1,8 @@
 // test_snapshot.cpp - the clock snapshot, the string tables and the text rules.
-#include "app/core/appstate.h"
 #include "app/core/clocksource.h"
 #include "app/core/settingsrules.h"
 #include "app/core/snapshot.h"
 #include "res/core/strings.h"
-#include "support/globalsguard.h"
 
 #include <gtest/gtest.h>
 
@@ -24,17 +22,19 @@ LocalTime NewYearClock()
 
 TEST(Snapshot, TakesOneReadingAndNeverMixesTwo)
 {
-    const GlobalsGuard guard;
     s_nReadings = 0;
     SetLocalClock(&NewYearClock);
-    UpdateClockSnapshot();
+    ClockSnapshot snapshot;
+    const auto fields = [&snapshot] {
+        const DateTime& t = snapshot.Now();
+        return std::array {t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute, t.nSecond};
+    };
+    snapshot.Update();
     EXPECT_EQ(s_nReadings, 1);
-    EXPECT_EQ((std::array {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond}),
-              (std::array {2026, 12, 31, 23, 59, 59}));
-    UpdateClockSnapshot();
+    EXPECT_EQ(fields(), (std::array {2026, 12, 31, 23, 59, 59}));
+    snapshot.Update();
     EXPECT_EQ(s_nReadings, 2);
-    EXPECT_EQ((std::array {g_nYear, g_nMonth, g_nDay, g_nHour, g_nMinute, g_nSecond}),
-              (std::array {2027, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(fields(), (std::array {2027, 1, 1, 0, 0, 0}));
     SetLocalClock(nullptr);
 }
 
@@ -48,13 +48,10 @@ TEST(Snapshot, RealClockGivesAPlausibleLocalTime)
 
 TEST(Strings, MessagesFollowTheLanguageIndex)
 {
-    const GlobalsGuard guard;
-    g_nLanguage = 0;
     EXPECT_EQ(LoadMessage(11000), "Not enough timers available for this window.");
     EXPECT_EQ(LoadMessage(10003 + 1), "Daily");
-    g_nLanguage = 1;
-    EXPECT_EQ(LoadMessage(11000), "タイマーリソースが不足しています");
-    g_nLanguage = 0;
+    EXPECT_EQ(LoadMessage(11000, kLanguageJapanese), "タイマーリソースが不足しています");
+    EXPECT_EQ(LoadMessage(11000, kLanguageEnglish), "Not enough timers available for this window.");
     EXPECT_TRUE(LoadResString(99999).empty());
 }
 
@@ -106,16 +103,16 @@ std::uint32_t TickClock() { return s_nTick; }
 
 TEST(Snapshot, TheMillisecondMovesOnFromTheReadingWithTheMonotonicClock)
 {
-    const GlobalsGuard guard;
     SetLocalClock(&ReadingClock);
     SetTickCount(&TickClock);
-    UpdateClockSnapshot();
+    ClockSnapshot snapshot;
+    snapshot.Update();
     const struct { std::uint32_t nLater; int nMillisecond; } cases[] = {
         {0, 250}, {5, 255}, {749, 999}, {750, 999}, {4000, 999},
     };
     for (const auto& c : cases) {
         s_nTick = 5000 + c.nLater;
-        EXPECT_EQ(MillisecondSinceSnapshot(), c.nMillisecond) << c.nLater << " ms later";
+        EXPECT_EQ(snapshot.MillisecondSinceReading(), c.nMillisecond) << c.nLater << " ms later";
     }
     SetLocalClock(nullptr);
     SetTickCount(nullptr);

@@ -24,6 +24,7 @@ TEST(PlacementTable, TwentyFourToppingsInDrawingOrder)
 
 TEST(PlacementTable, PiecesPerToppingAndSizes)
 {
+    RandomGenerator random;
     // topping, size, pieces
     const struct { int t, nSize, nPieces; } kRows[] = {
         {4, 36, 29}, {31, 40, 41}, {17, 36, 15}, {32, 36, 15}, {9, 36, 29}, {0, 32, 29},
@@ -33,11 +34,11 @@ TEST(PlacementTable, PiecesPerToppingAndSizes)
     };
     const auto table = PlacementTable();
     int nTotal = 0;
-    SeedRand(7);
+    random.Seed(7);
     for (std::size_t k = 0; k < table.size(); ++k) {
         EXPECT_EQ(table[k].nTopping, kRows[k].t);
         EXPECT_EQ(table[k].nSize, kRows[k].nSize) << kRows[k].t;
-        const auto pieces = LayOutPieces(table[k].nSectors, table[k].nSize, table[k].nSize);
+        const auto pieces = LayOutPieces(random, table[k].nSectors, table[k].nSize, table[k].nSize);
         EXPECT_EQ(static_cast<int>(pieces.size()), kRows[k].nPieces) << kRows[k].t;
         nTotal += static_cast<int>(pieces.size());
     }
@@ -64,11 +65,12 @@ TEST(PieceRadius, EqualsTheIntegerFormForEveryDraw)
 
 TEST(RandomGenerator, IsTheClassicCLibraryGenerator)
 {
+    RandomGenerator random;
     // state = state * 214013 + 2531011, value = bits 16 to 30 of the state.
-    SeedRand(1);
+    random.Seed(1);
     const int aFirst[] = {41, 18467, 6334, 26500, 19169};
     for (const int nValue : aFirst)
-        EXPECT_EQ(Rand(), nValue);
+        EXPECT_EQ(random.Next(), nValue);
     RandomGenerator generator;
     generator.Seed(20261216);
     EXPECT_EQ(generator.Next(), 6052);
@@ -82,23 +84,25 @@ TEST(RandomGenerator, IsTheClassicCLibraryGenerator)
 
 TEST(LayOutPieces, SeedOneLaysTheAnchoviesHere)
 {
-    SeedRand(1);
+    RandomGenerator random;
+    random.Seed(1);
     const std::vector<Point> expected = {{173, 239}, {208, 208}, {239, 164}, {220, 138}, {157, 147}, {171, 110},
                                          {117, 76},  {147, 147}, {151, 151}, {123, 158}, {100, 209}};
-    EXPECT_EQ(LayOutPieces(12, 36, 36), expected);
+    EXPECT_EQ(LayOutPieces(random, 12, 36, 36), expected);
 }
 
 TEST(LayOutPieces, EachPieceTakesARadiusDrawThenAnAngleDraw)
 {
+    RandomGenerator random;
     for (unsigned nSeed : {1u, 42u, 20261216u}) {
         for (const ToppingPlacement& row : PlacementTable()) {
-            SeedRand(nSeed);
-            const auto pieces = LayOutPieces(row.nSectors, row.nSize, row.nSize);
-            SeedRand(nSeed);
+            random.Seed(nSeed);
+            const auto pieces = LayOutPieces(random, row.nSectors, row.nSize, row.nSize);
+            random.Seed(nSeed);
             ASSERT_EQ(static_cast<int>(pieces.size()), row.nSectors - 1);
             for (int i = 0; i < row.nSectors - 1; ++i) {
-                const int e1 = Rand() % 1000;
-                const int e2 = Rand() % 1000;
+                const int e1 = random.Next() % 1000;
+                const int e2 = random.Next() % 1000;
                 EXPECT_EQ(pieces[static_cast<std::size_t>(i)], PiecePosition(i, row.nSectors, row.nSize, row.nSize, e1, e2))
                     << "seed " << nSeed << " topping " << row.nTopping << " piece " << i;
             }
@@ -118,22 +122,24 @@ TEST(PiecePosition, PinnedPlaces)
 
 TEST(LayOutPieces, SuccessiveLayoutsDifferButKeepTheirCount)
 {
-    SeedRand(5);
-    const auto first = LayOutPieces(30, 36, 36);
-    const auto second = LayOutPieces(30, 36, 36);
+    RandomGenerator random;
+    random.Seed(5);
+    const auto first = LayOutPieces(random, 30, 36, 36);
+    const auto second = LayOutPieces(random, 30, 36, 36);
     EXPECT_EQ(first.size(), second.size());
     EXPECT_NE(first, second);
 }
 
 TEST(LayOutPieces, NoSectorsNoPiecesNoDraws)
 {
-    SeedRand(9);
-    const int nBefore = Rand();
-    SeedRand(9);
-    EXPECT_TRUE(LayOutPieces(1, 36, 36).empty());
-    EXPECT_TRUE(LayOutPieces(0, 36, 36).empty());
-    EXPECT_TRUE(LayOutPieces(-3, 36, 36).empty());
-    EXPECT_EQ(Rand(), nBefore);
+    RandomGenerator random;
+    random.Seed(9);
+    const int nBefore = random.Next();
+    random.Seed(9);
+    EXPECT_TRUE(LayOutPieces(random, 1, 36, 36).empty());
+    EXPECT_TRUE(LayOutPieces(random, 0, 36, 36).empty());
+    EXPECT_TRUE(LayOutPieces(random, -3, 36, 36).empty());
+    EXPECT_EQ(random.Next(), nBefore);
 }
 
 TEST(PieceAngle, EachPieceStaysInsideItsOwnSectorAndTheLastStaysEmpty)

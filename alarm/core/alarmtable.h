@@ -1,0 +1,43 @@
+// alarmtable.h - the clock's 32 alarms, its three chime entries and how often
+// it chimes, with the check pass over all of them.
+#pragma once
+
+#include "alarm/core/alarm.h"
+
+#include <array>
+#include <span>
+
+class AlarmTable
+{
+public:
+    // Every alarm off; the chime entries with their codes (hourly, half-hourly,
+    // quarter-hourly), no chimes.
+    AlarmTable();
+
+    std::span<CAlarm, kAlarmCount> Alarms() { return m_aAlarm; }
+    std::span<const CAlarm, kAlarmCount> Alarms() const { return m_aAlarm; }
+    std::span<CAlarm, kChimeCount> Chimes() { return m_aChime; }
+    std::span<const CAlarm, kChimeCount> Chimes() const { return m_aChime; }
+
+    // How often the clock chimes: 0 none, 1 hourly, 2 every 30 minutes, 3 every
+    // 15 minutes; and whether a chime also opens the notification window.
+    int ChimeMode() const { return m_nChime; }
+    bool ChimeReminder() const { return m_bChimeReminder; }
+    // Chime entry k is enabled exactly when the mode is greater than k.
+    void SetChimes(int nMode, bool bReminder);
+
+    // The check pass at now (see RunCheckPass).
+    CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now)
+    {
+        return ::RunCheckPass(lastChecked, now, m_aAlarm, m_aChime);
+    }
+
+    // The next enabled alarm after now: its index or -1, nDays as FindNextAlarm.
+    int FindNextAlarm(const DateTime& now, int& nDays) const { return ::FindNextAlarm(now, m_aAlarm, nDays); }
+
+private:
+    std::array<CAlarm, kAlarmCount> m_aAlarm {};
+    std::array<CAlarm, kChimeCount> m_aChime {};
+    int m_nChime = 0;
+    bool m_bChimeReminder = false;
+};

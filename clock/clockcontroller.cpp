@@ -1,0 +1,100 @@
+// clockcontroller.cpp - runs the clock.
+#include "clock/clockcontroller.h"
+
+#include "state/alarmschedule.h"
+
+#include <QTimerEvent>
+
+ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObject* pParent)
+    : QObject(pParent)
+    , m_alarms(alarms)
+    , m_firer(firer)
+    , m_ticker(alarms.Table())
+{
+}
+
+ClockController::~ClockController() = default;
+
+bool ClockController::StartTicking() { return ArmNextTick(); }
+
+void ClockController::StopTicking() { m_timers.Kill(kTimerClock); }
+
+void ClockController::SetFollowingPointer(bool bFollowing)
+{
+    if (bFollowing == m_bFollowingPointer)
+        return;
+    m_bFollowingPointer = bFollowing;
+    // The window follows the pointer at every timer period while dragged;
+    // back at rest the next wake-up is the next second.
+    if (IsTicking())
+        ArmNextTick();
+}
+
+bool ClockController::ArmNextTick()
+{
+    const bool bBusy = IsBusy();
+    const int nDelay = m_ticker.NextDelay(bBusy, m_nInterval);
+    // A ring or a drag keeps its period running; at rest every wake-up aims
+    // at the next second afresh, so a step of the wall clock is followed at once.
+    if (bBusy && m_timers.Period(kTimerClock) == nDelay)
+        return true;
+    return m_timers.Set(kTimerClock, nDelay, true) != 0;
+}
+
+void ClockController::timerEvent(QTimerEvent* pEvent)
+{
+    if (m_timers.IdOf(*pEvent) != kTimerClock) {
+        QObject::timerEvent(pEvent);
+        return;
+    }
+    Tick();
+    // A timer stopped meanwhile (the clock closing) stays stopped.
+    if (IsTicking())
+        ArmNextTick();
+}
+
+void ClockController::Tick()
+{
+    emit wokeUp();
+    const ClockTicker::Tick tick = m_ticker.Step();
+    if (tick.bNewDay)
+        emit dayChanged();
+    if (tick.bNewSecond) {
+        emit secondChanged();
+        if (tick.bNewMinute)
+            emit minuteChanged();
+        FireEntries(tick.pass);
+        if (tick.pass.bAlarmFired)
+            emit alarmRang();
+        else if (tick.pass.bClockStepped)
+            emit clockStepped();
+    }
+    // The rings step on every wake-up.
+    if (m_ticker.Ring(RingKind::Alarm) > 0)
+        StepRing(RingKind::Alarm);
+    if (m_ticker.Ring(RingKind::Chime) > 0)
+        StepRing(RingKind::Chime);
+}
+
+void ClockController::FireEntries(const CheckPassResult& pass)
+{
+    AlarmTable& table = m_alarms.Table();
+    const DateTime now = m_ticker.Snapshot().Now();
+    for (std::size_t i = 0; i < kAlarmCount; ++i) {
+        if (pass.alarmsFired.test(i))
+            m_firer.Fire(table.Alarms()[i], now);
+    }
+    for (std::size_t k = 0; k < kChimeCount; ++k) {
+        if (pass.chimesFired.test(k))
+            m_firer.Fire(table.Chimes()[k], now);
+    }
+}
+
+void ClockController::StepRing(RingKind kind)
+{
+    const ClockTicker::RingStep step = m_ticker.StepRing(kind, m_nInterval);
+    if (step.bEnded)
+        emit ringEnded(kind);
+    else
+        emit ringBlinked(kind, step.bBlinkOn);
+}

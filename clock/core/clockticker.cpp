@@ -1,0 +1,54 @@
+// clockticker.cpp - the clock's wake-up without a window.
+#include "clock/core/clockticker.h"
+
+#include "app/core/clocksource.h"
+#include "app/core/tickschedule.h"
+
+void ClockTicker::Start()
+{
+    m_snapshot.Update();
+    m_lastChecked = m_snapshot.Now();
+}
+
+ClockTicker::Tick ClockTicker::Step()
+{
+    Tick tick;
+    const DateTime last = m_snapshot.Now();
+    m_snapshot.Update();
+    const DateTime& now = m_snapshot.Now();
+    ++m_counters.nTicks;
+
+    // A new day moves every alarm's date line a day closer, before the checks.
+    if (now.nDay != last.nDay) {
+        ++m_counters.nDayChanges;
+        tick.bNewDay = true;
+    }
+    if (now.nSecond == last.nSecond && DiffSeconds(now, last) == 0)
+        return tick;
+    ++m_counters.nSecondChanges;
+    tick.bNewSecond = true;
+    tick.bNewMinute = now.nMinute != last.nMinute || now.nHour != last.nHour;
+    tick.pass = m_table.RunCheckPass(m_lastChecked, now);
+    m_lastChecked = now;
+    if (tick.pass.bAlarmFired)
+        StartRing(RingKind::Alarm);
+    if (tick.pass.bChimeFired)
+        StartRing(RingKind::Chime);
+    return tick;
+}
+
+ClockTicker::RingStep ClockTicker::StepRing(RingKind kind, int nInterval)
+{
+    int& nRing = RingOf(kind);
+    nRing -= nInterval;
+    if (nRing <= 0) {
+        nRing = 0;
+        return RingStep {true, false};
+    }
+    return RingStep {false, m_blink.Step(ReadTickCount()) == 1};
+}
+
+int ClockTicker::NextDelay(bool bBusy, int nInterval) const
+{
+    return NextTickDelay(bBusy, nInterval, m_snapshot.MillisecondSinceReading());
+}

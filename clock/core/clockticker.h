@@ -1,0 +1,81 @@
+// clockticker.h - the clock's wake-up without a window: one reading of the
+// clock, the check pass over the alarms and chimes (catching up minutes the
+// clock skipped), the rings that follow a firing, and when to wake next.
+#pragma once
+
+#include "alarm/core/alarmtable.h"
+#include "alarm/core/blinkphase.h"
+#include "app/core/snapshot.h"
+
+class ClockTicker
+{
+public:
+    // A ring lasts 1600 milliseconds, counted down in timer periods.
+    static constexpr int kRingMs = 1600;
+
+    // How often a wake-up found a new second and a new day (diagnostics, tests).
+    struct Counters
+    {
+        long nTicks = 0;
+        long nSecondChanges = 0;
+        long nDayChanges = 0;
+    };
+
+    // What one wake-up found.
+    struct Tick
+    {
+        bool bNewDay = false;
+        // A new second, or any step of the wall clock (even by whole minutes):
+        // the caption, the face and the check pass move.
+        bool bNewSecond = false;
+        bool bNewMinute = false;
+        CheckPassResult pass; // of a new second only
+    };
+
+    // What one step of a running ring shows.
+    struct RingStep
+    {
+        bool bEnded = false;  // it has run down: the indicator shows its pictures again
+        bool bBlinkOn = false; // else: the icon's blink phase
+    };
+
+    explicit ClockTicker(AlarmTable& table) : m_table(table) {}
+
+    // Reads the clock at start. Alarms due before the start are not caught up
+    // (a one-time alarm rings by its own rule): the first pass compares with it.
+    void Start();
+
+    // One wake-up: reads the clock and, on a new second, runs the check pass,
+    // compared with the previous pass so that minutes the clock skipped
+    // (suspend, a stopped process, a step of the clock or of its time zone)
+    // still ring their alarms, and a step back rings none twice. The entries
+    // that fired are in the result, to be sounded; a firing starts its ring.
+    Tick Step();
+
+    void StartRing(RingKind kind) { RingOf(kind) = kRingMs; }
+    // One timer period of a running ring.
+    RingStep StepRing(RingKind kind, int nInterval);
+    int Ring(RingKind kind) const { return kind == RingKind::Alarm ? m_nAlarmRing : m_nChimeRing; }
+    bool IsRinging() const { return m_nAlarmRing > 0 || m_nChimeRing > 0; }
+
+    // Milliseconds to the next wake-up: the next second at rest, the timer
+    // period while busy. From the snapshot just taken: a second reading of the
+    // wall clock (and of its time zone) each second would cost more than it tells.
+    int NextDelay(bool bBusy, int nInterval) const;
+
+    const ClockSnapshot& Snapshot() const { return m_snapshot; }
+    const Counters& Count() const { return m_counters; }
+
+private:
+    int& RingOf(RingKind kind) { return kind == RingKind::Alarm ? m_nAlarmRing : m_nChimeRing; }
+
+    AlarmTable& m_table;
+    ClockSnapshot m_snapshot;
+    // The snapshot of the last check pass (at first, of the start).
+    DateTime m_lastChecked;
+    Counters m_counters;
+    int m_nAlarmRing = 0;
+    int m_nChimeRing = 0;
+    // Both rings blink in one phase.
+    BlinkClock m_blink;
+};

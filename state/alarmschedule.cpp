@@ -1,0 +1,25 @@
+// alarmschedule.cpp - the clock's alarms and chimes as the program runs them.
+#include "state/alarmschedule.h"
+
+void AlarmSchedule::SetAlarm(std::size_t i, const CAlarm& entry)
+{
+    if (i >= kAlarmCount)
+        return;
+    m_table.Alarms()[i] = entry;
+    emit alarmsChanged();
+}
+
+void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich)
+{
+    for (std::size_t i = 0; i < kAlarmCount; ++i) {
+        if (bWhich[i])
+            m_table.Alarms()[i] = entries[i];
+    }
+    emit alarmsChanged();
+}
+
+void AlarmSchedule::SetChimes(int nMode, bool bReminder)
+{
+    m_table.SetChimes(nMode, bReminder);
+    emit chimesChanged();
+}

@@ -1,0 +1,19 @@
+// clockactions.h - the clock's commands as actions, one of each, shared by the
+// menu bar and the popup menu.
+#pragma once
+
+class QAction;
+
+struct ClockActions
+{
+    QAction* pMenu = nullptr;         // Order > Menu: pick a menu pizza
+    QAction* pMadeByOrder = nullptr;  // Order > Made by Order
+    QAction* pExit = nullptr;
+    QAction* pAlarm = nullptr;        // Settings > Alarm
+    QAction* pChime = nullptr;        // Settings > Chime
+    QAction* pOption = nullptr;       // Settings > Option
+    // Help > Contents: the popup menu names the same command "Content".
+    QAction* pContents = nullptr;
+    QAction* pContent = nullptr;
+    QAction* pAbout = nullptr;        // Help > About...
+};

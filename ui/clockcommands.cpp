@@ -1,0 +1,246 @@
+// clockcommands.cpp - the main window's commands: the actions, menu bar 201
+// and popup menu 202 made of them, and what each command does.
+#include "ui/clockdlg.h"
+
+#include "alarm/alarmdlg.h"
+#include "alarm/chimedlg.h"
+#include "clock/clockcontroller.h"
+#include "menu/menudlg.h"
+#include "menu/orderdlg.h"
+#include "platform/clientarea.h"
+#include "platform/helpviewer.h"
+#include "platform/messagebox.h"
+#include "state/clockstate.h"
+#include "ui/aboutdlg.h"
+#include "app/core/settingstable.h"
+#include "res/core/strings.h"
+#include "state/clocksettings.h"
+#include "ui/optiondlg.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+
+#include <span>
+
+namespace {
+
+// The actions: their texts and what they do.
+struct ActionSpec
+{
+    QAction* ClockActions::*pAction;
+    const char* pszText;
+    void (CClockDlg::*pfnCommand)();
+};
+
+// A menu item: an action, a separator (neither) or a popup (children).
+struct MenuNode
+{
+    QAction* ClockActions::*pAction;
+    const char* pszPopup;
+    std::span<const MenuNode> children = {};
+};
+
+constexpr MenuNode kSeparator {nullptr, nullptr};
+
+// Menu 201, the menu bar.
+constexpr MenuNode kBarOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockActions::pMadeByOrder, nullptr},
+                                  kSeparator, {&ClockActions::pExit, nullptr}};
+constexpr MenuNode kBarSettings[] = {{&ClockActions::pAlarm, nullptr}, {&ClockActions::pChime, nullptr}, kSeparator,
+                                     {&ClockActions::pOption, nullptr}};
+constexpr MenuNode kBarHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
+constexpr MenuNode kMenu201[] = {
+    {nullptr, "&Order", kBarOrder}, {nullptr, "&Settings", kBarSettings}, {nullptr, "&Help", kBarHelp}};
+
+// Menu 202, the right-click menu: the items of its one popup "PopUp".
+constexpr MenuNode kPopOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockActions::pMadeByOrder, nullptr}};
+constexpr MenuNode kPopHelp[] = {{&ClockActions::pContent, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
+constexpr MenuNode kPopUp[] = {{nullptr, "&Order", kPopOrder}, {nullptr, "&Settings", kBarSettings},
+                               {nullptr, "&Help", kPopHelp}, kSeparator, {&ClockActions::pExit, nullptr}};
+
+// Fills a menu or the menu bar from a table.
+template <class Menu>
+void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const ClockActions& actions)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.pAction)
+            pMenu->addAction(actions.*node.pAction);
+        else if (node.pszPopup)
+            AddItems(pMenu->addMenu(QString::fromUtf8(node.pszPopup)), node.children, actions);
+        else
+            pMenu->addSeparator();
+    }
+}
+
+} // namespace
+
+void CClockDlg::CreateActions()
+{
+    static constexpr ActionSpec kActions[] = {
+        {&ClockActions::pMenu, "&Menu", &CClockDlg::OnOrderMenu},
+        {&ClockActions::pMadeByOrder, "Made by &Order", &CClockDlg::OnMadeByOrder},
+        {&ClockActions::pExit, "E&xit", &CClockDlg::OnCancel},
+        {&ClockActions::pAlarm, "&Alarm", &CClockDlg::OnAlarmSetup},
+        {&ClockActions::pChime, "&Chime", &CClockDlg::OnChimeSetup},
+        {&ClockActions::pOption, "&Option", &CClockDlg::OnOptions},
+        {&ClockActions::pContents, "&Contents", &CClockDlg::OnHelpContents},
+        {&ClockActions::pContent, "&Content", &CClockDlg::OnHelpContents},
+        {&ClockActions::pAbout, "&About...", &CClockDlg::OnAbout},
+    };
+    for (const ActionSpec& spec : kActions) {
+        auto* pAction = new QAction(QString::fromUtf8(spec.pszText), this);
+        m_actions.*spec.pAction = pAction;
+        connect(pAction, &QAction::triggered, this, [this, pfn = spec.pfnCommand] { RunCommand(pfn); });
+    }
+}
+
+void CClockDlg::CreateMenuBar()
+{
+    m_pMenuBar = new QMenuBar(this);
+    // The menu bar belongs inside the window: its height is part of the
+    // window's fixed layout.
+    m_pMenuBar->setNativeMenuBar(false);
+    AddItems(m_pMenuBar, kMenu201, m_actions);
+
+    // F1 opens the help from every window of the program that takes input.
+    auto* pHelpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    pHelpKey->setContext(Qt::ApplicationShortcut);
+    connect(pHelpKey, &QShortcut::activated, this, &CClockDlg::OnHelpContents);
+    // A modal dialog shuts the main window's shortcut out; the dialog passes F1 on.
+    DialogBase::SetHelpKeyHandler([this] { OnHelpContents(); });
+}
+
+QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
+{
+    auto* pPopup = new QMenu(QStringLiteral("PopUp"), pParent);
+    AddItems(pPopup, kPopUp, m_actions);
+    return pPopup;
+}
+
+void CClockDlg::RunCommand(void (CClockDlg::*pfnCommand)())
+{
+    // Like a posted command message: a command chosen in the popup menu runs
+    // once the menu has closed and been released, not inside its own loop.
+    if (m_bTrackingPopup) {
+        QMetaObject::invokeMethod(this, [this, pfnCommand] { (this->*pfnCommand)(); }, Qt::QueuedConnection);
+        return;
+    }
+    (this->*pfnCommand)();
+}
+
+void CClockDlg::TrackPopupMenu(QPoint at)
+{
+    QMenu* pMenu = CreatePopupMenu(this);
+    m_bTrackingPopup = true;
+    pMenu->exec(at);
+    m_bTrackingPopup = false;
+    delete pMenu;
+}
+
+QPoint CClockDlg::KeyboardPopupPosition() const
+{
+    // Over the clock means over what shows of it: the disc of the round
+    // window, the menu bar and face of the rectangular one.
+    const QPoint cursor = QCursor::pos();
+    const QPoint local = mapFromGlobal(cursor);
+    const bool bOverClock = rect().contains(local) && (mask().isEmpty() || mask().contains(local));
+    if (bOverClock)
+        return cursor;
+    return Client()->mapToGlobal(QPoint(m_nFaceWidth / 2, m_nFaceWidth / 2));
+}
+
+void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Shift+F10 is the keyboard's right click, the only way to the commands
+    // of the round window without a mouse.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
+        TrackPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    DialogBase::keyPressEvent(pEvent);
+}
+
+void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    // The Menu key; a right click has opened the menu on its press already.
+    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
+        pEvent->accept();
+        TrackPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    DialogBase::contextMenuEvent(pEvent);
+}
+
+// Every dialog is modal, belongs to this window and lives on this stack. What
+// the pizza and option dialogs confirm with OK is written at once, as the alarm
+// and chime dialogs write theirs, so a crash loses none of it.
+
+void CClockDlg::SaveConfirmedSettings()
+{
+    // What the person confirmed holds for this run all the same.
+    if (!m_settings.Save(WindowToSave()))
+        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
+}
+
+void CClockDlg::OnOrderMenu()
+{
+    CMenuDlg dlg(m_state.pizza.Choice(), m_controller.Snapshot(), m_state.options.Values().bJapanese, this);
+    dlg.DoModal();
+    if (dlg.m_bOrdered) {
+        m_state.pizza.Set(dlg.Choice());
+        SaveConfirmedSettings();
+    }
+}
+
+void CClockDlg::OnMadeByOrder()
+{
+    COrderDlg dlg(m_state.pizza.Choice(), m_state.options.Values().bJapanese, this);
+    dlg.DoModal();
+    if (dlg.m_bOrdered) {
+        m_state.pizza.Set(dlg.Choice());
+        SaveConfirmedSettings();
+    }
+}
+
+void CClockDlg::OnAlarmSetup()
+{
+    CAlarmDlg dlg(m_state.alarms, m_controller.Snapshot(), m_settings, this);
+    dlg.DoModal();
+}
+
+void CClockDlg::OnChimeSetup()
+{
+    CChimeDlg dlg(m_state.alarms, m_settings, this);
+    dlg.DoModal();
+}
+
+void CClockDlg::OnOptions()
+{
+    // Whatever closed the dialog, its values are taken back; after Cancel they
+    // still hold what they started with.
+    COptionDlg dlg(m_state.options.Values(), this);
+    const int nResult = dlg.DoModal();
+    m_state.options.Set(dlg.Options());
+    if (nResult == IDOK)
+        SaveConfirmedSettings();
+}
+
+void CClockDlg::OnHelpContents()
+{
+    // The help file is named after the executable, with ".HLP" appended.
+    const QString path = FindHelpFile(QCoreApplication::applicationFilePath());
+    if (!ShowHelpContents(path, this))
+        ShowWarning(this, "Failed to launch help.");
+}
+
+void CClockDlg::OnAbout()
+{
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}

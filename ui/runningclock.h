@@ -1,0 +1,33 @@
+// runningclock.h - the parts of one running clock, wired together: its state,
+// the settings file it is kept in, who sounds the alarms, the controller that
+// runs the clock and the window that shows it. The application makes one;
+// tests make their own.
+#pragma once
+
+#include "alarm/alarmfiring.h"
+#include "clock/clockcontroller.h"
+#include "state/clocksettings.h"
+#include "state/clockstate.h"
+#include "ui/clockdlg.h"
+
+class SettingsStore;
+
+class RunningClock
+{
+public:
+    explicit RunningClock(SettingsStore& store)
+        : settings(store, state)
+        , firer(state.alarms.Table())
+        , controller(state.alarms, firer)
+        , window(state, controller, settings)
+    {
+        // The notification windows belong to the clock's window.
+        firer.SetOwner(&window);
+    }
+
+    ClockState state;
+    ClockSettings settings;
+    ProgramAlarmFirer firer;
+    ClockController controller;
+    CClockDlg window;
+};
