@@ -16,13 +16,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-constexpr int kIdReminder = 1041;
-constexpr int kIdTimeLine = 1042;
-
-} // namespace
-
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
     CAlarmPopupDlg* pPopup = m_popups.value(&entry);
@@ -70,8 +63,8 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
-    pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(alarm.Reminder));
-    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(alarm.TimeText()));
+    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_REMINDER, QString::fromStdString(alarm.Reminder));
+    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE, QString::fromStdString(alarm.TimeText()));
 }
 
 void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
@@ -83,13 +76,13 @@ void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
     if (!pPopup)
         return;
     pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));
-    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)));
+    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE, QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)));
     // Our own table's sentences, with exactly the arguments given here.
     const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
     const std::string strSentence = chime.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), now.nHour)
         : FormatText(strFormat.c_str(), now.nHour, now.nMinute);
-    pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(strSentence));
+    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_REMINDER, QString::fromStdString(strSentence));
 }
 
 void ProgramAlarmFirer::Fire(CAlarm& entry, const DateTime& now)

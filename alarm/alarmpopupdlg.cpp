@@ -10,15 +10,12 @@
 
 namespace {
 
-constexpr int kIdReminder = 1041;
-constexpr int kIdTimeLine = 1042;
-constexpr int kIdTitleFrame = 1054;
 constexpr int kAutoCloseMs = 60000;
 
 constexpr ControlSpec kControls[] = {
-    {kIdTitleFrame, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {kIdTimeLine, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {kIdReminder, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
+    {CAlarmPopupDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
+    {CAlarmPopupDlg::IDC_TIME_LINE, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
+    {CAlarmPopupDlg::IDC_REMINDER, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
     {IDCANCEL, ControlKind::DefPushButton, 5, 40, 135, 15, "OK", kTabStop},
 };
 constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
@@ -55,7 +52,7 @@ CAlarmPopupDlg::~CAlarmPopupDlg() = default;
 
 bool CAlarmPopupDlg::OnInitDialog()
 {
-    m_fontTitle = MakeBoldTitle(kIdTimeLine);
+    m_fontTitle = MakeBoldTitle(IDC_TIME_LINE);
     // Always on top; set before showing, since changing the flags of a shown
     // window hides it again.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -81,4 +78,4 @@ void CAlarmPopupDlg::OnDestroy()
         KillTimer(m_nTimerId);
 }
 
-void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, kIdTitleFrame); }
+void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, IDC_TITLE_FRAME); }

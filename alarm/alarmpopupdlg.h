@@ -12,6 +12,15 @@ class CAlarmPopupDlg : public DialogBase
     Q_OBJECT
 
 public:
+    // Control ids: the reminder (or the chime's sentence), the time line and
+    // the title frame's placeholder.
+    enum : int
+    {
+        IDC_REMINDER = 1041,
+        IDC_TIME_LINE = 1042,
+        IDC_TITLE_FRAME = 1054,
+    };
+
     explicit CAlarmPopupDlg(QWidget* pParent = nullptr);
     ~CAlarmPopupDlg() override;
 

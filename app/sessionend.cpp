@@ -70,9 +70,7 @@ SessionEndWatcher::SessionEndWatcher(RunningClock& clock)
     }
     // The desktop session ends: write the settings while the window still lives.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) {
-                m_clock.settings.SaveAtClose({m_clock.window.RestoredTopLeft(), m_clock.controller.Interval()});
-            });
+            [this](QSessionManager&) { m_clock.SaveSettings(); });
 }
 
 SessionEndWatcher::~SessionEndWatcher()

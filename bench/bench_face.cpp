@@ -1,11 +1,8 @@
 // bench_face.cpp - the cost of the pizza face: composing the pizza with every
 // topping, a full repaint, and the once-a-second tick update.
-#include "app/core/appstate.h"
 #include "app/core/clocksource.h"
-#include "app/core/snapshot.h"
-#include "face/core/randomgen.h"
+#include "bench/benchclock.h"
 #include "menu/core/catalogue.h"
-#include "ui/clockdlg.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -23,38 +20,36 @@ LocalTime FaceClock() { return s_now; }
 struct FaceBench
 {
     explicit FaceBench(bool bDigital = false)
+        : clockSet((SetLocalClock(&FaceClock), true))
     {
-        SetLocalClock(&FaceClock);
-        dlg.InitDialog();
-        dlg.KillTimer(1);
-        g_bShadow = 1;
-        g_bDigital = bDigital ? 1 : 0;
-        g_bPrice = 1;
-        g_nMenu = -1;
-        g_aTopping.fill(1);
-        SeedRand(1);
-        dlg.ApplyPizzaChoice();
-        dlg.DrawClockFace(1);
+        DisplayOptions options;
+        options.bShadow = true;
+        options.bDigital = bDigital;
+        options.bPrice = true;
+        clock.state.options.Set(options);
+        aEvery.fill(true);
+        dlg.Face().Random().Seed(1);
+        clock.state.pizza.Set(MadeByOrderChoice(aEvery));
+        dlg.DrawClockFace(true);
     }
-    ~FaceBench()
-    {
-        dlg.hide();
-        dlg.EndDialog(IDCANCEL);
-        SetLocalClock(nullptr);
-    }
+    ~FaceBench() { SetLocalClock(nullptr); }
     void NextSecond()
     {
         s_now.nSecond = (s_now.nSecond + 1) % 60;
-        UpdateClockSnapshot();
+        clock.controller.ReadClock();
     }
-    CClockDlg dlg;
+    bool clockSet;
+    BenchClock bench;
+    RunningClock& clock = bench.clock;
+    CClockDlg& dlg = clock.window;
+    ToppingFlags aEvery {};
 };
 
 void BM_ComposeEveryTopping(benchmark::State& state)
 {
     FaceBench bench;
     for (auto _ : state)
-        bench.dlg.ComposePizzaImage(); // 670 pieces
+        bench.dlg.Face().ComposePizzaImage(bench.aEvery); // 670 pieces
 }
 BENCHMARK(BM_ComposeEveryTopping)->Unit(benchmark::kMicrosecond);
 
@@ -62,7 +57,7 @@ void BM_FullRepaint(benchmark::State& state)
 {
     FaceBench bench;
     for (auto _ : state)
-        bench.dlg.DrawClockFace(1);
+        bench.dlg.DrawClockFace(true);
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 
@@ -71,7 +66,7 @@ void BM_TickUpdate(benchmark::State& state)
     FaceBench bench;
     for (auto _ : state) {
         bench.NextSecond();
-        bench.dlg.DrawClockFace(0); // the second hand's boxes; name and price stay
+        bench.dlg.DrawClockFace(false); // the second hand's boxes; name and price stay
     }
 }
 BENCHMARK(BM_TickUpdate)->Unit(benchmark::kMicrosecond);
@@ -81,7 +76,7 @@ void BM_TickUpdateWithDigitalTime(benchmark::State& state)
     FaceBench bench(true);
     for (auto _ : state) {
         bench.NextSecond();
-        bench.dlg.DrawClockFace(0); // a new time text every second
+        bench.dlg.DrawClockFace(false); // a new time text every second
     }
 }
 BENCHMARK(BM_TickUpdateWithDigitalTime)->Unit(benchmark::kMicrosecond);
@@ -94,7 +89,7 @@ void BM_FullRepaintShown(benchmark::State& state)
     bench.dlg.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        bench.dlg.DrawClockFace(1);
+        bench.dlg.DrawClockFace(true);
         QCoreApplication::processEvents();
     }
 }
@@ -107,7 +102,7 @@ void BM_TickUpdateShown(benchmark::State& state)
     QCoreApplication::processEvents();
     for (auto _ : state) {
         bench.NextSecond();
-        bench.dlg.DrawClockFace(0);
+        bench.dlg.DrawClockFace(false);
         QCoreApplication::processEvents();
     }
 }

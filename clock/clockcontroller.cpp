@@ -48,9 +48,6 @@ void ClockController::timerEvent(QTimerEvent* pEvent)
         return;
     }
     Tick();
-    // A timer stopped meanwhile (the clock closing) stays stopped.
-    if (IsTicking())
-        ArmNextTick();
 }
 
 void ClockController::Tick()
@@ -74,6 +71,9 @@ void ClockController::Tick()
         StepRing(RingKind::Alarm);
     if (m_ticker.Ring(RingKind::Chime) > 0)
         StepRing(RingKind::Chime);
+    // A timer stopped meanwhile (the clock closing) stays stopped.
+    if (IsTicking())
+        ArmNextTick();
 }
 
 void ClockController::FireEntries(const CheckPassResult& pass)

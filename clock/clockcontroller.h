@@ -22,10 +22,14 @@ public:
 
     // Reads the clock at start (the settings' time rules read the snapshot).
     void ReadClockAtStart() { m_ticker.Start(); }
+    // Takes a new snapshot without waking anyone or checking the alarms.
+    void ReadClock() { m_ticker.Read(); }
     // Starts waking; false when no timer could be had.
     bool StartTicking();
     void StopTicking();
     bool IsTicking() const { return m_timers.Period(kTimerClock) != 0; }
+    // The delay the next wake-up is armed with, in milliseconds; 0 when not ticking.
+    int ArmedDelay() const { return m_timers.Period(kTimerClock); }
     // The period of the wake-ups while busy, in milliseconds (TIMER/Interval).
     int Interval() const { return m_nInterval; }
     void SetInterval(int nInterval) { m_nInterval = nInterval; }
@@ -37,7 +41,8 @@ public:
     const ClockTicker::Counters& Counters() const { return m_ticker.Count(); }
     int Ring(RingKind kind) const { return m_ticker.Ring(kind); }
 
-    // One wake-up, as the timer delivers it (tests deliver it themselves).
+    // One wake-up, as the timer delivers it (tests deliver it themselves);
+    // a clock that ticks arms its next wake-up.
     void Tick();
 
 signals:

@@ -27,13 +27,13 @@ constexpr ControlSpec kControls[] = {
     {IDCANCEL, ControlKind::PushButton, 190, 175, 55, 14, "CANCEL"},
     {CMenuDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 230, 10, "Menu"},
     {CMenuDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
-    {1090, ControlKind::BlackFrame, 15, 25, 110, 10, "", kHidden},
-    {1091, ControlKind::BlackFrame, 15, 95, 110, 10, "", kHidden},
-    {1092, ControlKind::BlackFrame, 15, 145, 110, 10, "", kHidden},
-    {1093, ControlKind::BlackFrame, 135, 25, 110, 10, "", kHidden},
-    {1094, ControlKind::BlackFrame, 135, 65, 110, 10, "", kHidden},
-    {1095, ControlKind::BlackFrame, 135, 145, 110, 10, "", kHidden},
-    {1097, ControlKind::BlackFrame, 135, 100, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_STANDARD_HEADING, ControlKind::BlackFrame, 15, 25, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_LIGHT_HEADING, ControlKind::BlackFrame, 15, 95, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_SPICY_HEADING, ControlKind::BlackFrame, 15, 145, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_SEAFOOD_HEADING, ControlKind::BlackFrame, 135, 25, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_JAPANESE_HEADING, ControlKind::BlackFrame, 135, 65, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_SPECIAL_HEADING, ControlKind::BlackFrame, 135, 145, 110, 10, "", kHidden},
+    {CMenuDlg::IDC_LUNCH_HEADING, ControlKind::BlackFrame, 135, 100, 110, 10, "", kHidden},
     MENU_RADIO(2110, 10, 35, "Radio1"),
     MENU_RADIO(2104, 10, 45, "Radio1"),
     MENU_RADIO(2116, 10, 55, "Radio1"),
@@ -71,13 +71,13 @@ struct Heading
 
 // Top to bottom, left column first; the special's label follows the clock.
 constexpr std::array<Heading, 7> kHeadings {{
-    {1090, "Standard", qRgb(0, 255, 0)},
-    {1091, "Light", qRgb(255, 255, 0)},
-    {1092, "Spicy", qRgb(255, 0, 0)},
-    {1093, "Seafood", qRgb(0, 255, 255)},
-    {1094, "Japanese", qRgb(255, 0, 255)},
-    {1095, "Special Menu", qRgb(0, 0, 255)},
-    {1097, "Lunch(Weekday 11:00-16:00)", qRgb(255, 255, 0)},
+    {CMenuDlg::IDC_STANDARD_HEADING, "Standard", qRgb(0, 255, 0)},
+    {CMenuDlg::IDC_LIGHT_HEADING, "Light", qRgb(255, 255, 0)},
+    {CMenuDlg::IDC_SPICY_HEADING, "Spicy", qRgb(255, 0, 0)},
+    {CMenuDlg::IDC_SEAFOOD_HEADING, "Seafood", qRgb(0, 255, 255)},
+    {CMenuDlg::IDC_JAPANESE_HEADING, "Japanese", qRgb(255, 0, 255)},
+    {CMenuDlg::IDC_SPECIAL_HEADING, "Special Menu", qRgb(0, 0, 255)},
+    {CMenuDlg::IDC_LUNCH_HEADING, "Lunch(Weekday 11:00-16:00)", qRgb(255, 255, 0)},
 }};
 
 // "%-18s%s" of name and price, padded by characters so that names in any

@@ -26,7 +26,14 @@ public:
         IDC_LAST_RADIO = 2121,
         IDC_TITLE = 1096,
         IDC_TITLE_FRAME = 1070,
+        // The places of the section headings.
+        IDC_STANDARD_HEADING = 1090,
+        IDC_LIGHT_HEADING = 1091,
+        IDC_SPICY_HEADING = 1092,
+        IDC_SEAFOOD_HEADING = 1093,
+        IDC_JAPANESE_HEADING = 1094,
         IDC_SPECIAL_HEADING = 1095,
+        IDC_LUNCH_HEADING = 1097,
     };
 
     // Opens on the pizza of current; the special and the lunch sets follow

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr int kLogoFrame = 1006;
-constexpr int kTitleFrame = 1055;
-constexpr int kContactLine = 1058;
-constexpr int kProductLine = 1005;
+constexpr int kLogoFrame = CAboutDlg::IDC_LOGO_FRAME;
+constexpr int kTitleFrame = CAboutDlg::IDC_TITLE_FRAME;
+constexpr int kContactLine = CAboutDlg::IDC_CONTACT_LINE;
+constexpr int kProductLine = CAboutDlg::IDC_PRODUCT_LINE;
 
 constexpr ControlSpec kControls[] = {
     {IDOK, ControlKind::DefPushButton, 5, 80, 215, 15, "OK"},
-    {1007, ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
+    {CAboutDlg::IDC_VERSION_LINE, ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
     {kProductLine, ControlKind::Static, 10, 43, 145, 12, "TONDORA"},
     {kLogoFrame, ControlKind::BlackFrame, 164, 6, 55, 51, "", kHidden},
     {kTitleFrame, ControlKind::BlackFrame, 5, 5, 215, 55, "", kHidden},

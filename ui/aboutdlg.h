@@ -12,6 +12,16 @@ class CAboutDlg : public DialogBase
     Q_OBJECT
 
 public:
+    // Control ids.
+    enum : int
+    {
+        IDC_PRODUCT_LINE = 1005,
+        IDC_LOGO_FRAME = 1006,
+        IDC_VERSION_LINE = 1007,
+        IDC_TITLE_FRAME = 1055,
+        IDC_CONTACT_LINE = 1058,
+    };
+
     explicit CAboutDlg(QWidget* pParent = nullptr);
 
     // Where the logo goes: a square at the logo rectangle's top-left corner

@@ -31,10 +31,11 @@
 
 namespace {
 
-// The actions: their texts and what they do.
+// The actions: their names, texts and what they do.
 struct ActionSpec
 {
     QAction* ClockActions::*pAction;
+    const char* pszName;
     const char* pszText;
     void (CClockDlg::*pfnCommand)();
 };
@@ -83,18 +84,19 @@ void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const ClockActions& 
 void CClockDlg::CreateActions()
 {
     static constexpr ActionSpec kActions[] = {
-        {&ClockActions::pMenu, "&Menu", &CClockDlg::OnOrderMenu},
-        {&ClockActions::pMadeByOrder, "Made by &Order", &CClockDlg::OnMadeByOrder},
-        {&ClockActions::pExit, "E&xit", &CClockDlg::OnCancel},
-        {&ClockActions::pAlarm, "&Alarm", &CClockDlg::OnAlarmSetup},
-        {&ClockActions::pChime, "&Chime", &CClockDlg::OnChimeSetup},
-        {&ClockActions::pOption, "&Option", &CClockDlg::OnOptions},
-        {&ClockActions::pContents, "&Contents", &CClockDlg::OnHelpContents},
-        {&ClockActions::pContent, "&Content", &CClockDlg::OnHelpContents},
-        {&ClockActions::pAbout, "&About...", &CClockDlg::OnAbout},
+        {&ClockActions::pMenu, "actionMenu", "&Menu", &CClockDlg::OnOrderMenu},
+        {&ClockActions::pMadeByOrder, "actionMadeByOrder", "Made by &Order", &CClockDlg::OnMadeByOrder},
+        {&ClockActions::pExit, "actionExit", "E&xit", &CClockDlg::OnCancel},
+        {&ClockActions::pAlarm, "actionAlarm", "&Alarm", &CClockDlg::OnAlarmSetup},
+        {&ClockActions::pChime, "actionChime", "&Chime", &CClockDlg::OnChimeSetup},
+        {&ClockActions::pOption, "actionOption", "&Option", &CClockDlg::OnOptions},
+        {&ClockActions::pContents, "actionContents", "&Contents", &CClockDlg::OnHelpContents},
+        {&ClockActions::pContent, "actionContent", "&Content", &CClockDlg::OnHelpContents},
+        {&ClockActions::pAbout, "actionAbout", "&About...", &CClockDlg::OnAbout},
     };
     for (const ActionSpec& spec : kActions) {
         auto* pAction = new QAction(QString::fromUtf8(spec.pszText), this);
+        pAction->setObjectName(QLatin1String(spec.pszName));
         m_actions.*spec.pAction = pAction;
         connect(pAction, &QAction::triggered, this, [this, pfn = spec.pfnCommand] { RunCommand(pfn); });
     }

@@ -25,6 +25,10 @@ public:
         firer.SetOwner(&window);
     }
 
+    // Writes every setting as the closing does, the window still open (the
+    // desktop session ends).
+    void SaveSettings() { settings.SaveAtClose({window.RestoredTopLeft(), controller.Interval()}); }
+
     ClockState state;
     ClockSettings settings;
     ProgramAlarmFirer firer;

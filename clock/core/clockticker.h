@@ -44,6 +44,8 @@ public:
     // Reads the clock at start. Alarms due before the start are not caught up
     // (a one-time alarm rings by its own rule): the first pass compares with it.
     void Start();
+    // Reads the clock, nothing else: no pass, no counting.
+    void Read() { m_snapshot.Update(); }
 
     // One wake-up: reads the clock and, on a new second, runs the check pass,
     // compared with the previous pass so that minutes the clock skipped

@@ -6,9 +6,8 @@
 
 #include "alarm/alarmpopupdlg.h"
 #include "alarm/core/alarm.h"
-#include "alarm/core/blinkphase.h"
 #include "platform/soundplayer.h"
-#include "ui/clockdlg.h"
+#include "ui/runningclock.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -89,63 +88,56 @@ inline AlarmSettings OneTime(int nYear, int nMonth, int nDay, int nHour, int nMi
     return settings;
 }
 
-inline void SetAlarm(int nIndex, const AlarmSettings& settings)
-{
-    CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(nIndex)];
-    alarm.SetSettings(settings);
-    alarm.Enabled = 1;
-}
-
-inline void ClearAlarms()
-{
-    for (CAlarm& alarm : g_aAlarm) {
-        alarm.SetSettings(AlarmSettings {});
-        alarm.Enabled = 0;
-    }
-}
-
 // A main window after its initialisation at the fake clock's time, without its
 // real timer: the tests deliver every tick themselves.
 class AlarmClockTest : public AppTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        ResetBlinkPhase();
-    }
-
     void TearDown() override
     {
-        m_pDlg.reset(); // takes its notification windows with it
+        CloseClock(); // takes its notification windows with it
+        m_pDlg = nullptr;
+        m_pClock = nullptr;
         FlushDeletes();
         SoundPlayer::Stop(); // a ring's sound never outlasts its test
         AppTest::TearDown();
     }
 
-    CClockDlg& OpenClock()
+    CClockDlg& OpenAlarmClock()
     {
-        m_pDlg = std::make_unique<CClockDlg>();
-        m_pDlg->InitDialog();
-        m_pDlg->KillTimer(1);
-        ClearAlarms();
-        g_nChime = 0;
-        g_bChimeReminder = 0;
-        EnableChimes();
+        m_pClock = &OpenClock();
+        m_pDlg = &m_pClock->window;
         return *m_pDlg;
     }
 
-    // One tick of timer 1, a timer period after the previous one.
+    AlarmSchedule& Schedule() { return m_pClock->state.alarms; }
+    CAlarm& Alarm(int nIndex) { return Schedule().Table().Alarms()[static_cast<std::size_t>(nIndex)]; }
+    CAlarm& Chime(int nIndex) { return Schedule().Table().Chimes()[static_cast<std::size_t>(nIndex)]; }
+
+    // Alarm nIndex, switched on, as the alarm dialog's OK sets it.
+    void SetAlarm(int nIndex, const AlarmSettings& settings)
+    {
+        CAlarm alarm;
+        alarm.SetSettings(settings);
+        alarm.Enabled = true;
+        Schedule().SetAlarm(static_cast<std::size_t>(nIndex), alarm);
+    }
+
+    // The entry's notification window while it is open.
+    CAlarmPopupDlg* PopupOf(const CAlarm& entry) const { return m_pClock->firer.PopupOf(entry); }
+
+    // One wake-up, a timer period after the previous one.
     void Tick(int nCount = 1)
     {
         for (int i = 0; i < nCount; ++i) {
-            m_clock.Advance(m_pDlg->Interval());
-            m_pDlg->OnTimer(1);
+            m_clock.Advance(m_pClock->controller.Interval());
+            m_pClock->controller.Tick();
         }
     }
 
     TickDriver m_clock;
-    std::unique_ptr<CClockDlg> m_pDlg;
+    RunningClock* m_pClock = nullptr;
+    CClockDlg* m_pDlg = nullptr;
 };
 
 } // namespace alarmtest

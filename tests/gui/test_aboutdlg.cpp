@@ -2,7 +2,6 @@
 // that hands a mailto: link to the desktop.
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
 #include "app/core/contact.h"
 #include "menu/core/catalogue.h"
 #include "platform/desktopservices.h"
@@ -19,10 +18,10 @@
 
 namespace {
 
-constexpr int kProductLine = 1005;
-constexpr int kLogoFrame = 1006;
-constexpr int kVersionLine = 1007;
-constexpr int kContactLine = 1058;
+constexpr int kProductLine = CAboutDlg::IDC_PRODUCT_LINE;
+constexpr int kLogoFrame = CAboutDlg::IDC_LOGO_FRAME;
+constexpr int kVersionLine = CAboutDlg::IDC_VERSION_LINE;
+constexpr int kContactLine = CAboutDlg::IDC_CONTACT_LINE;
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
 
 QString Address() { return QString::fromUtf8(kContactAddress.data(), static_cast<qsizetype>(kContactAddress.size())); }
@@ -192,9 +191,10 @@ TEST_F(AboutDlgTest, ADesktopWithoutMailHandlerLeavesTheBoxOpenAndSilent)
 
 TEST_F(AboutDlgTest, OkAndEscapeCloseTheBoxWithoutTouchingAnySetting)
 {
-    g_bDate = 1;
-    g_bRound = 0;
-    g_nMenu = 4;
+    DisplayOptions options;
+    options.bDate = true;
+    State().state.options.Set(options);
+    State().state.pizza.Set(MenuPizzaChoice(4));
     for (const bool bEscape : {false, true}) {
         CAboutDlg dlg;
         const int nResult = RunModal(dlg, [&] {
@@ -206,9 +206,9 @@ TEST_F(AboutDlgTest, OkAndEscapeCloseTheBoxWithoutTouchingAnySetting)
         });
         EXPECT_EQ(nResult, bEscape ? IDCANCEL : IDOK);
     }
-    EXPECT_EQ(g_bDate, 1);
-    EXPECT_EQ(g_bRound, 0);
-    EXPECT_EQ(g_nMenu, 4);
+    EXPECT_TRUE(State().state.options.Values().bDate);
+    EXPECT_FALSE(State().state.options.Values().bRound);
+    EXPECT_EQ(State().state.pizza.Choice().nMenu, 4);
     EXPECT_TRUE(m_urls.isEmpty());
 }
 

@@ -51,19 +51,17 @@ using AccessibilityTest = AlarmClockTest;
 TEST_F(AccessibilityTest, TheFaceIsALabelNamedWithTheTimeAndDescribedWithPizzaAndNextAlarm)
 {
     m_clock.SetTime(2026, 12, 16, 15, 4, 20);
-    CClockDlg& dlg = OpenClock();
-    dlg.UpdateAlarmIndicator();
+    CClockDlg& dlg = OpenAlarmClock();
     QAccessibleInterface* pFace = Accessible(dlg.Client());
     ASSERT_NE(pFace, nullptr);
     EXPECT_EQ(pFace->role(), QAccessible::StaticText);
     EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04"));
     EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. No alarm"));
 
-    SetAlarm(4, Daily(7, 30, "Tea"));
-    dlg.UpdateAlarmIndicator();
+    SetAlarm(4, Daily(7, 30, "Tea")); // the face follows at once
     EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30"));
-    EXPECT_EQ(NameOf(dlg.Indicator(1060)), QStringLiteral("Alarm set"));
-    EXPECT_EQ(NameOf(dlg.Indicator(1061)), QStringLiteral("Chimes off"));
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)), QStringLiteral("Alarm set"));
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)), QStringLiteral("Chimes off"));
 
     // The name follows the minutes, not the seconds.
     Tick(); // 15:04:20.100: no new second yet
@@ -76,13 +74,11 @@ TEST_F(AccessibilityTest, TheFaceIsALabelNamedWithTheTimeAndDescribedWithPizzaAn
 }
 
 // Every control that takes the keyboard focus, in every dialog, has a name.
-template <class Dialog>
-QStringList UnnamedControls()
+QStringList UnnamedControls(DialogBase& dlg)
 {
-    Dialog dlg;
     QStringList unnamed;
     RunModal(dlg, [&] {
-        for (QWidget* pWidget : dlg.template findChildren<QWidget*>()) {
+        for (QWidget* pWidget : dlg.findChildren<QWidget*>()) {
             if (pWidget->focusPolicy() == Qt::NoFocus || !pWidget->isVisibleTo(&dlg))
                 continue;
             if (NameOf(pWidget).trimmed().isEmpty())
@@ -95,40 +91,44 @@ QStringList UnnamedControls()
 
 TEST_F(AccessibilityTest, EveryFocusableControlOfEveryDialogHasAName)
 {
-    EXPECT_EQ(UnnamedControls<CAlarmDlg>(), QStringList());
-    EXPECT_EQ(UnnamedControls<CChimeDlg>(), QStringList());
-    EXPECT_EQ(UnnamedControls<COptionDlg>(), QStringList());
-    EXPECT_EQ(UnnamedControls<CMenuDlg>(), QStringList());
-    EXPECT_EQ(UnnamedControls<COrderDlg>(), QStringList());
-    EXPECT_EQ(UnnamedControls<CAboutDlg>(), QStringList());
+    EXPECT_EQ(UnnamedControls(*NewAlarmDlg()), QStringList());
+    EXPECT_EQ(UnnamedControls(*NewChimeDlg()), QStringList());
+    EXPECT_EQ(UnnamedControls(*NewOptionDlg()), QStringList());
+    EXPECT_EQ(UnnamedControls(*NewMenuDlg()), QStringList());
+    EXPECT_EQ(UnnamedControls(*NewOrderDlg()), QStringList());
+    CAboutDlg about;
+    EXPECT_EQ(UnnamedControls(about), QStringList());
 }
 
 TEST_F(AccessibilityTest, TheAlarmDialogNamesItsFieldsAndItsSpinArrowsStepThem)
 {
-    CAlarmDlg dlg;
+    const auto pDlg = NewAlarmDlg();
+    CAlarmDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         const struct
         {
             int nId;
             const char* pszName;
-        } fields[] = {{1500, "Alarms"}, {1013, "Hour"}, {1016, "Minute"}, {1033, "Month"},
-                      {1035, "Day"},    {1050, "Year"}, {1039, "Reminder:"}};
+        } fields[] = {{CAlarmDlg::IDC_ALARM_LIST, "Alarms"}, {CAlarmDlg::IDC_HOUR, "Hour"},
+                      {CAlarmDlg::IDC_MINUTE, "Minute"},     {CAlarmDlg::IDC_MONTH, "Month"},
+                      {CAlarmDlg::IDC_DAY, "Day"},           {CAlarmDlg::IDC_YEAR, "Year"},
+                      {CAlarmDlg::IDC_REMINDER, "Reminder:"}};
         for (const auto& field : fields)
             EXPECT_EQ(NameOf(dlg.GetDlgItem(field.nId)), QString::fromLatin1(field.pszName)) << field.nId;
         // On this desktop a combo box is named by its value; its list by what it chooses.
-        EXPECT_EQ(NameOf(dlg.GetDlgItem(1037)), QStringLiteral("One-Time"));
-        EXPECT_EQ(NameOf(dlg.DlgItem<QComboBox>(1037)->view()), QStringLiteral("Frequency"));
+        EXPECT_EQ(NameOf(dlg.GetDlgItem(CAlarmDlg::IDC_FREQUENCY)), QStringLiteral("One-Time"));
+        EXPECT_EQ(NameOf(dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY)->view()), QStringLiteral("Frequency"));
 
         // The hour's spin control shows two buttons; pressing "Hour up" steps the hour.
-        dlg.DlgItem<QLineEdit>(1013)->setText(QStringLiteral("7"));
-        QAccessibleInterface* pSpin = Accessible(dlg.GetDlgItem(1600));
+        dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR)->setText(QStringLiteral("7"));
+        QAccessibleInterface* pSpin = Accessible(dlg.GetDlgItem(CAlarmDlg::IDC_HOUR_SPIN));
         ASSERT_EQ(pSpin->childCount(), 2);
         QAccessibleInterface* pUp = pSpin->child(0);
         EXPECT_EQ(pUp->role(), QAccessible::Button);
         EXPECT_EQ(pUp->text(QAccessible::Name), QStringLiteral("Hour up"));
         EXPECT_EQ(pSpin->child(1)->text(QAccessible::Name), QStringLiteral("Hour down"));
         pUp->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(dlg.GetDlgItemText(1013), QStringLiteral("8"));
+        EXPECT_EQ(dlg.GetDlgItemText(CAlarmDlg::IDC_HOUR), QStringLiteral("8"));
     });
 }
 
@@ -141,7 +141,7 @@ TEST_F(AccessibilityTest, TheAboutBoxContactLineIsALinkThatCanBePressed)
     });
     CAboutDlg dlg;
     RunModal(dlg, [&] {
-        QAccessibleInterface* pLink = Accessible(dlg.GetDlgItem(1058));
+        QAccessibleInterface* pLink = Accessible(dlg.GetDlgItem(CAboutDlg::IDC_CONTACT_LINE));
         EXPECT_EQ(pLink->role(), QAccessible::Link);
         EXPECT_EQ(pLink->text(QAccessible::Name), QStringLiteral("E-mail:support@example.com"));
         pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -152,7 +152,8 @@ TEST_F(AccessibilityTest, TheAboutBoxContactLineIsALinkThatCanBePressed)
 
 TEST_F(AccessibilityTest, TheMenuHeadingsAreTextInTheirColours)
 {
-    CMenuDlg dlg;
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         QStringList headings;
         for (QLabel* pLabel : dlg.findChildren<QLabel*>())
@@ -166,11 +167,12 @@ TEST_F(AccessibilityTest, TheMenuHeadingsAreTextInTheirColours)
 // 3:1 against the black face.
 TEST_F(AccessibilityTest, TheKeyboardFocusShowsWithEnoughContrast)
 {
-    COptionDlg dlg;
+    const auto pDlg = NewOptionDlg();
+    COptionDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         dlg.activateWindow();
         QApplication::setActiveWindow(&dlg);
-        QWidget* pBox = dlg.GetDlgItem(1009);
+        QWidget* pBox = dlg.GetDlgItem(COptionDlg::IDC_PRICE);
         const QRect area = pBox->geometry().adjusted(-4, -4, 4, 4);
         const QImage before = dlg.grab(area).toImage();
         pBox->setFocus(Qt::TabFocusReason);

@@ -5,6 +5,7 @@
 #include "alarm/alarmdlg.h"
 #include "alarm/core/alarm.h"
 #include "app/core/snapshot.h"
+#include "state/clocksettings.h"
 #include "platform/settingsstore.h"
 #include "platform/updown.h"
 
@@ -30,25 +31,25 @@ namespace {
 
 enum : int
 {
-    kList = 1500,
-    kFrequency = 1037,
-    kHour = 1013,
-    kMinute = 1016,
-    kMonth = 1033,
-    kDay = 1035,
-    kYear = 1050,
-    kReminder = 1039,
-    kCurrentTime = 1045,
-    kEnable = 1046,
-    kDisable = 1047,
-    kSave = 1002,
+    kList = CAlarmDlg::IDC_ALARM_LIST,
+    kFrequency = CAlarmDlg::IDC_FREQUENCY,
+    kHour = CAlarmDlg::IDC_HOUR,
+    kMinute = CAlarmDlg::IDC_MINUTE,
+    kMonth = CAlarmDlg::IDC_MONTH,
+    kDay = CAlarmDlg::IDC_DAY,
+    kYear = CAlarmDlg::IDC_YEAR,
+    kReminder = CAlarmDlg::IDC_REMINDER,
+    kCurrentTime = CAlarmDlg::IDC_CURRENT_TIME,
+    kEnable = CAlarmDlg::IDC_ENABLE,
+    kDisable = CAlarmDlg::IDC_DISABLE,
+    kSave = CAlarmDlg::IDC_SAVE,
 };
 
 // Records what fired instead of sounding it.
 class RecordingFirer : public AlarmFirer
 {
 public:
-    void Fire(CAlarm& alarm) override { fired.push_back(&alarm); }
+    void Fire(CAlarm& alarm, const DateTime&) override { fired.push_back(&alarm); }
     std::vector<CAlarm*> fired;
 };
 
@@ -65,13 +66,6 @@ AlarmSettings Settings(int nFrequency, int nHour, int nMinute, int nMonth = 1, i
     s.Reminder = std::move(reminder);
     s.SoundFile = std::move(soundFile);
     return s;
-}
-
-void SetAlarm(int nIndex, int bEnabled, const AlarmSettings& settings)
-{
-    CAlarm& alarm = g_aAlarm.at(static_cast<std::size_t>(nIndex));
-    alarm.SetSettings(settings);
-    alarm.Enabled = bEnabled;
 }
 
 
@@ -123,26 +117,40 @@ struct TypedAlarm
 class AlarmDlgTest : public AppTest
 {
 protected:
-    void SetUp() override
+    // The clock's alarms, which the dialog edits; the fake clock reads
+    // Wednesday 2026-12-16 10:00:00.
+    std::span<CAlarm, kAlarmCount> Alarms() { return State().Alarms().Alarms(); }
+    std::array<CAlarm, kAlarmCount> CopyOfAlarms()
     {
-        AppTest::SetUp();
-        for (CAlarm& alarm : g_aAlarm)
-            alarm = CAlarm();
-        UpdateClockSnapshot(); // Wednesday 2026-12-16 10:00:00
-        SetAlarmFirer(&m_firer);
+        std::array<CAlarm, kAlarmCount> copy;
+        std::copy(Alarms().begin(), Alarms().end(), copy.begin());
+        return copy;
     }
 
-    void TearDown() override
+    void SetAlarm(int nIndex, int bEnabled, const AlarmSettings& settings)
     {
-        SetAlarmFirer(nullptr);
-        AppTest::TearDown();
+        CAlarm& alarm = Alarms()[static_cast<std::size_t>(nIndex)];
+        alarm.SetSettings(settings);
+        alarm.Enabled = bEnabled != 0;
+    }
+
+    // The clock's due test of alarm nIndex at the fake clock's time; what
+    // fires is handed to the firer, as the clock does.
+    bool Check(int nIndex)
+    {
+        CAlarm& alarm = Alarms()[static_cast<std::size_t>(nIndex)];
+        const DateTime now = State().Now().Now();
+        const bool bFired = alarm.CheckDue(now);
+        if (bFired)
+            m_firer.Fire(alarm, now);
+        return bFired;
     }
 
     // Opens the dialog as the menu command does, but without its own loop, so
     // the test can drive it; the dialog is closed again at the end of the test.
     CAlarmDlg& Open()
     {
-        m_pDlg = std::make_unique<CAlarmDlg>();
+        m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now(), State().settings);
         EXPECT_TRUE(m_pDlg->InitDialog());
         m_pDlg->show();
         return *m_pDlg;
@@ -258,13 +266,13 @@ TEST_F(AlarmDlgTest, OpensOnTheNextAlarmOrOnLineZero)
     const Case cases[] = {
         {"no alarm at all", [] {}, 0},
         {"only past and disabled alarms",
-         [] {
+         [this] {
              SetAlarm(3, 1, Settings(kFreqOneTime, 9, 0, 12, 16, 2026));
              SetAlarm(4, 0, Settings(kFreqDaily, 11, 0));
          },
          0},
         {"the sooner of two",
-         [] {
+         [this] {
              SetAlarm(5, 1, Settings(kFreqDaily, 7, 30, 1, 1, 1900, "Tea"));
              SetAlarm(9, 1, Settings(kFreqOneTime, 12, 15, 12, 16, 2026, "Lunch"));
              SetAlarm(20, 1, Settings(kFreqDaily, 10, 30));
@@ -273,7 +281,7 @@ TEST_F(AlarmDlgTest, OpensOnTheNextAlarmOrOnLineZero)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
-        for (CAlarm& alarm : g_aAlarm)
+        for (CAlarm& alarm : Alarms())
             alarm = CAlarm();
         c.setup();
         Open();
@@ -281,7 +289,7 @@ TEST_F(AlarmDlgTest, OpensOnTheNextAlarmOrOnLineZero)
         EXPECT_EQ(List()->count(), 32);
         EXPECT_EQ(List()->currentRow(), c.nExpectedLine);
         // The selected alarm is loaded into the controls.
-        const CAlarm& alarm = g_aAlarm[static_cast<std::size_t>(c.nExpectedLine)];
+        const CAlarm& alarm = Alarms()[static_cast<std::size_t>(c.nExpectedLine)];
         EXPECT_EQ(Combo()->currentIndex(), alarm.Frequency);
         EXPECT_EQ(Edit(kHour)->text(), QString::number(alarm.Hour));
         EXPECT_EQ(Edit(kMinute)->text(), QString::number(alarm.Minute));
@@ -341,7 +349,7 @@ TEST_F(AlarmDlgTest, InvalidTimeOrOneTimeDateIsRefusedWithAWarning)
         {"minute 99 of a weekday alarm", kFreqWeekdays, "7", "99", "2", "31", "2000", kDisable},
     };
     SetAlarm(6, 1, Settings(kFreqDaily, 6, 45, 1, 1, 1900, "Run"));
-    const CAlarm before = g_aAlarm[6];
+    const CAlarm before = Alarms()[6];
     Open();
     Closer closer {this};
     SelectLine(6);
@@ -354,7 +362,7 @@ TEST_F(AlarmDlgTest, InvalidTimeOrOneTimeDateIsRefusedWithAWarning)
     }
     // Nothing was applied, so "OK" stores the alarm as it was.
     Click(kSave);
-    ExpectSameEntry(g_aAlarm[6], before, 6);
+    ExpectSameEntry(Alarms()[6], before, 6);
 }
 
 TEST_F(AlarmDlgTest, EnablingAOneTimeAlarmWhoseMinuteIsOverIsRefused)
@@ -443,7 +451,7 @@ TEST_F(AlarmDlgTest, RepeatingAlarmWithAnImpossibleDateIsStoredFor1900)
     Click(kSave);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].pszName);
-        const CAlarm& alarm = g_aAlarm[i + 1];
+        const CAlarm& alarm = Alarms()[i + 1];
         EXPECT_EQ(alarm.Enabled, 1);
         EXPECT_EQ(alarm.Frequency, cases[i].nFrequency);
         EXPECT_EQ((std::array<int, 5> {alarm.Year, alarm.Month, alarm.Day, alarm.Hour, alarm.Minute}),
@@ -514,7 +522,7 @@ TEST_F(AlarmDlgTest, ReminderKeepsItsFirst32CharactersInAnyScript)
             EXPECT_EQ(Line(nLine), QStringLiteral("E | ") + kept + QStringLiteral(" - 10:05 12/20/2026"));
             Click(kSave);
         }
-        EXPECT_EQ(QString::fromStdString(g_aAlarm[static_cast<std::size_t>(nLine)].Reminder), kept);
+        EXPECT_EQ(QString::fromStdString(Alarms()[static_cast<std::size_t>(nLine)].Reminder), kept);
         EXPECT_EQ(ParseIni(ReadSettingsFile())[SectionName(nLine)][QStringLiteral("Rem")], kept);
         // Shown back unchanged when the dialog opens again.
         Open();
@@ -544,8 +552,8 @@ TEST_F(AlarmDlgTest, DisableDropsTheMarkerAndTheTime)
     SelectLine(5);
     EXPECT_EQ(Line(5), QStringLiteral("  | "));
     Click(kSave);
-    EXPECT_EQ(g_aAlarm[4].Enabled, 1);
-    EXPECT_EQ(g_aAlarm[5].Enabled, 0);
+    EXPECT_TRUE(Alarms()[4].Enabled);
+    EXPECT_FALSE(Alarms()[5].Enabled);
 }
 
 TEST_F(AlarmDlgTest, CancelEscapeAndCloseChangeNothing)
@@ -558,7 +566,7 @@ TEST_F(AlarmDlgTest, CancelEscapeAndCloseChangeNothing)
     };
     SetAlarm(1, 1, Settings(kFreqDaily, 6, 30, 1, 1, 1900, "Wake"));
     SetAlarm(2, 1, Settings(kFreqOneTime, 12, 0, 12, 24, 2026, "Lunch", "/home/me/bell.wav"));
-    const std::array<CAlarm, 32> before = g_aAlarm;
+    const std::array<CAlarm, 32> before = CopyOfAlarms();
     for (const auto& [pszWay, close] : ways) {
         SCOPED_TRACE(pszWay);
         WriteSettingsFile(stored);
@@ -574,8 +582,8 @@ TEST_F(AlarmDlgTest, CancelEscapeAndCloseChangeNothing)
         close();
         EXPECT_FALSE(Dlg().isVisible());
         EXPECT_EQ(Dlg().result(), IDCANCEL);
-        for (std::size_t i = 0; i < g_aAlarm.size(); ++i)
-            ExpectSameEntry(g_aAlarm[i], before[i], static_cast<int>(i));
+        for (std::size_t i = 0; i < Alarms().size(); ++i)
+            ExpectSameEntry(Alarms()[i], before[i], static_cast<int>(i));
         EXPECT_EQ(ReadSettingsFile().toUtf8(), stored);
     }
 }
@@ -583,7 +591,7 @@ TEST_F(AlarmDlgTest, CancelEscapeAndCloseChangeNothing)
 TEST_F(AlarmDlgTest, EnterDoesNothing)
 {
     SetAlarm(0, 1, Settings(kFreqDaily, 6, 30, 1, 1, 1900, "Wake"));
-    const std::array<CAlarm, 32> before = g_aAlarm;
+    const std::array<CAlarm, 32> before = CopyOfAlarms();
     Open();
     Closer closer {this};
     SelectLine(0);
@@ -597,8 +605,8 @@ TEST_F(AlarmDlgTest, EnterDoesNothing)
     EXPECT_EQ(Line(0), QStringLiteral("E | Wake - Daily 06:30"));
     EXPECT_EQ(Edit(kHour)->text(), QStringLiteral("9"));
     EXPECT_TRUE(m_warnings.isEmpty());
-    for (std::size_t i = 0; i < g_aAlarm.size(); ++i)
-        ExpectSameEntry(g_aAlarm[i], before[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < Alarms().size(); ++i)
+        ExpectSameEntry(Alarms()[i], before[i], static_cast<int>(i));
     EXPECT_FALSE(QFile::exists(SettingsFilePath()));
     // The hidden default button stays hidden.
     EXPECT_FALSE(Button(IDOK)->isVisible());
@@ -666,7 +674,7 @@ TEST_F(AlarmDlgTest, OkStoresAll32AlarmSections)
     SetAlarm(0, 1, Settings(kFreqDaily, 7, 5, 1, 1, 1900, "Tea"));
     SetAlarm(7, 1, Settings(9, 9, 30, 3, 4, 2025, "土曜日のお茶", "/home/me/bell.wav"));
     SetAlarm(31, 0, Settings(kFreqOneTime, 23, 59, 12, 31, 2030, "Last one"));
-    m_pDlg = std::make_unique<CAlarmDlg>();
+    m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now(), State().settings);
     // The real modal run, driven from inside its loop.
     QTimer::singleShot(0, m_pDlg.get(), [this] {
         Closer closer {this};
@@ -697,7 +705,7 @@ TEST_F(AlarmDlgTest, OkStoresAll32AlarmSections)
         CAlarm expectedEntry;
         expectedEntry.SetSettings(settings);
         expectedEntry.Enabled = bEnabled;
-        ExpectSameEntry(g_aAlarm[static_cast<std::size_t>(i)], expectedEntry, i);
+        ExpectSameEntry(Alarms()[static_cast<std::size_t>(i)], expectedEntry, i);
     }
 }
 
@@ -715,15 +723,14 @@ TEST_F(AlarmDlgTest, OneTimeAlarmThatFiresWhileTheDialogIsOpenStaysOff)
 
     // The main window's tick at 10:05 fires the meeting alarm.
     FakeClock::Set(2026, 12, 16, 10, 5, 0);
-    UpdateClockSnapshot();
-    EXPECT_EQ(g_aAlarm[2].CheckDue(SnapshotNow()), 1);
-    EXPECT_EQ(g_aAlarm[2].Enabled, 0);
+    EXPECT_EQ(Check(2), true);
+    EXPECT_FALSE(Alarms()[2].Enabled);
     ASSERT_EQ(m_firer.fired.size(), 1u);
 
     Click(kSave);
-    EXPECT_EQ(g_aAlarm[2].Enabled, 0);
-    EXPECT_EQ(g_aAlarm[6].Enabled, 1);
-    EXPECT_EQ(g_aAlarm[6].Reminder, "Dinner");
+    EXPECT_FALSE(Alarms()[2].Enabled);
+    EXPECT_TRUE(Alarms()[6].Enabled);
+    EXPECT_EQ(Alarms()[6].Reminder, "Dinner");
     const IniMap ini = ParseIni(ReadSettingsFile());
     EXPECT_EQ(ini[SectionName(2)][QStringLiteral("Enabled")], QStringLiteral("0"));
     EXPECT_EQ(ini[SectionName(6)][QStringLiteral("Enabled")], QStringLiteral("1"));
@@ -731,12 +738,10 @@ TEST_F(AlarmDlgTest, OneTimeAlarmThatFiresWhileTheDialogIsOpenStaysOff)
     // The following checks do not ring it again.
     for (const int nSecond : {1, 30}) {
         FakeClock::Set(2026, 12, 16, 10, 5, nSecond);
-        UpdateClockSnapshot();
-        EXPECT_EQ(g_aAlarm[2].CheckDue(SnapshotNow()), 0);
+        EXPECT_EQ(Check(2), false);
     }
     FakeClock::Set(2026, 12, 16, 10, 6, 0);
-    UpdateClockSnapshot();
-    EXPECT_EQ(g_aAlarm[2].CheckDue(SnapshotNow()), 0);
+    EXPECT_EQ(Check(2), false);
     EXPECT_EQ(m_firer.fired.size(), 1u);
 }
 
@@ -760,10 +765,9 @@ TEST_F(AlarmDlgTest, CurrentTimeReadsTheClockAndAOneTimeAlarmForItRingsAtOnce)
     EXPECT_EQ(Line(9), QStringLiteral("E | Now - 10:07 03/04/2027"));
     Click(kSave);
 
-    UpdateClockSnapshot();
-    EXPECT_EQ(g_aAlarm[9].CheckDue(SnapshotNow()), 1);
-    EXPECT_EQ(g_aAlarm[9].Enabled, 0);
-    EXPECT_EQ(g_aAlarm[9].CheckDue(SnapshotNow()), 0);
+    EXPECT_EQ(Check(9), true);
+    EXPECT_FALSE(Alarms()[9].Enabled);
+    EXPECT_EQ(Check(9), false);
 }
 
 // Whether each text of the dialog fits its control in the dialog font.

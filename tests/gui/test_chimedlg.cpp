@@ -16,21 +16,17 @@
 
 namespace {
 
-enum : int { kRadioNone = 1900, kReminder = 1049 };
+enum : int { kRadioNone = CChimeDlg::IDC_NO_CHIMES, kReminder = CChimeDlg::IDC_REMINDER };
 
 class ChimeDlgTest : public AppTest
 {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        for (int k = 0; k < 3; ++k)
-            g_aChime[static_cast<std::size_t>(k)].Frequency = -1 - k;
-    }
+    AlarmTable& Table() { return State().Alarms(); }
+    void SetChimes(int nMode, int bReminder) { State().state.alarms.SetChimes(nMode, bReminder != 0); }
 
     CChimeDlg& Open()
     {
-        m_pDlg = std::make_unique<CChimeDlg>();
+        m_pDlg = NewChimeDlg();
         EXPECT_TRUE(m_pDlg->InitDialog());
         m_pDlg->show();
         return *m_pDlg;
@@ -49,9 +45,10 @@ protected:
         return -1;
     }
 
-    std::array<int, 3> ChimeEnabled() const
+    std::array<int, 3> ChimeEnabled()
     {
-        return {g_aChime[0].Enabled, g_aChime[1].Enabled, g_aChime[2].Enabled};
+        const auto chimes = Table().Chimes();
+        return {chimes[0].Enabled, chimes[1].Enabled, chimes[2].Enabled};
     }
 
     // The CHIME section as the file holds it, e.g. "When=2;Rem=1".
@@ -102,9 +99,7 @@ TEST_F(ChimeDlgTest, EachModeSwitchesTheChimeEntriesAndIsStoredAtOnce)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nMode);
         // Start from the opposite state each time.
-        g_nChime = 3 - c.nMode;
-        g_bChimeReminder = c.bReminder ? 0 : 1;
-        EnableChimes();
+        SetChimes(3 - c.nMode, c.bReminder ? 0 : 1);
         Open();
         Closer closer {this};
         Click(kRadioNone + c.nMode);
@@ -114,8 +109,8 @@ TEST_F(ChimeDlgTest, EachModeSwitchesTheChimeEntriesAndIsStoredAtOnce)
         Click(IDOK);
         EXPECT_FALSE(m_pDlg->isVisible());
         EXPECT_EQ(m_pDlg->result(), IDOK);
-        EXPECT_EQ(g_nChime, c.nMode);
-        EXPECT_EQ(g_bChimeReminder, c.bReminder ? 1 : 0);
+        EXPECT_EQ(Table().ChimeMode(), c.nMode);
+        EXPECT_EQ(int {Table().ChimeReminder()}, c.bReminder ? 1 : 0);
         EXPECT_EQ(ChimeEnabled(), c.expectedEnabled);
         // Written at once, not when the clock closes.
         EXPECT_EQ(StoredChime(), QStringLiteral("Rem=%1;When=%2").arg(c.bReminder ? 1 : 0).arg(c.nMode));
@@ -135,8 +130,7 @@ TEST_F(ChimeDlgTest, OpensOnTheCurrentSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nStoredMode);
-        g_nChime = c.nStoredMode;
-        g_bChimeReminder = c.bReminder;
+        SetChimes(c.nStoredMode, c.bReminder);
         Open();
         Closer closer {this};
         EXPECT_TRUE(m_pDlg->isVisible());
@@ -146,23 +140,22 @@ TEST_F(ChimeDlgTest, OpensOnTheCurrentSettings)
         Click(kRadioNone + (c.nCheckedMode + 1) % 4);
         EXPECT_EQ(CheckedMode(), (c.nCheckedMode + 1) % 4);
         Click(IDCANCEL);
-        EXPECT_EQ(g_nChime, c.nStoredMode);
+        EXPECT_EQ(Table().ChimeMode(), c.nStoredMode);
     }
 }
 
 TEST_F(ChimeDlgTest, OkWithoutChangesStoresAgainAndRestoresTheEntries)
 {
-    g_nChime = 2;
-    g_bChimeReminder = 1;
-    g_aChime[0].Enabled = 0;
-    g_aChime[2].Enabled = 1;
-    g_aChime[1].Fired = 1;
+    SetChimes(2, 1);
+    Table().Chimes()[0].Enabled = false;
+    Table().Chimes()[2].Enabled = true;
+    Table().Chimes()[1].Fired = true;
     Open();
     Closer closer {this};
     Click(IDOK);
     EXPECT_EQ(ChimeEnabled(), (std::array {1, 1, 0}));
-    EXPECT_EQ(g_aChime[1].Fired, 1); // nothing but the switches changes
-    EXPECT_EQ(g_aChime[1].Frequency, -2);
+    EXPECT_TRUE(Table().Chimes()[1].Fired); // nothing but the switches changes
+    EXPECT_EQ(Table().Chimes()[1].Frequency, -2);
     EXPECT_EQ(StoredChime(), QStringLiteral("Rem=1;When=2"));
 }
 
@@ -177,9 +170,7 @@ TEST_F(ChimeDlgTest, CancelEscapeAndCloseChangeNothing)
     for (const auto& [pszWay, close] : ways) {
         SCOPED_TRACE(pszWay);
         WriteSettingsFile(stored);
-        g_nChime = 1;
-        g_bChimeReminder = 0;
-        EnableChimes();
+        SetChimes(1, 0);
         Open();
         Closer closer {this};
         Click(kRadioNone + 3);
@@ -187,8 +178,8 @@ TEST_F(ChimeDlgTest, CancelEscapeAndCloseChangeNothing)
         close();
         EXPECT_FALSE(m_pDlg->isVisible());
         EXPECT_EQ(m_pDlg->result(), IDCANCEL);
-        EXPECT_EQ(g_nChime, 1);
-        EXPECT_EQ(g_bChimeReminder, 0);
+        EXPECT_EQ(Table().ChimeMode(), 1);
+        EXPECT_EQ(int {Table().ChimeReminder()}, 0);
         EXPECT_EQ(ChimeEnabled(), (std::array {1, 0, 0}));
         EXPECT_EQ(ReadSettingsFile().toUtf8(), stored);
     }
@@ -196,8 +187,8 @@ TEST_F(ChimeDlgTest, CancelEscapeAndCloseChangeNothing)
 
 TEST_F(ChimeDlgTest, EnterConfirmsThroughTheDefaultButton)
 {
-    g_nChime = 0;
-    m_pDlg = std::make_unique<CChimeDlg>();
+    SetChimes(0, 0);
+    m_pDlg = NewChimeDlg();
     // The real modal run, driven from inside its loop.
     QTimer::singleShot(0, m_pDlg.get(), [this] {
         Closer closer {this};
@@ -205,25 +196,24 @@ TEST_F(ChimeDlgTest, EnterConfirmsThroughTheDefaultButton)
         QTest::keyClick(Button(kRadioNone + 1), Qt::Key_Return);
     });
     EXPECT_EQ(m_pDlg->DoModal(), IDOK);
-    EXPECT_EQ(g_nChime, 1);
+    EXPECT_EQ(Table().ChimeMode(), 1);
     EXPECT_EQ(StoredChime(), QStringLiteral("Rem=0;When=1"));
 }
 
 TEST_F(ChimeDlgTest, LooksRight)
 {
-    g_nChime = 2;
-    g_bChimeReminder = 1;
+    SetChimes(2, 1);
     Open();
     Closer closer {this};
     EXPECT_EQ(m_pDlg->windowTitle(), QStringLiteral("Chime"));
     EXPECT_EQ(m_pDlg->size(), m_pDlg->MapDialogRect(0, 0, 163, 99).size());
     const QImage image = m_pDlg->grab().toImage();
 
-    const QRect frame = m_pDlg->DlgItemRect(1102);
+    const QRect frame = m_pDlg->DlgItemRect(CChimeDlg::IDC_TITLE_FRAME);
     EXPECT_EQ(image.pixelColor(frame.left() + 1, frame.center().y()), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.right() - 1, frame.center().y()), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.center().x(), frame.top() + 1), QColor(255, 0, 0));
-    EXPECT_TRUE(QFontInfo(m_pDlg->GetDlgItem(1103)->font()).bold());
+    EXPECT_TRUE(QFontInfo(m_pDlg->GetDlgItem(CChimeDlg::IDC_TITLE)->font()).bold());
 
     // Every text fits its control: labels by their ink, radios and the check
     // box with their indicator.

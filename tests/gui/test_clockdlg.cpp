@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 
@@ -16,42 +17,45 @@ using ClockDlgTest = AppTest;
 TEST_F(ClockDlgTest, SecondAndDayChangesRunOncePerChangeAtTenTicksASecond)
 {
     FakeClock::Set(2026, 12, 31, 23, 59, 58);
-    CClockDlg dlg;
-    ASSERT_TRUE(dlg.InitDialog());
+    RunningClock& clock = NewClock();
+    ASSERT_TRUE(clock.window.InitDialog());
     // Ten ticks per second for three seconds that cross midnight into a new year.
     for (int nSecond = 0; nSecond < 3; ++nSecond) {
         for (int nTick = 0; nTick < 10; ++nTick)
-            dlg.OnTimer(1);
+            clock.controller.Tick();
         if (nSecond == 0)
             FakeClock::Set(2026, 12, 31, 23, 59, 59);
         else
             FakeClock::Set(2027, 1, 1, 0, 0, 0);
     }
-    EXPECT_EQ(dlg.Counters().nTicks, 30);
-    EXPECT_EQ(dlg.Counters().nSecondChanges, 2);
-    EXPECT_EQ(dlg.Counters().nDayChanges, 1);
-    EXPECT_EQ((std::array {g_nYear, g_nMonth, g_nDay}), (std::array {2027, 1, 1}));
-    dlg.OnTimer(7); // other timers do nothing
-    EXPECT_EQ(dlg.Counters().nTicks, 30);
+    EXPECT_EQ(clock.controller.Counters().nTicks, 30);
+    EXPECT_EQ(clock.controller.Counters().nSecondChanges, 2);
+    EXPECT_EQ(clock.controller.Counters().nDayChanges, 1);
+    const DateTime& now = clock.controller.Snapshot().Now();
+    EXPECT_EQ((std::array {now.nYear, now.nMonth, now.nDay}), (std::array {2027, 1, 1}));
+    QTimerEvent other(12345); // other timers do nothing
+    QCoreApplication::sendEvent(&clock.controller, &other);
+    EXPECT_EQ(clock.controller.Counters().nTicks, 30);
 }
 
 TEST_F(ClockDlgTest, FailingTimerWarnsOnceAndTheFaceStaysFrozen)
 {
     DialogBase::SetTimersFail(true);
     FakeClock::Set(2026, 12, 16, 8, 0, 0);
-    CClockDlg dlg;
-    EXPECT_FALSE(dlg.InitDialog());
+    RunningClock& clock = NewClock();
+    EXPECT_FALSE(clock.window.InitDialog());
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
-    EXPECT_FALSE(dlg.TimerRunning());
+    EXPECT_FALSE(clock.controller.IsTicking());
     FakeClock::Set(2026, 12, 16, 8, 0, 5);
     QTest::qWait(50); // no tick can arrive: the snapshot stays at the start time
-    EXPECT_EQ(g_nSecond, 0);
-    EXPECT_EQ(dlg.Counters().nTicks, 0);
+    EXPECT_EQ(clock.controller.Snapshot().Second(), 0);
+    EXPECT_EQ(clock.controller.Counters().nTicks, 0);
 }
 
 TEST_F(ClockDlgTest, EnterDoesNothingAndEscapeEndsTheClockAndSavesTheSettings)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     bool bOpenAfterEnter = false;
     const int nResult = RunModal(dlg, [&] {
         QTest::keyClick(&dlg, Qt::Key_Return);
@@ -62,13 +66,13 @@ TEST_F(ClockDlgTest, EnterDoesNothingAndEscapeEndsTheClockAndSavesTheSettings)
     EXPECT_TRUE(bOpenAfterEnter);
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_FALSE(dlg.TimerRunning());
+    EXPECT_FALSE(clock.controller.IsTicking());
     EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100")));
 }
 
 TEST_F(ClockDlgTest, CloseBoxEndsTheClock)
 {
-    CClockDlg dlg;
+    CClockDlg& dlg = NewClock().window;
     const int nResult = RunModal(dlg, [&] { dlg.close(); });
     EXPECT_EQ(nResult, IDCANCEL);
 }
@@ -77,33 +81,31 @@ TEST_F(ClockDlgTest, AbsurdTimerPeriodsBecomeTheDefaultAndAreWrittenBack)
 {
     for (const char* pszStored : {"0", "-100", "1001", "2147483647"}) {
         WriteSettingsFile(QByteArray("[TIMER]\nInterval=") + pszStored + "\n");
-        {
-            CClockDlg dlg;
-            ASSERT_TRUE(dlg.InitDialog());
-            EXPECT_EQ(dlg.Interval(), 100) << pszStored;
-            dlg.EndDialog(IDCANCEL);
-        }
+        RunningClock& clock = NewClock();
+        ASSERT_TRUE(clock.window.InitDialog());
+        EXPECT_EQ(clock.controller.Interval(), 100) << pszStored;
+        CloseClock();
         EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100"))) << pszStored;
     }
     WriteSettingsFile("[TIMER]\nInterval=250\n");
-    CClockDlg dlg;
-    ASSERT_TRUE(dlg.InitDialog());
-    EXPECT_EQ(dlg.Interval(), 250);
-    dlg.EndDialog(IDCANCEL);
+    RunningClock& clock = NewClock();
+    ASSERT_TRUE(clock.window.InitDialog());
+    EXPECT_EQ(clock.controller.Interval(), 250);
+    CloseClock();
 }
 
 TEST_F(ClockDlgTest, SessionEndWritesTheSettingsAndKeepsTheWindowWorking)
 {
-    CClockDlg dlg;
-    ASSERT_TRUE(dlg.InitDialog());
-    dlg.OnEndSession(true);
+    RunningClock& clock = NewClock();
+    ASSERT_TRUE(clock.window.InitDialog());
+    clock.SaveSettings();
     EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100")));
-    EXPECT_TRUE(dlg.TimerRunning());
-    EXPECT_FALSE(dlg.Face().PizzaImage().isNull());
+    EXPECT_TRUE(clock.controller.IsTicking());
+    EXPECT_FALSE(clock.window.Face().PizzaImage().isNull());
     FakeClock::Set(2026, 12, 16, 10, 0, 1);
-    dlg.OnTimer(1);
-    EXPECT_EQ(dlg.Counters().nSecondChanges, 1);
-    dlg.EndDialog(IDCANCEL);
+    clock.controller.Tick();
+    EXPECT_EQ(clock.controller.Counters().nSecondChanges, 1);
+    CloseClock();
 }
 
 } // namespace

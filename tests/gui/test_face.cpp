@@ -2,7 +2,6 @@
 // toppings, band texts, hands, shadows, dots and what a tick repaints.
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
 #include "app/core/snapshot.h"
 #include "face/core/randomgen.h"
 #include "face/core/handgeometry.h"
@@ -11,8 +10,11 @@
 #include "menu/core/catalogue.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
+#include "menu/menudlg.h"
+#include "menu/orderdlg.h"
 #include "ui/clockdlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
@@ -36,21 +38,36 @@ QRect ToQRect(const Rect& rc) { return QRect(rc.left, rc.top, rc.Width(), rc.Hei
 
 QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
 
-// Composes the pizza with exactly these toppings, made by order, from a
-// known state of the random generator.
-void Compose(CClockDlg& dlg, std::initializer_list<int> toppings, unsigned nSeed)
-{
-    g_nMenu = -1;
-    g_aTopping.fill(0);
-    for (int t : toppings)
-        g_aTopping[static_cast<std::size_t>(t)] = 1;
-    SeedRand(nSeed);
-    dlg.ApplyPizzaChoice();
-}
-
 class FaceTest : public AppTest
 {
 protected:
+    // Orders a pizza with exactly these toppings, made by order; the face
+    // composes it from a known state of its random generator.
+    void Compose(CClockDlg& dlg, std::initializer_list<int> toppings, unsigned nSeed)
+    {
+        ToppingFlags aTopping {};
+        for (int t : toppings)
+            aTopping[static_cast<std::size_t>(t)] = true;
+        dlg.Face().Random().Seed(nSeed);
+        m_pClock->state.pizza.Set(MadeByOrderChoice(aTopping));
+    }
+
+    // A menu pizza with its recipe, or (-1) the toppings on the face made by order.
+    void SetMenu(int nMenu)
+    {
+        PizzaOrder& pizza = m_pClock->state.pizza;
+        pizza.Set(nMenu == PizzaChoice::kMadeByOrder ? MadeByOrderChoice(pizza.Choice().aTopping) : MenuPizzaChoice(nMenu));
+    }
+
+    void SetOption(bool DisplayOptions::*pOption, bool bOn)
+    {
+        DisplayOptions options = m_pClock->state.options.Values();
+        options.*pOption = bOn;
+        m_pClock->state.options.Set(options);
+    }
+
+    double Price() const { return m_pClock->state.pizza.Price(); }
+
     void SetUp() override
     {
         AppTest::SetUp();
@@ -60,24 +77,22 @@ protected:
 
     // A main window after its initialisation, at the given time of day, with
     // the display options given and no timer running in the background.
-    std::unique_ptr<CClockDlg> OpenClock(int nHour, int nMinute, int nSecond)
+    CClockDlg* OpenFace(int nHour, int nMinute, int nSecond)
     {
         FakeClock::Set(2026, 12, 16, nHour, nMinute, nSecond);
-        auto pDlg = std::make_unique<CClockDlg>();
-        pDlg->InitDialog();
-        pDlg->KillTimer(1);
-        g_bDigital = 0;
-        g_bPrice = 0;
-        g_bShadow = 0;
-        g_bRound = 0;
-        return pDlg;
+        m_pClock = &OpenClock();
+        m_pClock->state.options.Set(DisplayOptions {});
+        return &m_pClock->window;
     }
 
-    static void SetTime(int nHour, int nMinute, int nSecond)
+    // The clock's snapshot moves to this time of day, and nothing else happens.
+    void SetTime(int nHour, int nMinute, int nSecond)
     {
         FakeClock::Set(2026, 12, 16, nHour, nMinute, nSecond);
-        UpdateClockSnapshot();
+        m_pClock->controller.ReadClock();
     }
+
+    RunningClock* m_pClock = nullptr;
 
     static QImage PizzaBitmap() { return QImage(QStringLiteral(":/bitmap/16.bmp")).convertToFormat(QImage::Format_RGB32); }
 };
@@ -86,7 +101,7 @@ protected:
 
 TEST_F(FaceTest, WithoutToppingsTheImageIsThePizzaWithNumeralsAndMarksOnly)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {}, 1);
     const QImage pizza = PizzaBitmap();
     const QImage& face = pDlg->Face().PizzaImage();
@@ -110,7 +125,7 @@ TEST_F(FaceTest, WithoutToppingsTheImageIsThePizzaWithNumeralsAndMarksOnly)
 
 TEST_F(FaceTest, NumeralsAreWhiteCentredAndTopAligned)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {}, 1);
     const QImage pizza = PizzaBitmap();
     const QFontMetrics metrics(pDlg->Face().NumeralFont());
@@ -137,7 +152,7 @@ TEST_F(FaceTest, NumeralsAreWhiteCentredAndTopAligned)
 
 TEST_F(FaceTest, PaletteIsThePizzaBitmapsColourTable)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {4}, 1);
     const QImage bitmap(QStringLiteral(":/bitmap/16.bmp"));
     ASSERT_EQ(bitmap.colorCount(), 256);
@@ -167,13 +182,14 @@ QRegion ChangedPixels(const QImage& image, const QImage& plain)
 
 TEST_F(FaceTest, PiecesLieWhereTheLayoutPutsThem)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {}, 1);
     const QImage plain = pDlg->Face().PizzaImage();
     for (unsigned nSeed : {3u, 77u, 4242u}) {
         Compose(*pDlg, {kAnchovy}, nSeed);
-        SeedRand(nSeed);
-        const std::vector<Point> pieces = LayOutPieces(12, 36, 36);
+        RandomGenerator random;
+        random.Seed(nSeed);
+        const std::vector<Point> pieces = LayOutPieces(random, 12, 36, 36);
         ASSERT_EQ(pieces.size(), 11u);
         QRegion squares;
         for (const Point& pt : pieces)
@@ -188,15 +204,16 @@ TEST_F(FaceTest, PiecesLieWhereTheLayoutPutsThem)
 
 TEST_F(FaceTest, APieceShowsItsPictureThroughItsMaskAndTheFaceElsewhere)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     for (const ToppingPlacement& row : PlacementTable()) {
         Compose(*pDlg, {}, 1);
         const QImage plain = pDlg->Face().PizzaImage().copy();
         // Two sectors: exactly one piece, in the first half of the disc.
-        SeedRand(row.nTopping + 1);
-        pDlg->PlaceTopping(row.nTopping, 2);
-        SeedRand(row.nTopping + 1);
-        const Point pt = LayOutPieces(2, row.nSize, row.nSize).front();
+        pDlg->Face().Random().Seed(static_cast<std::uint32_t>(row.nTopping + 1));
+        pDlg->Face().PlaceTopping(row.nTopping, 2);
+        RandomGenerator random;
+        random.Seed(static_cast<std::uint32_t>(row.nTopping + 1));
+        const Point pt = LayOutPieces(random, 2, row.nSize, row.nSize).front();
 
         const QImage picture = QImage(QStringLiteral(":/bitmap/%1.bmp").arg(ToppingPictureId(row.nTopping))).convertToFormat(QImage::Format_RGB32);
         const QImage mask = QImage(QStringLiteral(":/bitmap/%1.bmp").arg(ToppingMaskId(row.nTopping))).convertToFormat(QImage::Format_RGB32);
@@ -221,7 +238,7 @@ TEST_F(FaceTest, APieceShowsItsPictureThroughItsMaskAndTheFaceElsewhere)
 
 TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {}, 1);
     const QImage plain = pDlg->Face().PizzaImage();
     // A patch about 100 pixels below-left of the centre, in the sector from 330
@@ -235,22 +252,23 @@ TEST_F(FaceTest, TheLastSectorStaysFreeOfTwelveSectorToppings)
     }
 }
 
-// How many numbers a composition took from the random generator: where the
-// number that follows it first occurs in the generator's sequence.
-int DrawsTaken(CClockDlg& dlg, std::initializer_list<int> toppings)
-{
-    Compose(dlg, toppings, 99);
-    const int nNext = Rand();
-    SeedRand(99);
-    for (int n = 0; n < 5000; ++n)
-        if (Rand() == nNext)
-            return n;
-    return -1;
-}
+using FaceDrawsTest = FaceTest;
 
-TEST_F(FaceTest, EveryToppingLaysSixHundredSeventyPiecesTwoDrawsEach)
+TEST_F(FaceDrawsTest, EveryToppingLaysSixHundredSeventyPiecesTwoDrawsEach)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
+    // How many numbers a composition took from the random generator: where the
+    // number that follows it first occurs in the generator's sequence.
+    const auto DrawsTaken = [this](CClockDlg& dlg, std::initializer_list<int> toppings) {
+        Compose(dlg, toppings, 99);
+        const int nNext = dlg.Face().Random().Next();
+        RandomGenerator sequence;
+        sequence.Seed(99);
+        for (int n = 0; n < 5000; ++n)
+            if (sequence.Next() == nNext)
+                return n;
+        return -1;
+    };
     EXPECT_EQ(DrawsTaken(*pDlg, {}), 0);
     EXPECT_EQ(DrawsTaken(*pDlg, {kAnchovy}), 2 * 11);
     EXPECT_EQ(DrawsTaken(*pDlg, {11}), 2 * 79); // Beef Bits
@@ -261,55 +279,59 @@ TEST_F(FaceTest, EveryToppingLaysSixHundredSeventyPiecesTwoDrawsEach)
 
 TEST_F(FaceTest, FlagsWithoutPicturesChangeNothing)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {4, 9, 0}, 555);
     const QImage without = pDlg->Face().PizzaImage();
-    const int nNextWithout = Rand();
+    const int nNextWithout = pDlg->Face().Random().Next();
     Compose(*pDlg, {4, 9, 0, 22, 23, 24, 25, 26, 27, 28, 29, 30}, 555);
-    EXPECT_EQ(Rand(), nNextWithout);
+    EXPECT_EQ(pDlg->Face().Random().Next(), nNextWithout);
     EXPECT_TRUE(pDlg->Face().PizzaImage() == without);
 }
 
 TEST_F(FaceTest, SamePizzaTwiceGivesAnotherLayout)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {4, 9, 0, 7}, 31);
     const QImage first = pDlg->Face().PizzaImage();
-    pDlg->ApplyPizzaChoice(); // the generator carries on
+    m_pClock->state.pizza.Set(m_pClock->state.pizza.Choice()); // the generator carries on
     EXPECT_FALSE(pDlg->Face().PizzaImage() == first);
 }
 
 TEST_F(FaceTest, MenuIndexOutOfRangeChangesNothing)
 {
-    auto pDlg = OpenClock(10, 0, 0);
+    auto pDlg = OpenFace(10, 0, 0);
     Compose(*pDlg, {4}, 8);
     const QImage before = pDlg->Face().PizzaImage();
-    const auto aBefore = g_aTopping;
+    const ToppingFlags aBefore = m_pClock->state.pizza.Choice().aTopping;
     for (int nMenu : {-2, 33, 1000}) {
-        g_nMenu = nMenu;
-        EXPECT_FALSE(pDlg->ApplyPizzaChoice()) << nMenu;
-        EXPECT_EQ(g_aTopping, aBefore);
+        PizzaChoice choice = m_pClock->state.pizza.Choice();
+        choice.nMenu = nMenu;
+        m_pClock->state.pizza.Set(choice);
+        EXPECT_EQ(m_pClock->state.pizza.Choice().nMenu, nMenu);
+        EXPECT_EQ(m_pClock->state.pizza.Choice().aTopping, aBefore);
         EXPECT_TRUE(pDlg->Face().PizzaImage() == before);
     }
 }
 
 TEST_F(FaceTest, MenuPizzaTakesItsRecipe)
 {
-    auto pDlg = OpenClock(10, 0, 0);
-    g_aTopping.fill(1);
-    g_nMenu = 0;
-    EXPECT_TRUE(pDlg->ApplyPizzaChoice());
+    auto pDlg = OpenFace(10, 0, 0);
+    ToppingFlags all {};
+    all.fill(true);
+    m_pClock->state.pizza.Set(MadeByOrderChoice(all));
+    SetMenu(0);
+    EXPECT_EQ(m_pClock->state.pizza.Choice().nMenu, 0);
     for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
-        EXPECT_EQ(g_aTopping[static_cast<std::size_t>(nSlot)], HasTopping(nSlot, 0) ? 1 : 0) << nSlot;
+        EXPECT_EQ(m_pClock->state.pizza.Choice().aTopping[static_cast<std::size_t>(nSlot)], HasTopping(nSlot, 0)) << nSlot;
 }
 
 // ----- face renderer -------------------------------------------------------
 
 TEST_F(FaceTest, FullRepaintDrawsHandsCapAndShadows)
 {
-    auto pDlg = OpenClock(10, 17, 30);
+    auto pDlg = OpenFace(10, 17, 30);
     Compose(*pDlg, {}, 1);
-    g_bShadow = 1;
+    SetOption(&DisplayOptions::bShadow, 1);
     pDlg->DrawClockFace(1);
     const QImage& client = pDlg->ClientImage();
     ASSERT_EQ(client.size(), QSize(340, 365));
@@ -331,7 +353,7 @@ TEST_F(FaceTest, FullRepaintDrawsHandsCapAndShadows)
     EXPECT_EQ(Pixel(client, (170 + 3 * hour.x) / 4, (170 + 3 * hour.y) / 4), kWhite);
 
     // Without shadows the same places show the pizza.
-    g_bShadow = 0;
+    SetOption(&DisplayOptions::bShadow, 0);
     pDlg->DrawClockFace(1);
     for (int y = 200; y < 275; ++y)
         ASSERT_EQ(Pixel(client, 175, y), Pixel(pDlg->Face().PizzaImage(), 175, y)) << y;
@@ -351,15 +373,15 @@ class FaceTickTest : public FaceTest, public ::testing::WithParamInterface<TickC
 TEST_P(FaceTickTest, RepaintsOnlyTheBoxesOfMovedHandsAndLeavesNoTrace)
 {
     const TickCase& c = GetParam();
-    auto pDlg = OpenClock(c.nFrom[0], c.nFrom[1], c.nFrom[2]);
+    auto pDlg = OpenFace(c.nFrom[0], c.nFrom[1], c.nFrom[2]);
     Compose(*pDlg, {4, 0, 18}, 12);
-    g_bShadow = c.bShadow;
-    g_bDigital = c.bDigital;
+    SetOption(&DisplayOptions::bShadow, c.bShadow);
+    SetOption(&DisplayOptions::bDigital, c.bDigital);
     pDlg->DrawClockFace(1);
     const QImage before = pDlg->ClientImage().copy();
 
     FakeClock::Set(2026, 12, 16, c.nTo[0], c.nTo[1], c.nTo[2]);
-    pDlg->OnTimer(1);
+    m_pClock->controller.Tick();
     const QImage after = pDlg->ClientImage().copy();
 
     // The rectangles asked for: the band when it shows something, then the new
@@ -433,8 +455,8 @@ INSTANTIATE_TEST_SUITE_P(Ticks, FaceTickTest, ::testing::ValuesIn(kTickCases),
 TEST_F(FaceTest, ASecondTickAddsTwoBoxesWithoutShadowsAndFourWithThem)
 {
     for (int bShadow : {0, 1}) {
-        auto pDlg = OpenClock(8, 5, 10);
-        g_bShadow = bShadow;
+        auto pDlg = OpenFace(8, 5, 10);
+        SetOption(&DisplayOptions::bShadow, bShadow);
         pDlg->DrawClockFace(1);
         SetTime(8, 5, 11);
         pDlg->DrawClockFace(0);
@@ -483,18 +505,17 @@ TEST_F(FaceTest, BandShowsTimePriceAndNameByTheOptions)
         {0, 0, 0, "", false},
     };
     for (const BandCase& c : kCases) {
-        auto pDlg = OpenClock(9, 5, 7);
-        g_nMenu = c.nMenu;
-        pDlg->ApplyPizzaChoice();
-        g_bDigital = c.bDigital;
-        g_bPrice = c.bPrice;
+        auto pDlg = OpenFace(9, 5, 7);
+        SetMenu(c.nMenu);
+        SetOption(&DisplayOptions::bDigital, c.bDigital);
+        SetOption(&DisplayOptions::bPrice, c.bPrice);
         pDlg->DrawClockFace(1);
         QString left;
         if (std::string_view(c.pszLeft) == "time")
             left = QStringLiteral("09:05:07");
         else if (std::string_view(c.pszLeft) == "name")
-            left = c.nMenu == -1 ? QStringLiteral("Made-by-Order") : QString::fromUtf8(PizzaName(c.nMenu).data(), static_cast<qsizetype>(PizzaName(c.nMenu).size()));
-        const QString price = c.bPriceShown ? QString::asprintf("$%.2f", GetOrderPrice()) : QString();
+            left = c.nMenu == -1 ? QStringLiteral("Made-by-Order") : QString::fromUtf8(PizzaName(c.nMenu, false).data(), static_cast<qsizetype>(PizzaName(c.nMenu, false).size()));
+        const QString price = c.bPriceShown ? QString::asprintf("$%.2f", Price()) : QString();
         const QImage band = pDlg->ClientImage().copy(0, 332, 340, 33);
         EXPECT_TRUE(band == ExpectedBand(pDlg->Face().TextFont(), left, price))
             << "digital " << c.bDigital << " price " << c.bPrice << " menu " << c.nMenu;
@@ -503,11 +524,11 @@ TEST_F(FaceTest, BandShowsTimePriceAndNameByTheOptions)
 
 TEST_F(FaceTest, BandPriceUsesTwoDecimalsAndTheDollar)
 {
-    auto pDlg = OpenClock(9, 5, 7);
-    g_nMenu = -1;
-    g_bPrice = 1;
+    auto pDlg = OpenFace(9, 5, 7);
+    SetMenu(-1);
+    SetOption(&DisplayOptions::bPrice, 1);
     pDlg->DrawClockFace(1);
-    const QString price = QString::asprintf("$%.2f", GetOrderPrice());
+    const QString price = QString::asprintf("$%.2f", Price());
     EXPECT_TRUE(price.startsWith(QLatin1Char('$')));
     EXPECT_EQ(price.section(QLatin1Char('.'), 1).size(), 2);
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("Made-by-Order"), price));
@@ -515,8 +536,8 @@ TEST_F(FaceTest, BandPriceUsesTwoDecimalsAndTheDollar)
 
 TEST_F(FaceTest, DigitalTimeFollowsEachSecond)
 {
-    auto pDlg = OpenClock(23, 59, 58);
-    g_bDigital = 1;
+    auto pDlg = OpenFace(23, 59, 58);
+    SetOption(&DisplayOptions::bDigital, 1);
     pDlg->DrawClockFace(1);
     SetTime(23, 59, 59);
     pDlg->DrawClockFace(0);
@@ -532,10 +553,9 @@ TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
     auto contains = [](const std::vector<Rect>& rects, const Rect& rc) {
         return std::find(rects.begin(), rects.end(), rc) != rects.end();
     };
-    auto pDlg = OpenClock(9, 5, 7);
-    g_nMenu = 0;
-    pDlg->ApplyPizzaChoice();
-    g_bPrice = 1;
+    auto pDlg = OpenFace(9, 5, 7);
+    SetMenu(0);
+    SetOption(&DisplayOptions::bPrice, 1);
     pDlg->DrawClockFace(1);
     const QImage shown = pDlg->ClientImage().copy(0, 332, 340, 33);
 
@@ -544,15 +564,20 @@ TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
     EXPECT_FALSE(contains(pDlg->Face().LastRepainted(), kBand));
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33) == shown);
 
-    // Another pizza without a full repaint: the next tick shows it.
-    g_nMenu = -1;
-    SetTime(9, 5, 9);
-    pDlg->DrawClockFace(0);
+    // Another name in the band without a full repaint: the next tick sends it.
+    FaceContent content;
+    content.nHour = 9;
+    content.nMinute = 5;
+    content.nSecond = 9;
+    content.bPrice = true;
+    content.strName = QStringLiteral("Made-by-Order");
+    content.dPrice = Price();
+    pDlg->Face().DrawClockFace(pDlg->ClientImage(), false, content);
     EXPECT_TRUE(contains(pDlg->Face().LastRepainted(), kBand));
     EXPECT_FALSE(pDlg->ClientImage().copy(0, 332, 340, 33) == shown);
 
     // The digital time changes every second, so it is always sent.
-    g_bDigital = 1;
+    SetOption(&DisplayOptions::bDigital, 1);
     pDlg->DrawClockFace(1);
     SetTime(9, 5, 10);
     pDlg->DrawClockFace(0);
@@ -561,7 +586,7 @@ TEST_F(FaceTest, NameAndPriceAloneAreSentToTheScreenOnlyWhenTheyChange)
 
 TEST_F(FaceTest, WithBandOptionsOffATickLeavesTheBandAlone)
 {
-    auto pDlg = OpenClock(9, 5, 7);
+    auto pDlg = OpenFace(9, 5, 7);
     pDlg->DrawClockFace(1);
     const QImage band = pDlg->ClientImage().copy(0, 332, 340, 33);
     EXPECT_TRUE(band == ExpectedBand(pDlg->Face().TextFont(), {}, {})) << "plain black";
@@ -577,8 +602,8 @@ TEST_F(FaceTest, WithBandOptionsOffATickLeavesTheBandAlone)
 
 TEST_F(FaceTest, RoundModeDrawsTwelveYellowDots)
 {
-    auto pDlg = OpenClock(10, 17, 30);
-    g_bRound = 1;
+    auto pDlg = OpenFace(10, 17, 30);
+    SetOption(&DisplayOptions::bRound, true);
     pDlg->DrawClockFace(1);
     const QImage& client = pDlg->ClientImage();
     for (int i = 1; i <= 12; ++i) {
@@ -592,18 +617,18 @@ TEST_F(FaceTest, RoundModeDrawsTwelveYellowDots)
     EXPECT_EQ(Pixel(client, 283, 170), kYellow);
     EXPECT_EQ(Pixel(client, 287, 170), kYellow);
     EXPECT_NE(Pixel(client, 283, 168), kYellow);
-    g_bRound = 0;
+    SetOption(&DisplayOptions::bRound, false);
     pDlg->DrawClockFace(1);
     EXPECT_EQ(Pixel(client, 285, 170), Pixel(pDlg->Face().PizzaImage(), 285, 170));
 }
 
 TEST_F(FaceTest, HandsAreNeverDrawnIntoThePizzaImage)
 {
-    auto pDlg = OpenClock(10, 17, 30);
+    auto pDlg = OpenFace(10, 17, 30);
     Compose(*pDlg, {4}, 2);
     const QImage image = pDlg->Face().PizzaImage().copy();
-    g_bShadow = 1;
-    g_bRound = 1;
+    SetOption(&DisplayOptions::bShadow, 1);
+    SetOption(&DisplayOptions::bRound, true);
     pDlg->DrawClockFace(1);
     SetTime(10, 17, 31);
     pDlg->DrawClockFace(0);
@@ -613,14 +638,14 @@ TEST_F(FaceTest, HandsAreNeverDrawnIntoThePizzaImage)
 // ----- the Order commands --------------------------------------------------
 
 // Runs a command of the main window while `drive` works the dialog it opens.
-void RunCommandWithDialog(CClockDlg& dlg, int nId, const std::function<void(DialogBase&)>& drive)
+void RunCommandWithDialog(QAction* pCommand, const std::function<void(DialogBase&)>& drive)
 {
     QTimer::singleShot(0, [&] {
         auto* pDialog = qobject_cast<DialogBase*>(QApplication::activeModalWidget());
         ASSERT_NE(pDialog, nullptr);
         drive(*pDialog);
     });
-    dlg.OnCommand(nId);
+    pCommand->trigger();
 }
 
 void ClickControl(DialogBase& dialog, int nId)
@@ -632,23 +657,23 @@ void ClickControl(DialogBase& dialog, int nId)
 
 TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
 {
-    auto pDlg = OpenClock(9, 5, 7);
-    g_bPrice = 1;
-    g_nMenu = 0;
-    pDlg->ApplyPizzaChoice();
+    auto pDlg = OpenFace(9, 5, 7);
+    SetOption(&DisplayOptions::bPrice, 1);
+    SetMenu(0);
     pDlg->DrawClockFace(1);
     const QImage before = pDlg->Face().PizzaImage().copy();
 
     // Add Pineapple (box 2010) and Corn (box 2008) to Dominant Deluxe.
-    RunCommandWithDialog(*pDlg, 32772, [](DialogBase& dialog) {
-        ClickControl(dialog, 2010);
-        ClickControl(dialog, 2008);
+    RunCommandWithDialog(pDlg->Actions().pMadeByOrder, [](DialogBase& dialog) {
+        ClickControl(dialog, COrderDlg::BoxOfSlot(10));
+        ClickControl(dialog, COrderDlg::BoxOfSlot(8));
         ClickControl(dialog, IDOK);
     });
-    EXPECT_EQ(g_nMenu, -1);
-    EXPECT_EQ(g_aTopping[10], 1);
-    EXPECT_EQ(g_aTopping[8], 1);
-    EXPECT_DOUBLE_EQ(GetOrderPrice(), 19.25 + 1.25 + 1.25);
+    const PizzaChoice& choice = m_pClock->state.pizza.Choice();
+    EXPECT_EQ(choice.nMenu, -1);
+    EXPECT_TRUE(choice.aTopping[10]);
+    EXPECT_TRUE(choice.aTopping[8]);
+    EXPECT_DOUBLE_EQ(Price(), 19.25 + 1.25 + 1.25);
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33)
                 == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("Made-by-Order"), QStringLiteral("$21.75")));
     EXPECT_FALSE(pDlg->Face().PizzaImage() == before) << "the pieces are laid out anew";
@@ -656,35 +681,36 @@ TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
 
 TEST_F(FaceTest, OrderCommandsCancelledLeaveChoiceToppingsAndFaceAlone)
 {
-    auto pDlg = OpenClock(9, 5, 7);
-    g_bPrice = 1;
-    g_nMenu = 0;
-    pDlg->ApplyPizzaChoice();
+    auto pDlg = OpenFace(9, 5, 7);
+    SetOption(&DisplayOptions::bPrice, 1);
+    SetMenu(0);
     pDlg->DrawClockFace(1);
     const QImage face = pDlg->ClientImage().copy();
-    const auto toppings = g_aTopping;
-    for (const auto& [nCommand, nBox] : {std::pair {32772, 2010}, std::pair {32771, 2106}}) {
-        RunCommandWithDialog(*pDlg, nCommand, [nBox](DialogBase& dialog) {
+    const ToppingFlags toppings = m_pClock->state.pizza.Choice().aTopping;
+    for (const auto& [pCommand, nBox] : {std::pair {pDlg->Actions().pMadeByOrder, int {COrderDlg::BoxOfSlot(10)}},
+                                         std::pair {pDlg->Actions().pMenu, CMenuDlg::IDC_FIRST_RADIO + 6}}) {
+        const std::string command = pCommand->text().toStdString();
+        RunCommandWithDialog(pCommand, [nBox](DialogBase& dialog) {
             ClickControl(dialog, nBox);
             ClickControl(dialog, IDCANCEL);
         });
-        EXPECT_EQ(g_nMenu, 0) << nCommand;
-        EXPECT_EQ(g_aTopping, toppings) << nCommand;
-        EXPECT_TRUE(pDlg->ClientImage() == face) << nCommand;
+        EXPECT_EQ(m_pClock->state.pizza.Choice().nMenu, 0) << command;
+        EXPECT_EQ(m_pClock->state.pizza.Choice().aTopping, toppings) << command;
+        EXPECT_TRUE(pDlg->ClientImage() == face) << command;
     }
 }
 
 TEST_F(FaceTest, MenuCommandPutsTheChosenPizzaOnTheFace)
 {
-    auto pDlg = OpenClock(20, 0, 0); // no special, no lunch
-    g_bPrice = 1;
-    RunCommandWithDialog(*pDlg, 32789, [](DialogBase& dialog) {
-        ClickControl(dialog, 2106); // Great American: Bacon and Beef Bits
+    auto pDlg = OpenFace(20, 0, 0); // no special, no lunch
+    SetOption(&DisplayOptions::bPrice, 1);
+    RunCommandWithDialog(pDlg->Actions().pMenu, [](DialogBase& dialog) {
+        ClickControl(dialog, CMenuDlg::IDC_FIRST_RADIO + 6); // Great American: Bacon and Beef Bits
         ClickControl(dialog, IDOK);
     });
-    EXPECT_EQ(g_nMenu, 6);
+    EXPECT_EQ(m_pClock->state.pizza.Choice().nMenu, 6);
     for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)
-        EXPECT_EQ(g_aTopping[static_cast<std::size_t>(nSlot)], nSlot == 7 || nSlot == 11 ? 1 : 0) << nSlot;
+        EXPECT_EQ(m_pClock->state.pizza.Choice().aTopping[static_cast<std::size_t>(nSlot)], nSlot == 7 || nSlot == 11) << nSlot;
     EXPECT_TRUE(pDlg->ClientImage().copy(0, 332, 340, 33)
                 == ExpectedBand(pDlg->Face().TextFont(), QStringLiteral("Great American"), QStringLiteral("$15.50")));
 }

@@ -3,6 +3,7 @@
 #include "support/testenv.h"
 
 #include "alarm/alarmindicator.h"
+#include "clock/core/clockticker.h"
 #include "alarm/core/alarm.h"
 #include "face/core/handgeometry.h"
 #include "face/core/randomgen.h"
@@ -50,9 +51,9 @@ protected:
 
 TEST_F(FaceRendererTest, DrawsTheWholeFaceIntoABareImage)
 {
-    std::array<int, 33> aTopping {};
+    ToppingFlags aTopping {};
     aTopping[4] = 1;
-    SeedRand(3);
+    m_face.Random().Seed(3);
     m_face.ComposePizzaImage(aTopping);
     EXPECT_EQ(m_face.FaceWidth(), 340);
     EXPECT_EQ(m_face.FaceHeight(), 332);
@@ -60,14 +61,14 @@ TEST_F(FaceRendererTest, DrawsTheWholeFaceIntoABareImage)
     // 15:00:15: the hour hand to (238, 170), the second hand to (270, 170).
     EXPECT_EQ(Pixel(m_target, 200, 170), kBlue);
     EXPECT_EQ(Pixel(m_target, 230, 168), kWhite);
-    EXPECT_EQ(g_aHand[kSecondHand][1], (Point {270, 170}));
+    EXPECT_EQ(m_face.Hands()[kSecondHand][1], (Point {270, 170}));
     // Outside the hands and the cap the pizza shows as composed.
     EXPECT_EQ(Pixel(m_target, 60, 60), Pixel(m_face.PizzaImage(), 60, 60));
 }
 
 TEST_F(FaceRendererTest, ATickHandsBackOnlyTheBoxesOfMovedHandsAndTheBandWhenItChanged)
 {
-    m_face.ComposePizzaImage(std::array<int, 33> {});
+    m_face.ComposePizzaImage(ToppingFlags {});
     m_face.DrawClockFace(m_target, true, At(8, 5, 10));
     // The second hand moved; name and price are as they were.
     const std::vector<Rect> boxes = m_face.DrawClockFace(m_target, false, At(8, 5, 11));
@@ -86,12 +87,12 @@ TEST_F(FaceRendererTest, ATickHandsBackOnlyTheBoxesOfMovedHandsAndTheBandWhenItC
 
 TEST_F(FaceRendererTest, TheSameSeedComposesTheSamePizza)
 {
-    std::array<int, 33> aTopping {};
+    ToppingFlags aTopping {};
     aTopping.fill(1);
-    SeedRand(42);
+    m_face.Random().Seed(42);
     m_face.ComposePizzaImage(aTopping);
     const QImage first = m_face.PizzaImage().copy();
-    SeedRand(42);
+    m_face.Random().Seed(42);
     m_face.ComposePizzaImage(aTopping);
     EXPECT_TRUE(m_face.PizzaImage() == first);
     m_face.ComposePizzaImage(aTopping);
@@ -131,10 +132,10 @@ double EqualBlockShare(const QImage& image)
 
 TEST_F(FaceAtRatioTwoTest, ThePizzaShowsItsOwnDetailNotDoubledPixels)
 {
-    std::array<int, 33> aTopping {};
+    ToppingFlags aTopping {};
     for (const int t : {0, 2, 4, 11})
         aTopping[static_cast<std::size_t>(t)] = 1;
-    SeedRand(7);
+    m_face.Random().Seed(7);
     m_face.ComposePizzaImage(aTopping);
     const QImage& pizza = m_face.PizzaImage();
     EXPECT_EQ(pizza.size(), QSize(680, 664));
@@ -146,7 +147,7 @@ TEST_F(FaceAtRatioTwoTest, ThePizzaShowsItsOwnDetailNotDoubledPixels)
 
 TEST_F(FaceAtRatioTwoTest, HandsAreSmoothAndTheSecondHandIsTwoDevicePixelsWide)
 {
-    m_face.ComposePizzaImage(std::array<int, 33> {});
+    m_face.ComposePizzaImage(ToppingFlags {});
     FaceContent content = At(9, 0, 30); // the second hand straight down
     content.bShadow = false;
     m_face.DrawClockFace(m_target, true, content);
@@ -176,7 +177,7 @@ TEST_F(FaceAtRatioTwoTest, HandsAreSmoothAndTheSecondHandIsTwoDevicePixelsWide)
 
 TEST_F(FaceAtRatioTwoTest, ATickChangesNothingOutsideTheStripsOfMovedHands)
 {
-    m_face.ComposePizzaImage(std::array<int, 33> {});
+    m_face.ComposePizzaImage(ToppingFlags {});
     m_face.DrawClockFace(m_target, true, At(8, 5, 10));
     const QImage before = m_target.copy();
     const std::vector<Rect> boxes = m_face.DrawClockFace(m_target, false, At(8, 5, 11));
@@ -205,7 +206,7 @@ TEST_F(FaceAtRatioTwoTest, ATickLeavesTheFaceAFullRepaintDraws)
     FaceContent round = At(3, 40, 59), roundNext = At(3, 41, 0);
     round.bRound = roundNext.bRound = true;
     const Step steps[] = {{At(8, 5, 10), At(8, 5, 11)}, {digital, digitalNext}, {round, roundNext}, {At(11, 59, 59), At(12, 0, 0)}};
-    m_face.ComposePizzaImage(std::array<int, 33> {});
+    m_face.ComposePizzaImage(ToppingFlags {});
     for (const Step& step : steps) {
         m_face.DrawClockFace(m_target, true, step.from);
         m_face.DrawClockFace(m_target, false, step.to);
@@ -220,23 +221,23 @@ TEST_F(FaceAtRatioTwoTest, ATickLeavesTheFaceAFullRepaintDraws)
 TEST_F(FaceAtRatioTwoTest, AFractionalRatioScalesTheLargerPicturesDown)
 {
     m_face.SetDevicePixelRatio(1.5);
-    m_face.ComposePizzaImage(std::array<int, 33> {});
+    m_face.ComposePizzaImage(ToppingFlags {});
     EXPECT_EQ(m_face.PizzaImage().size(), QSize(510, 498));
     EXPECT_EQ(m_face.PizzaImage().devicePixelRatio(), 1.5);
 }
 
 TEST_F(FaceAtRatioTwoTest, ANewRatioKeepsTheToppingsWhereTheyWere)
 {
-    std::array<int, 33> aTopping {};
+    ToppingFlags aTopping {};
     aTopping[4] = 1;
-    SeedRand(11);
+    m_face.Random().Seed(11);
     m_face.ComposePizzaImage(aTopping);
     const QImage atTwo = m_face.PizzaImage().copy();
-    const std::uint32_t nAfter = RandState();
+    const std::uint32_t nAfter = m_face.Random().State();
     m_face.SetDevicePixelRatio(1.0);
     m_face.SetDevicePixelRatio(2.0);
     EXPECT_TRUE(m_face.PizzaImage() == atTwo);
-    EXPECT_EQ(RandState(), nAfter) << "the random sequence is left where it stood";
+    EXPECT_EQ(m_face.Random().State(), nAfter) << "the random sequence is left where it stood";
 }
 
 class AlarmIndicatorTest : public AppTest
@@ -260,25 +261,26 @@ protected:
     QWidget m_client;
     AlarmIndicator m_indicator;
     QImage m_target {340, 365, QImage::Format_RGB32};
-    std::array<CAlarm, 32> m_alarms;
+    AlarmTable m_table;
 };
 
 TEST_F(AlarmIndicatorTest, ShowsTheNextAlarmAndTheChimeModeWithoutAWindow)
 {
     const DateTime friday {1999, 12, 10, 12, 0, 0};
-    const auto none = m_indicator.UpdateAlarmIndicator(m_target, friday, m_alarms, 0);
+    const auto none = m_indicator.UpdateAlarmIndicator(m_target, friday, m_table);
     EXPECT_EQ(none[0], (Rect {286, 42, 335, 59}));
-    EXPECT_TRUE(Shows(m_indicator.Icon(1060), m_indicator.OffBitmap()));
-    EXPECT_TRUE(Shows(m_indicator.Icon(1061), m_indicator.OffBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.OffBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kChimeIconId), m_indicator.OffBitmap()));
 
     AlarmSettings daily;
     daily.Frequency = kFreqDaily;
     daily.Hour = 7;
-    m_alarms[5].SetSettings(daily);
-    m_alarms[5].Enabled = 1;
-    m_indicator.UpdateAlarmIndicator(m_target, friday, m_alarms, 2);
-    EXPECT_TRUE(Shows(m_indicator.Icon(1060), m_indicator.AlarmOnBitmap()));
-    EXPECT_TRUE(Shows(m_indicator.Icon(1061), m_indicator.ChimeOnBitmap()));
+    m_table.Alarms()[5].SetSettings(daily);
+    m_table.Alarms()[5].Enabled = true;
+    m_table.SetChimes(2, false);
+    m_indicator.UpdateAlarmIndicator(m_target, friday, m_table);
+    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.AlarmOnBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kChimeIconId), m_indicator.ChimeOnBitmap()));
     // "07:00" over "12/11": white ink in both lines.
     int nInk = 0;
     for (int y = 42; y < 72; ++y)
@@ -289,14 +291,21 @@ TEST_F(AlarmIndicatorTest, ShowsTheNextAlarmAndTheChimeModeWithoutAWindow)
 
 TEST_F(AlarmIndicatorTest, ARingBlinksFifteenStepsAndEndsAtTheSixteenth)
 {
-    m_indicator.StartAlarmRing();
+    ClockTicker ticker(m_table);
+    ticker.StartRing(RingKind::Alarm);
     int nSteps = 1;
-    while (m_indicator.StepAlarmRing(100))
+    while (!ticker.StepRing(RingKind::Alarm, 100).bEnded)
         ++nSteps;
     EXPECT_EQ(nSteps, 16);
-    EXPECT_EQ(m_indicator.AlarmRing(), 0);
-    m_indicator.StartChimeRing();
-    EXPECT_FALSE(m_indicator.StepChimeRing(2000)) << "a period longer than the ring ends it at once";
+    EXPECT_EQ(ticker.Ring(RingKind::Alarm), 0);
+    ticker.StartRing(RingKind::Chime);
+    EXPECT_TRUE(ticker.StepRing(RingKind::Chime, 2000).bEnded) << "a period longer than the ring ends it at once";
+
+    // A blink shows the icon or lets it vanish into the corner.
+    m_indicator.ShowBlink(RingKind::Alarm, false);
+    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.OffBitmap()));
+    m_indicator.ShowBlink(RingKind::Alarm, true);
+    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.AlarmOnBitmap()));
 }
 
 } // namespace

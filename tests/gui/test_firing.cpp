@@ -82,7 +82,7 @@ protected:
     {
         m_clock.SetTime(1999, 12, nDay, nHour, nMinute, nSecond);
         m_clock.Advance(-100);
-        return OpenClock();
+        return OpenAlarmClock();
     }
 
     // Ticks at least once, until the snapshot reads the given time of day.
@@ -90,7 +90,8 @@ protected:
     {
         for (int i = 0; i < 864000; ++i) {
             Tick();
-            if (g_nHour == nHour && g_nMinute == nMinute && g_nSecond == nSecond)
+            const ClockSnapshot& now = m_pClock->controller.Snapshot();
+            if (now.Hour() == nHour && now.Minute() == nMinute && now.Second() == nSecond)
                 return;
         }
         FAIL() << "the clock never reached the time";
@@ -118,15 +119,15 @@ TEST_F(FiringTest, AlarmWithReminderSoundsRingsAndOpensItsWindow)
     Tick();
 
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500); // the first ring step comes in the firing tick
-    EXPECT_EQ(dlg.Indicator().ChimeRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 1500); // the first ring step comes in the firing tick
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Chime), 0);
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 1);
     CAlarmPopupDlg* pPopup = popups.front();
     EXPECT_EQ(pPopup->windowTitle(), QStringLiteral("Alarm - TONDORA"));
-    EXPECT_EQ(pPopup->GetDlgItemText(1042), QStringLiteral("Daily 07:30"));
-    EXPECT_EQ(pPopup->GetDlgItemText(1041), QStringLiteral("Tea"));
-    EXPECT_EQ(g_aAlarm[0].Popup, pPopup);
+    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QStringLiteral("Daily 07:30"));
+    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
+    EXPECT_EQ(PopupOf(Alarm(0)), pPopup);
     EXPECT_EQ(pPopup->parentWidget(), &dlg);
     EXPECT_TRUE(TimersOf(pPopup).isEmpty()) << "an alarm window stays until the user closes it";
 }
@@ -137,9 +138,9 @@ TEST_F(FiringTest, AlarmWithoutReminderSoundsAndRingsWithoutWindow)
     SetAlarm(0, Daily(7, 30));
     Tick();
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 1500);
     EXPECT_TRUE(OpenPopups().isEmpty());
-    EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
+    EXPECT_EQ(PopupOf(Alarm(0)), nullptr);
 }
 
 TEST_F(FiringTest, OneTimeAlarmSwitchesItselfOffAndShowsItsDate)
@@ -147,12 +148,12 @@ TEST_F(FiringTest, OneTimeAlarmSwitchesItselfOffAndShowsItsDate)
     OpenBefore(18, 0, 0);
     SetAlarm(3, OneTime(1999, 12, 10, 18, 0, "Party"));
     Tick();
-    EXPECT_EQ(g_aAlarm[3].Enabled, 0);
+    EXPECT_EQ(Alarm(3).Enabled, 0);
     std::string strLine;
-    g_aAlarm[3].FormatLine(strLine);
+    Alarm(3).FormatLine(strLine);
     EXPECT_EQ(strLine, "  | Party");
     ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(OpenPopups().front()->GetDlgItemText(1042), QStringLiteral("18:00 12/10/1999"));
+    EXPECT_EQ(OpenPopups().front()->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QStringLiteral("18:00 12/10/1999"));
     // Switched off, it never fires again.
     TickTo(18, 1, 0);
     EXPECT_EQ(m_sounds.size(), 1u);
@@ -169,14 +170,14 @@ TEST_F(FiringTest, SecondFiringBringsTheSameWindowBackWithFreshTexts)
     // Next morning the window is still open; the reminder has changed meanwhile.
     m_clock.SetTime(1999, 12, 11, 7, 29, 58);
     Tick();
-    g_aAlarm[0].Reminder = "Coffee";
+    Alarm(0).Reminder = "Coffee";
     TickTo(7, 30, 0);
 
     EXPECT_EQ(m_sounds.size(), 2u);
     ASSERT_EQ(OpenPopups().size(), 1);
     EXPECT_EQ(OpenPopups().front(), pFirst.data());
-    EXPECT_EQ(pFirst->GetDlgItemText(1041), QStringLiteral("Coffee"));
-    EXPECT_EQ(g_aAlarm[0].Popup, pFirst.data());
+    EXPECT_EQ(pFirst->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Coffee"));
+    EXPECT_EQ(PopupOf(Alarm(0)), pFirst.data());
 }
 
 TEST_F(FiringTest, TwoAlarmsInOneSecondOpenTwoCentredWindows)
@@ -188,12 +189,12 @@ TEST_F(FiringTest, TwoAlarmsInOneSecondOpenTwoCentredWindows)
     EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999)}));
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 2);
-    ASSERT_NE(g_aAlarm[0].Popup, nullptr);
-    ASSERT_NE(g_aAlarm[1].Popup, nullptr);
-    EXPECT_NE(g_aAlarm[0].Popup, g_aAlarm[1].Popup);
-    EXPECT_EQ(g_aAlarm[0].Popup->GetDlgItemText(1041), QStringLiteral("Tea"));
-    EXPECT_EQ(g_aAlarm[1].Popup->GetDlgItemText(1041), QStringLiteral("Cake"));
-    EXPECT_EQ(g_aAlarm[0].Popup->frameGeometry(), g_aAlarm[1].Popup->frameGeometry());
+    ASSERT_NE(PopupOf(Alarm(0)), nullptr);
+    ASSERT_NE(PopupOf(Alarm(1)), nullptr);
+    EXPECT_NE(PopupOf(Alarm(0)), PopupOf(Alarm(1)));
+    EXPECT_EQ(PopupOf(Alarm(0))->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
+    EXPECT_EQ(PopupOf(Alarm(1))->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Cake"));
+    EXPECT_EQ(PopupOf(Alarm(0))->frameGeometry(), PopupOf(Alarm(1))->frameGeometry());
 }
 
 TEST_F(FiringTest, WindowIsCentredTopmostWithBoldTimeLineAndTitleFrame)
@@ -210,18 +211,18 @@ TEST_F(FiringTest, WindowIsCentredTopmostWithBoldTimeLineAndTitleFrame)
     EXPECT_EQ(frame.topLeft(), QPoint((desktop.x() + desktop.width() - frame.width()) / 2,
                                       (desktop.y() + desktop.height() - frame.height()) / 2));
     EXPECT_TRUE(pPopup->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(pPopup->GetDlgItem(1042)->font().bold());
-    EXPECT_FALSE(pPopup->GetDlgItem(1041)->font().bold());
+    EXPECT_TRUE(pPopup->GetDlgItem(CAlarmPopupDlg::IDC_TIME_LINE)->font().bold());
+    EXPECT_FALSE(pPopup->GetDlgItem(CAlarmPopupDlg::IDC_REMINDER)->font().bold());
     EXPECT_EQ(pPopup->GetDlgItemText(IDCANCEL), QStringLiteral("OK"));
 
     // The red title frame around the placeholder of the time line.
     const QImage shot = pPopup->grab().toImage();
-    const QRect frameRect = pPopup->DlgItemRect(1054);
+    const QRect frameRect = pPopup->DlgItemRect(CAlarmPopupDlg::IDC_TITLE_FRAME);
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(shot.pixel(frameRect.center().x(), frameRect.top() + 1) | 0xFF000000u, red);
     EXPECT_EQ(shot.pixel(frameRect.center().x(), frameRect.bottom() - 1) | 0xFF000000u, red);
     EXPECT_EQ(shot.pixel(frameRect.left() + 1, frameRect.center().y()) | 0xFF000000u, red);
-    EXPECT_FALSE(pPopup->GetDlgItem(1054)->isVisible());
+    EXPECT_FALSE(pPopup->GetDlgItem(CAlarmPopupDlg::IDC_TITLE_FRAME)->isVisible());
 }
 
 // ----- closing --------------------------------------------------------------
@@ -246,7 +247,7 @@ TEST_P(ClosingTest, ClearsTheEntryAndDeletesTheWindow)
 
     GetParam().close(pPopup);
     EXPECT_TRUE(OpenPopups().isEmpty());
-    EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
+    EXPECT_EQ(PopupOf(Alarm(0)), nullptr);
     FlushDeletes();
     EXPECT_TRUE(pPopup.isNull()) << "the window deletes itself";
 
@@ -254,7 +255,7 @@ TEST_P(ClosingTest, ClearsTheEntryAndDeletesTheWindow)
     m_clock.SetTime(1999, 12, 11, 7, 29, 58);
     TickTo(7, 30, 0);
     ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(g_aAlarm[0].Popup, OpenPopups().front());
+    EXPECT_EQ(PopupOf(Alarm(0)), OpenPopups().front());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -271,9 +272,10 @@ TEST_F(FiringTest, ClosingTheClockTakesTheWindowsAndClearsTheEntries)
     OpenBefore(7, 30, 0);
     SetAlarm(0, Daily(7, 30, "Tea"));
     Tick();
-    ASSERT_NE(g_aAlarm[0].Popup, nullptr);
-    m_pDlg.reset();
-    EXPECT_EQ(g_aAlarm[0].Popup, nullptr);
+    ASSERT_NE(PopupOf(Alarm(0)), nullptr);
+    QPointer<CAlarmPopupDlg> pPopup = PopupOf(Alarm(0));
+    CloseClock();
+    EXPECT_TRUE(pPopup.isNull());
     EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
@@ -298,20 +300,18 @@ TEST_P(ChimeFiringTest, ShowsTheTimeAndItsSentenceAndClosesAfterSixtySeconds)
 {
     const ChimeCase& chime = GetParam();
     CClockDlg& dlg = OpenBefore(chime.nHour, chime.nMinute, 0);
-    g_nChime = chime.nMode;
-    g_bChimeReminder = 1;
-    EnableChimes();
+    Schedule().SetChimes(chime.nMode, true);
     Tick();
 
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
-    EXPECT_EQ(dlg.Indicator().ChimeRing(), 1500);
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Chime), 1500);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 1);
     QPointer<CAlarmPopupDlg> pPopup = popups.front();
     EXPECT_EQ(pPopup->windowTitle(), QStringLiteral("Chime - TONDORA"));
-    EXPECT_EQ(pPopup->GetDlgItemText(1042), QString::fromLatin1(chime.pszTimeLine));
-    EXPECT_EQ(pPopup->GetDlgItemText(1041), QString::fromUtf8(chime.pszSentence));
+    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QString::fromLatin1(chime.pszTimeLine));
+    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QString::fromUtf8(chime.pszSentence));
     EXPECT_EQ(pPopup->m_nTimerId, chime.nTimerId);
 
     // Its one timer runs for a minute; when it goes off, the window closes.
@@ -321,8 +321,8 @@ TEST_P(ChimeFiringTest, ShowsTheTimeAndItsSentenceAndClosesAfterSixtySeconds)
     QTimerEvent timeout(timers.front().timerId);
     QCoreApplication::sendEvent(pPopup, &timeout);
     EXPECT_TRUE(OpenPopups().isEmpty());
-    for (const CAlarm& entry : g_aChime)
-        EXPECT_EQ(entry.Popup, nullptr);
+    for (const CAlarm& entry : Schedule().Table().Chimes())
+        EXPECT_EQ(PopupOf(entry), nullptr);
     FlushDeletes();
     EXPECT_TRUE(pPopup.isNull());
 }
@@ -338,58 +338,51 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FiringTest, ChimeWithoutReminderOnlySoundsAndRings)
 {
     CClockDlg& dlg = OpenBefore(15, 0, 0);
-    g_nChime = 1;
-    EnableChimes();
+    Schedule().SetChimes(1, false);
     Tick();
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
-    EXPECT_EQ(dlg.Indicator().ChimeRing(), 1500);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Chime), 1500);
     EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
 TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndStaysOpen)
 {
     OpenBefore(15, 0, 0);
-    g_nChime = 1;
-    g_bChimeReminder = 1;
-    EnableChimes();
+    Schedule().SetChimes(1, true);
     DialogBase::SetTimersFail(true);
     Tick();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
     ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(g_aChime[0].Popup, OpenPopups().front());
+    EXPECT_EQ(PopupOf(Chime(0)), OpenPopups().front());
     EXPECT_TRUE(TimersOf(OpenPopups().front()).isEmpty());
 }
 
 TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
 {
     OpenBefore(15, 0, 0);
-    g_nChime = 1;
-    g_bChimeReminder = 1;
-    EnableChimes();
+    Schedule().SetChimes(1, true);
     DialogBase::SetTimersFail(true);
     // A real warning box runs its own loop, and the clock's ticks go on in it.
     SetWarningHook([this](const QString& text) {
         m_warnings << text;
         m_clock.Advance(1000);
-        m_pDlg->OnTimer(1);
+        m_pClock->controller.Tick();
     });
     Tick();
     EXPECT_EQ(m_warnings.size(), 1);
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
     ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(g_aChime[0].Popup, OpenPopups().front());
+    EXPECT_EQ(PopupOf(Chime(0)), OpenPopups().front());
 }
 
 TEST_F(FiringTest, AlarmAndChimeInOneMinuteOnlyTheAlarmSounds)
 {
     CClockDlg& dlg = OpenBefore(10, 0, 0);
-    g_nChime = 1;
-    g_bChimeReminder = 1;
-    EnableChimes();
+    Schedule().SetChimes(1, true);
     SetAlarm(0, Daily(10, 0));
     TickTo(10, 0, 30);
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
-    EXPECT_EQ(dlg.Indicator().ChimeRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Chime), 0);
     EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
@@ -411,24 +404,24 @@ TEST_P(RingTest, BlinksTheAlarmIconAndPutsTheIndicatorBackAtTheLastStep)
     const RingCase& ring = GetParam();
     m_clock.SetTime(1999, 12, 10, 7, 30, 0);
     m_clock.Advance(-ring.nInterval);
-    CClockDlg& dlg = OpenClock();
-    dlg.SetInterval(ring.nInterval);
+    CClockDlg& dlg = OpenAlarmClock();
+    m_pClock->controller.SetInterval(ring.nInterval);
     SetAlarm(0, Daily(7, 30));
-    QLabel* pIcon = dlg.Indicator(1060);
+    QLabel* pIcon = dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId);
 
     for (int nTick = 1; nTick < ring.nTicks; ++nTick) {
         Tick();
-        ASSERT_GT(dlg.Indicator().AlarmRing(), 0) << "tick " << nTick;
+        ASSERT_GT(m_pClock->controller.Ring(RingKind::Alarm), 0) << "tick " << nTick;
         // At the alarm's own second there is no next alarm yet: the lines are blank.
         EXPECT_EQ(WhitePixels(dlg.ClientImage(), kUpperLine), 0) << "tick " << nTick;
     }
     Tick();
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
     // Back: the icon on and tomorrow's 07:30 under it.
     EXPECT_TRUE(Shows(pIcon, dlg.Indicator().AlarmOnBitmap()));
     EXPECT_GT(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
     Tick();
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Periods, RingTest,
@@ -442,7 +435,7 @@ TEST_F(FiringTest, RingBlinksWithAQuarterSecondPhase)
     std::string strBlink;
     for (int nTick = 1; nTick <= 16; ++nTick) {
         Tick();
-        strBlink += Shows(dlg.Indicator(1060), dlg.Indicator().AlarmOnBitmap()) ? '#' : Shows(dlg.Indicator(1060), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strBlink += Shows(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId), dlg.Indicator().AlarmOnBitmap()) ? '#' : Shows(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId), dlg.Indicator().OffBitmap()) ? '.' : '?';
     }
     // Phase 1 from the first step, flipped each time more than 250 ms have passed;
     // the 16th tick puts the indicator back.
@@ -452,19 +445,17 @@ TEST_F(FiringTest, RingBlinksWithAQuarterSecondPhase)
 TEST_F(FiringTest, ChimeRingBlinksOnlyTheChimeIcon)
 {
     CClockDlg& dlg = OpenBefore(15, 0, 0);
-    g_nChime = 1;
-    EnableChimes();
-    dlg.UpdateAlarmIndicator();
+    Schedule().SetChimes(1, false); // the indicator follows at once
     std::string strChime;
     std::string strAlarm;
     for (int nTick = 1; nTick <= 16; ++nTick) {
         Tick();
-        strChime += Shows(dlg.Indicator(1061), dlg.Indicator().ChimeOnBitmap()) ? '#' : Shows(dlg.Indicator(1061), dlg.Indicator().OffBitmap()) ? '.' : '?';
-        strAlarm += Shows(dlg.Indicator(1060), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strChime += Shows(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId), dlg.Indicator().ChimeOnBitmap()) ? '#' : Shows(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strAlarm += Shows(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId), dlg.Indicator().OffBitmap()) ? '.' : '?';
     }
     EXPECT_EQ(strChime, "###...###...####");
     EXPECT_EQ(strAlarm, std::string(16, '.'));
-    EXPECT_EQ(dlg.Indicator().ChimeRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Chime), 0);
 }
 
 // ----- the sound ------------------------------------------------------------
@@ -523,8 +514,7 @@ TEST_P(SoundSourceTest, PlaysTheFileFromTheWorkingDirectoryOrTheBuiltInSound)
 
     OpenBefore(15, 0, 0);
     if (sound.bChime) {
-        g_nChime = 1;
-        EnableChimes();
+        Schedule().SetChimes(1, false);
     } else {
         SetAlarm(0, Daily(15, 0));
     }

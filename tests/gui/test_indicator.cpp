@@ -98,15 +98,16 @@ protected:
     CClockDlg& OpenOnFriday(int nHour = 12, int nMinute = 0, int nSecond = 0)
     {
         m_clock.SetTime(1999, 12, 10, nHour, nMinute, nSecond);
-        return OpenClock();
+        return OpenAlarmClock();
     }
 
     // Ticks until the snapshot reads the given time of day.
     void TickUntil(int nHour, int nMinute, int nSecond)
     {
-        for (int i = 0; i < 100000 && !(g_nHour == nHour && g_nMinute == nMinute && g_nSecond == nSecond); ++i)
+        const ClockSnapshot& now = m_pClock->controller.Snapshot();
+        for (int i = 0; i < 100000 && !(now.Hour() == nHour && now.Minute() == nMinute && now.Second() == nSecond); ++i)
             Tick();
-        ASSERT_EQ((std::array {g_nHour, g_nMinute, g_nSecond}), (std::array {nHour, nMinute, nSecond}));
+        ASSERT_EQ((std::array {now.Hour(), now.Minute(), now.Second()}), (std::array {nHour, nMinute, nSecond}));
     }
 
     void ExpectLines(const QString& strUpper, const QString& strLower)
@@ -136,12 +137,12 @@ TEST_P(IndicatorExamples, ShowTheNextAlarmsTimeAndDate)
     const IndicatorCase& example = GetParam();
     CClockDlg& dlg = OpenOnFriday();
     for (std::size_t i = 0; i < example.alarms.size(); ++i)
-        SetAlarm(static_cast<int>(i), example.alarms[i]);
-    dlg.UpdateAlarmIndicator();
+        SetAlarm(static_cast<int>(i), example.alarms[i]); // the indicator follows each
+    dlg.DrawClockFace(true); // and the window's first paint shows it
 
     ExpectLines(example.pszUpper ? QString::fromLatin1(example.pszUpper) : kBlank,
                 example.pszLower ? QString::fromLatin1(example.pszLower) : kBlank);
-    EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), example.bAlarmIcon ? dlg.Indicator().AlarmOnBitmap() : dlg.Indicator().OffBitmap()));
+    EXPECT_TRUE(SameImage(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->pixmap(), example.bAlarmIcon ? dlg.Indicator().AlarmOnBitmap() : dlg.Indicator().OffBitmap()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -164,33 +165,32 @@ TEST_F(IndicatorTest, ChimeIconFollowsTheChimeMode)
 {
     CClockDlg& dlg = OpenOnFriday();
     for (const int nMode : {0, 1, 2, 3, 0}) {
-        g_nChime = nMode;
-        dlg.UpdateAlarmIndicator();
-        EXPECT_TRUE(SameImage(dlg.Indicator(1061)->pixmap(), nMode > 0 ? dlg.Indicator().ChimeOnBitmap() : dlg.Indicator().OffBitmap()))
+        Schedule().SetChimes(nMode, false);
+        EXPECT_TRUE(SameImage(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)->pixmap(), nMode > 0 ? dlg.Indicator().ChimeOnBitmap() : dlg.Indicator().OffBitmap()))
             << "chime mode " << nMode;
         // No alarm: the alarm icon stays black whatever the chimes do.
-        EXPECT_TRUE(SameImage(dlg.Indicator(1060)->pixmap(), dlg.Indicator().OffBitmap()));
+        EXPECT_TRUE(SameImage(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->pixmap(), dlg.Indicator().OffBitmap()));
     }
 }
 
 TEST_F(IndicatorTest, IconsSitInTheUpperCorners)
 {
     CClockDlg& dlg = OpenOnFriday();
-    EXPECT_EQ(dlg.Indicator(1060)->geometry(), QRect(302, 24, 16, 16));
-    EXPECT_EQ(dlg.Indicator(1061)->geometry(), QRect(23, 24, 16, 16));
-    EXPECT_EQ(dlg.Indicator(1060)->parentWidget(), dlg.Client());
+    EXPECT_EQ(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->geometry(), QRect(302, 24, 16, 16));
+    EXPECT_EQ(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)->geometry(), QRect(23, 24, 16, 16));
+    EXPECT_EQ(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->parentWidget(), dlg.Client());
 }
 
 TEST_F(IndicatorTest, BlankLinesCoverTheDateDrawnBefore)
 {
     CClockDlg& dlg = OpenOnFriday();
     SetAlarm(0, OneTime(2001, 3, 1, 9, 0));
-    dlg.UpdateAlarmIndicator();
     ASSERT_GT(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
     ASSERT_GT(WhitePixels(dlg.ClientImage(), kLowerLine), 0);
 
-    g_aAlarm[0].Enabled = 0;
-    dlg.UpdateAlarmIndicator();
+    CAlarm off = Alarm(0);
+    off.Enabled = false;
+    Schedule().SetAlarm(0, off);
     EXPECT_EQ(WhitePixels(dlg.ClientImage(), kUpperLine), 0);
     EXPECT_EQ(WhitePixels(dlg.ClientImage(), kLowerLine), 0);
 }
@@ -202,7 +202,6 @@ TEST_F(IndicatorTest, DrawsNothingOutsideItsTwoRectangles)
     image.fill(qRgb(0, 0, 255));
     const QImage before = image.copy();
     SetAlarm(0, OneTime(2001, 3, 1, 9, 0));
-    dlg.UpdateAlarmIndicator();
 
     const QRegion lines = QRegion(kUpperLine) + QRegion(kLowerLine);
     bool bChangedInside = false;
@@ -231,11 +230,10 @@ TEST_F(IndicatorTest, AtMidnightTheDateLineTurnsBlankWhenTheAlarmBecomesTodays)
 {
     CClockDlg& dlg = OpenOnFriday(23, 59, 59);
     SetAlarm(0, Daily(7, 0));
-    dlg.UpdateAlarmIndicator();
     ExpectLines(QStringLiteral("07:00"), QStringLiteral("12/11"));
     m_clock.SetTime(1999, 12, 10, 23, 59, 59, 950);
     Tick(); // 00:00:00.050 on Saturday
-    ASSERT_EQ(g_nDay, 11);
+    ASSERT_EQ(m_pClock->controller.Snapshot().Now().nDay, 11);
     ExpectLines(QStringLiteral("07:00"), kBlank);
 }
 
@@ -260,25 +258,24 @@ TEST_F(IndicatorTest, AnAlarmSkippedBySuspendRingsAtTheWakeUp)
 {
     CClockDlg& dlg = OpenOnFriday(7, 0, 0);
     SetAlarm(0, Daily(7, 30, "Tea"));
-    dlg.UpdateAlarmIndicator();
     Tick(3);
     ExpectLines(QStringLiteral("07:30"), kBlank);
 
     JumpTo(m_clock, 1999, 12, 10, 9, 15, 20);
     Tick();
-    EXPECT_GT(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_GT(m_pClock->controller.Ring(RingKind::Alarm), 0);
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 1);
     EXPECT_EQ(popups.front()->windowTitle(), QStringLiteral("Alarm - TONDORA"));
-    EXPECT_EQ(popups.front()->GetDlgItemText(1042), QStringLiteral("Daily 07:30"));
-    EXPECT_EQ(popups.front()->GetDlgItemText(1041), QStringLiteral("Tea"));
+    EXPECT_EQ(popups.front()->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QStringLiteral("Daily 07:30"));
+    EXPECT_EQ(popups.front()->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
     Tick(20); // the ring runs down and gives the lines back
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
     ExpectLines(QStringLiteral("07:30"), QStringLiteral("12/11"));
 
     // The clock runs on: nothing rings again.
     Tick(600);
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
 }
 
 // After a step back the lines show the alarm that will ring next: today's
@@ -301,11 +298,10 @@ TEST_F(IndicatorTest, AfterAStepBackTheLinesShowTheAlarmThatRingsNext)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        m_pDlg.reset();
+        CloseClock();
         FlushDeletes();
         CClockDlg& dlg = OpenOnFriday(c.open.nHour, c.open.nMinute, c.open.nSecond);
         SetAlarm(0, Daily(7, 30));
-        dlg.UpdateAlarmIndicator();
         TickUntil(c.step.nHour, c.step.nMinute, c.step.nSecond);
         JumpTo(m_clock, 1999, 12, 10, c.back.nHour, c.back.nMinute, c.back.nSecond);
         Tick();
@@ -313,8 +309,8 @@ TEST_F(IndicatorTest, AfterAStepBackTheLinesShowTheAlarmThatRingsNext)
         // Through 07:30:00 once more (the first ring has long run down): it
         // rings only if it has not rung.
         Tick(20);
-        ASSERT_EQ(dlg.Indicator().AlarmRing(), 0);
+        ASSERT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
         TickUntil(7, 30, 1);
-        EXPECT_EQ(dlg.Indicator().AlarmRing() > 0, c.bRingsAgain);
+        EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm) > 0, c.bRingsAgain);
     }
 }

@@ -5,7 +5,6 @@
 #include "support/inifile.h"
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
 #include "face/core/handgeometry.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
@@ -198,7 +197,7 @@ protected:
     QString EscapeEndsTheClockAfter(std::vector<Step> steps)
     {
         steps.push_back({"clock", Qt::Key_Escape});
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         QString failure;
         // Runs only while the clock is still open after the last key.
         KeyScript script(&dlg, steps, [&](const QString& why) {
@@ -300,7 +299,7 @@ TEST_F(KeysTest, KeyboardOpensThePopupAtThePointerOverTheClockElseAtTheDialsCent
     };
     for (const PopupCase& c : cases) {
         WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\n").arg(c.bRound).toUtf8());
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         QString title;
         QPoint popupAt;
         QPoint expected;
@@ -340,7 +339,7 @@ TEST_F(KeysTest, EscapeAndCtrlWCloseTheHelpWindow)
         file.write("<html><head><title>TONDORA Help</title></head><body><h1>Contents</h1></body></html>");
     }
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         ASSERT_TRUE(dlg.InitDialog());
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -360,14 +359,14 @@ TEST_F(KeysTest, EscapeAndCtrlWCloseTheHelpWindow)
 // ----- the option dialog's new shape ----------------------------------------
 
 // Runs a command while `drive` works the dialog it opens.
-void RunCommand(CClockDlg& dlg, int nId, const std::function<void(DialogBase&)>& drive)
+void RunCommand(CClockDlg& dlg, QAction* ClockActions::*pCommand, const std::function<void(DialogBase&)>& drive)
 {
     QTimer::singleShot(0, [&] {
         auto* pDialog = qobject_cast<DialogBase*>(QApplication::activeModalWidget());
         ASSERT_NE(pDialog, nullptr);
         drive(*pDialog);
     });
-    dlg.OnCommand(nId);
+    (dlg.Actions().*pCommand)->trigger();
 }
 
 void Click(DialogBase& dialog, int nId)
@@ -379,16 +378,17 @@ void Click(DialogBase& dialog, int nId)
 
 TEST_F(KeysTest, OptionDialogShowsTheRoundFacesHourDotsAtOnceAndTakesThemAwayAgain)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     ASSERT_TRUE(dlg.InitDialog());
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    for (const int bRound : {1, 0}) {
-        RunCommand(dlg, 32775, [](DialogBase& option) {
-            Click(option, 1012); // Round Window
+    for (const bool bRound : {true, false}) {
+        RunCommand(dlg, &ClockActions::pOption, [](DialogBase& option) {
+            Click(option, COptionDlg::IDC_ROUND);
             Click(option, IDOK);
         });
-        ASSERT_EQ(g_bRound, bRound);
+        ASSERT_EQ(clock.state.options.Values().bRound, bRound);
         const QImage shown = dlg.ClientImage().copy();
         if (bRound) {
             for (int nHour = 1; nHour <= 12; ++nHour) {
@@ -409,7 +409,7 @@ TEST_F(KeysTest, OptionDialogShowsTheRoundFacesHourDotsAtOnceAndTakesThemAwayAga
 struct SaveCase
 {
     const char* pszName;
-    int nCommand;
+    QAction* ClockActions::*pCommand;
     std::vector<int> clicks; // the last one closes the dialog
     const char* pszSection;
     const char* pszKey;
@@ -418,24 +418,28 @@ struct SaveCase
 
 TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
 {
+    const int kMenuRadio = CMenuDlg::IDC_FIRST_RADIO; // + the pizza's index
+    const int kPineappleBox = COrderDlg::BoxOfSlot(10);
     const SaveCase cases[] = {
-        {"Menu, a pizza chosen, OK", 32771, {2110, IDOK}, "ORDER", "Menu", "10"},
-        {"Menu from the popup, a pizza chosen, OK", 32789, {2103, IDOK}, "ORDER", "Menu", "3"},
-        {"Menu, a pizza chosen, Cancel", 32771, {2110, IDCANCEL}, "ORDER", "Menu", nullptr},
-        {"Made by Order, Pineapple added, OK", 32772, {2010, IDOK}, "ORDER", "Menu", "-1"},
-        {"Made by Order, Pineapple added, Cancel", 32792, {2010, IDCANCEL}, "ORDER", "Menu", nullptr},
-        {"Option, date caption on, OK", 32775, {1048, IDOK}, "OPTION", "Date", "1"},
-        {"Option from the popup, round window on, OK", 32783, {1012, IDOK}, "OPTION", "Round", "1"},
-        {"Option, date caption on, Cancel", 32775, {1048, IDCANCEL}, "OPTION", "Date", nullptr},
+        {"Menu, a pizza chosen, OK", &ClockActions::pMenu, {kMenuRadio + 10, IDOK}, "ORDER", "Menu", "10"},
+        {"Menu, another pizza chosen, OK", &ClockActions::pMenu, {kMenuRadio + 3, IDOK}, "ORDER", "Menu", "3"},
+        {"Menu, a pizza chosen, Cancel", &ClockActions::pMenu, {kMenuRadio + 10, IDCANCEL}, "ORDER", "Menu", nullptr},
+        {"Made by Order, Pineapple added, OK", &ClockActions::pMadeByOrder, {kPineappleBox, IDOK}, "ORDER", "Menu", "-1"},
+        {"Made by Order, Pineapple added, Cancel", &ClockActions::pMadeByOrder, {kPineappleBox, IDCANCEL}, "ORDER",
+         "Menu", nullptr},
+        {"Option, date caption on, OK", &ClockActions::pOption, {COptionDlg::IDC_DATE, IDOK}, "OPTION", "Date", "1"},
+        {"Option, round window on, OK", &ClockActions::pOption, {COptionDlg::IDC_ROUND, IDOK}, "OPTION", "Round", "1"},
+        {"Option, date caption on, Cancel", &ClockActions::pOption, {COptionDlg::IDC_DATE, IDCANCEL}, "OPTION", "Date",
+         nullptr},
     };
     for (const SaveCase& c : cases) {
         WriteSettingsFile({});
         QFile::remove(SettingsFilePath());
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         ASSERT_TRUE(dlg.InitDialog());
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        RunCommand(dlg, c.nCommand, [&](DialogBase& dialog) {
+        RunCommand(dlg, c.pCommand, [&](DialogBase& dialog) {
             for (const int nId : c.clicks)
                 Click(dialog, nId);
         });

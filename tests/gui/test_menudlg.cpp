@@ -20,9 +20,10 @@
 
 namespace {
 
-constexpr int kFirstRadio = 2100;
-constexpr int kSpecialRadio = 2118;
-constexpr int kLastRadio = 2121;
+constexpr int kFirstRadio = CMenuDlg::IDC_FIRST_RADIO; // + the pizza's index, 0..17
+constexpr int kSpecialRadio = CMenuDlg::IDC_SPECIAL_RADIO;
+constexpr int kLunchRadio = CMenuDlg::IDC_FIRST_LUNCH_RADIO; // + 0..2 for sets A..C
+constexpr int kLastRadio = CMenuDlg::IDC_LAST_RADIO;
 
 constexpr QRgb kGreen = qRgb(0, 255, 0);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
@@ -31,18 +32,18 @@ constexpr QRgb kCyan = qRgb(0, 255, 255);
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
 constexpr QRgb kBlue = qRgb(0, 0, 255);
 
-// Sets the wall clock and takes the snapshot, as the main window's tick would.
-void SetTime(int nYear, int nMonth, int nDay, int nHour, int nMinute)
+// Sets the wall clock and takes the snapshot, as the clock's wake-up would.
+void SetTime(TestState& state, int nYear, int nMonth, int nDay, int nHour, int nMinute)
 {
     FakeClock::Set(nYear, nMonth, nDay, nHour, nMinute, 0);
-    UpdateClockSnapshot();
+    state.Now();
 }
 
 // December 2026: the 5th and 12th are Saturdays, the 14th a Monday, the 23rd a Wednesday.
-void SaturdayEveningOnThe5th() { SetTime(2026, 12, 5, 20, 0); }
-void SaturdayMorningOnThe12th() { SetTime(2026, 12, 12, 10, 0); }
-void MondayLunchOnThe14th() { SetTime(2026, 12, 14, 11, 0); }
-void NightOnThe23rd() { SetTime(2026, 12, 23, 3, 20); }
+void SaturdayEveningOnThe5th(TestState& state) { SetTime(state, 2026, 12, 5, 20, 0); }
+void SaturdayMorningOnThe12th(TestState& state) { SetTime(state, 2026, 12, 12, 10, 0); }
+void MondayLunchOnThe14th(TestState& state) { SetTime(state, 2026, 12, 14, 11, 0); }
+void NightOnThe23rd(TestState& state) { SetTime(state, 2026, 12, 23, 3, 20); }
 
 QRadioButton* Radio(const CMenuDlg& dlg, int nId) { return dlg.DlgItem<QRadioButton>(nId); }
 
@@ -93,8 +94,9 @@ using MenuDlgTest = AppTest;
 
 TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreyed)
 {
-    SaturdayEveningOnThe5th();
-    CMenuDlg dlg;
+    SaturdayEveningOnThe5th(State());
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         int nEnabled = 0;
         for (int nId = kFirstRadio; nId <= kLastRadio; ++nId)
@@ -106,9 +108,9 @@ TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreye
             int nId;
             const char* pszCaption;
         } lunch[] = {
-            {2119, "Lunch Set - A     $18.00"},
-            {2120, "Lunch Set - B     $16.25"},
-            {2121, "Lunch Set - C     $16.75"},
+            {kLunchRadio, "Lunch Set - A     $18.00"},
+            {kLunchRadio + 1, "Lunch Set - B     $16.25"},
+            {kLunchRadio + 2, "Lunch Set - C     $16.75"},
         };
         for (const auto& row : lunch) {
             EXPECT_TRUE(Radio(dlg, row.nId)->isVisible()) << row.nId;
@@ -118,7 +120,7 @@ TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreye
         EXPECT_FALSE(Radio(dlg, kSpecialRadio)->isVisible());
 
         // A greyed lunch set cannot be picked.
-        ClickRadio(dlg, 2119);
+        ClickRadio(dlg, kLunchRadio);
         EXPECT_EQ(CheckedRadio(dlg), kFirstRadio);
 
         // Six headings in their colours; the special's heading is blank.
@@ -127,10 +129,10 @@ TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreye
         {
             int nId;
             QRgb colour;
-        } headings[] = {{1090, kGreen}, {1091, kYellow}, {1092, kRed}, {1093, kCyan}, {1094, kMagenta}, {1097, kYellow}};
+        } headings[] = {{CMenuDlg::IDC_STANDARD_HEADING, kGreen}, {CMenuDlg::IDC_LIGHT_HEADING, kYellow}, {CMenuDlg::IDC_SPICY_HEADING, kRed}, {CMenuDlg::IDC_SEAFOOD_HEADING, kCyan}, {CMenuDlg::IDC_JAPANESE_HEADING, kMagenta}, {CMenuDlg::IDC_LUNCH_HEADING, kYellow}};
         for (const auto& heading : headings)
             EXPECT_GT(CountColour(image, dlg.DlgItemRect(heading.nId), heading.colour), 10) << heading.nId;
-        EXPECT_EQ(CountColour(image, dlg.DlgItemRect(1095), kBlue), 0);
+        EXPECT_EQ(CountColour(image, dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 0);
     });
 }
 
@@ -138,21 +140,22 @@ TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreye
 // section's pizzas in menu order.
 TEST_F(MenuDlgTest, EachHeadingListsItsSectionsPizzasInMenuOrder)
 {
-    MondayLunchOnThe14th();
+    MondayLunchOnThe14th(State());
     const struct
     {
         int nHeading;
         std::vector<QString> pizzas;
     } sections[] = {
-        {1090, {"All-Star Meat", "Super Deluxe", "Harvest Deluxe", "Dominant Deluxe", "Great American", "American Special"}},
-        {1091, {"All-Star Vegi", "Fresh Vegi", "Tropical Special", "Golden Delite"}},
-        {1092, {"Spicy Deluxe", "Mexican DX", "Tandoori Chicken"}},
-        {1093, {"Seafood Special", "Seafood and Vegi", "Tuna Special"}},
-        {1094, {"Nasu Bacon", "Teriyaki Chicken"}},
-        {1097, {"Lunch Set - A", "Lunch Set - B", "Lunch Set - C"}},
+        {CMenuDlg::IDC_STANDARD_HEADING, {"All-Star Meat", "Super Deluxe", "Harvest Deluxe", "Dominant Deluxe", "Great American", "American Special"}},
+        {CMenuDlg::IDC_LIGHT_HEADING, {"All-Star Vegi", "Fresh Vegi", "Tropical Special", "Golden Delite"}},
+        {CMenuDlg::IDC_SPICY_HEADING, {"Spicy Deluxe", "Mexican DX", "Tandoori Chicken"}},
+        {CMenuDlg::IDC_SEAFOOD_HEADING, {"Seafood Special", "Seafood and Vegi", "Tuna Special"}},
+        {CMenuDlg::IDC_JAPANESE_HEADING, {"Nasu Bacon", "Teriyaki Chicken"}},
+        {CMenuDlg::IDC_LUNCH_HEADING, {"Lunch Set - A", "Lunch Set - B", "Lunch Set - C"}},
     };
-    const int aHeadings[] = {1090, 1091, 1092, 1093, 1094, 1095, 1097};
-    CMenuDlg dlg;
+    const int aHeadings[] = {CMenuDlg::IDC_STANDARD_HEADING, CMenuDlg::IDC_LIGHT_HEADING, CMenuDlg::IDC_SPICY_HEADING, CMenuDlg::IDC_SEAFOOD_HEADING, CMenuDlg::IDC_JAPANESE_HEADING, CMenuDlg::IDC_SPECIAL_HEADING, CMenuDlg::IDC_LUNCH_HEADING};
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         for (const auto& section : sections) {
             const QRect heading = dlg.DlgItemRect(section.nHeading);
@@ -180,26 +183,28 @@ TEST_F(MenuDlgTest, EachHeadingListsItsSectionsPizzasInMenuOrder)
 
 TEST_F(MenuDlgTest, OnThe12thFishermanDxIsTheSpecialUnderABlueHeading)
 {
-    SaturdayMorningOnThe12th();
-    CMenuDlg dlg;
+    SaturdayMorningOnThe12th(State());
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         QRadioButton* pSpecial = Radio(dlg, kSpecialRadio);
         EXPECT_TRUE(pSpecial->isVisible());
         EXPECT_TRUE(pSpecial->isEnabled());
         EXPECT_EQ(pSpecial->text(), QStringLiteral("Fisherman DX      $18.00"));
-        EXPECT_GT(CountColour(Render(dlg), dlg.DlgItemRect(1095), kBlue), 10);
+        EXPECT_GT(CountColour(Render(dlg), dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 10);
     });
 }
 
 TEST_F(MenuDlgTest, CaptionsPadNamesToEighteenCharactersSoPricesFormAColumn)
 {
-    NightOnThe23rd(); // 03:20: the special is Tomato and Anchovy
-    CMenuDlg dlg;
+    NightOnThe23rd(State()); // 03:20: the special is Tomato and Anchovy
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(Radio(dlg, kSpecialRadio)->text(), QStringLiteral("Tomato and Anchovy$16.25"));
-        EXPECT_EQ(Radio(dlg, 2100)->text(), QStringLiteral("Dominant Deluxe   $19.25"));
-        EXPECT_EQ(Radio(dlg, 2116)->text(), QStringLiteral("Harvest Deluxe    $23.50"));
-        EXPECT_EQ(Radio(dlg, 2110)->text(), QStringLiteral("All-Star Meat     $22.25"));
+        EXPECT_EQ(Radio(dlg, kFirstRadio + 0)->text(), QStringLiteral("Dominant Deluxe   $19.25"));
+        EXPECT_EQ(Radio(dlg, kFirstRadio + 16)->text(), QStringLiteral("Harvest Deluxe    $23.50"));
+        EXPECT_EQ(Radio(dlg, kFirstRadio + 10)->text(), QStringLiteral("All-Star Meat     $22.25"));
         // Every caption has its price at column 18.
         for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
             const QString text = Radio(dlg, nId)->text();
@@ -213,30 +218,31 @@ TEST_F(MenuDlgTest, TheFirstCheckFollowsTheStoredChoiceAndTheTime)
 {
     const struct
     {
-        void (*setTime)();
+        void (*setTime)(TestState&);
         int nMenu;
         int nChecked;
     } cases[] = {
-        {SaturdayEveningOnThe5th, -1, 2100}, // made by order: Dominant Deluxe
-        {SaturdayEveningOnThe5th, 0, 2100},
-        {SaturdayEveningOnThe5th, 5, 2105},
-        {SaturdayEveningOnThe5th, 17, 2117},
-        {SaturdayMorningOnThe12th, 26, 2118}, // the special offered now
-        {NightOnThe23rd, 28, 2100},           // a special, but not the one offered
-        {SaturdayEveningOnThe5th, 27, 2100},  // no special at all
-        {MondayLunchOnThe14th, 31, 2120},
-        {SaturdayEveningOnThe5th, 31, 2100},  // lunch set outside lunch time
-        {SaturdayEveningOnThe5th, 20, 2100},  // no pizza of the menu
-        {SaturdayEveningOnThe5th, 33, 2100},
-        {SaturdayEveningOnThe5th, -5, 2100},
+        {SaturdayEveningOnThe5th, -1, kFirstRadio + 0}, // made by order: Dominant Deluxe
+        {SaturdayEveningOnThe5th, 0, kFirstRadio + 0},
+        {SaturdayEveningOnThe5th, 5, kFirstRadio + 5},
+        {SaturdayEveningOnThe5th, 17, kFirstRadio + 17},
+        {SaturdayMorningOnThe12th, 26, kSpecialRadio}, // the special offered now
+        {NightOnThe23rd, 28, kFirstRadio + 0},           // a special, but not the one offered
+        {SaturdayEveningOnThe5th, 27, kFirstRadio + 0},  // no special at all
+        {MondayLunchOnThe14th, 31, kLunchRadio + 1},
+        {SaturdayEveningOnThe5th, 31, kFirstRadio + 0},  // lunch set outside lunch time
+        {SaturdayEveningOnThe5th, 20, kFirstRadio + 0},  // no pizza of the menu
+        {SaturdayEveningOnThe5th, 33, kFirstRadio + 0},
+        {SaturdayEveningOnThe5th, -5, kFirstRadio + 0},
     };
     for (const auto& c : cases) {
-        c.setTime();
-        g_nMenu = c.nMenu;
-        CMenuDlg dlg;
-        RunModal(dlg, [&] { EXPECT_EQ(CheckedRadio(dlg), c.nChecked) << "g_nMenu " << c.nMenu; });
+        c.setTime(State());
+        State().state.pizza.Set(PizzaChoice {c.nMenu, {}});
+        const auto pDlg = NewMenuDlg();
+        CMenuDlg& dlg = *pDlg;
+        RunModal(dlg, [&] { EXPECT_EQ(CheckedRadio(dlg), c.nChecked) << "menu " << c.nMenu; });
         EXPECT_FALSE(dlg.m_bOrdered);
-        EXPECT_EQ(g_nMenu, c.nMenu);
+        EXPECT_EQ(State().state.pizza.Choice().nMenu, c.nMenu);
     }
 }
 
@@ -244,22 +250,23 @@ TEST_F(MenuDlgTest, OkMakesTheClickedPizzaTheChoice)
 {
     const struct
     {
-        void (*setTime)();
+        void (*setTime)(TestState&);
         int nRadio;
         int nMenu;
     } cases[] = {
-        {SaturdayEveningOnThe5th, 2107, 7},
-        {SaturdayEveningOnThe5th, 2117, 17},
-        {SaturdayEveningOnThe5th, 2111, 11},
-        {SaturdayMorningOnThe12th, 2118, 26},
-        {NightOnThe23rd, 2118, 29},
-        {MondayLunchOnThe14th, 2119, 30},
-        {MondayLunchOnThe14th, 2121, 32},
+        {SaturdayEveningOnThe5th, kFirstRadio + 7, 7},
+        {SaturdayEveningOnThe5th, kFirstRadio + 17, 17},
+        {SaturdayEveningOnThe5th, kFirstRadio + 11, 11},
+        {SaturdayMorningOnThe12th, kSpecialRadio, 26},
+        {NightOnThe23rd, kSpecialRadio, 29},
+        {MondayLunchOnThe14th, kLunchRadio, 30},
+        {MondayLunchOnThe14th, kLunchRadio + 2, 32},
     };
     for (const auto& c : cases) {
-        c.setTime();
-        g_nMenu = -1;
-        CMenuDlg dlg;
+        c.setTime(State());
+        State().state.pizza.Set(MadeByOrderChoice({}));
+        const auto pDlg = NewMenuDlg();
+        CMenuDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
             ClickRadio(dlg, c.nRadio);
             EXPECT_EQ(CheckedRadio(dlg), c.nRadio);
@@ -267,64 +274,68 @@ TEST_F(MenuDlgTest, OkMakesTheClickedPizzaTheChoice)
         });
         EXPECT_EQ(nResult, IDOK);
         EXPECT_TRUE(dlg.m_bOrdered) << c.nRadio;
-        EXPECT_EQ(g_nMenu, c.nMenu) << c.nRadio;
+        EXPECT_EQ(dlg.Choice().nMenu, c.nMenu) << c.nRadio;
     }
 }
 
 TEST_F(MenuDlgTest, OkWithoutTouchingTurnsMadeByOrderIntoDominantDeluxe)
 {
-    SaturdayEveningOnThe5th();
-    g_nMenu = -1;
-    CMenuDlg dlg;
+    SaturdayEveningOnThe5th(State());
+    State().state.pizza.Set(MadeByOrderChoice({}));
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] { ClickButton(dlg, IDOK); });
     EXPECT_TRUE(dlg.m_bOrdered);
-    EXPECT_EQ(g_nMenu, 0);
+    EXPECT_EQ(dlg.Choice().nMenu, 0);
 }
 
 TEST_F(MenuDlgTest, ASpecialThatEndsWhileOpenGivesSpicyDeluxeAndLosesItsHeading)
 {
-    SetTime(2026, 12, 12, 23, 59); // Fisherman DX, the last minute of the 12th
-    g_nMenu = 3;
-    CMenuDlg dlg;
+    SetTime(State(), 2026, 12, 12, 23, 59); // Fisherman DX, the last minute of the 12th
+    State().state.pizza.Set(MenuPizzaChoice(3));
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         ClickRadio(dlg, kSpecialRadio);
-        EXPECT_GT(CountColour(Render(dlg), dlg.DlgItemRect(1095), kBlue), 10);
+        EXPECT_GT(CountColour(Render(dlg), dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 10);
 
-        SetTime(2026, 12, 13, 0, 0); // the main window's tick moves on
-        // The heading is decided on every paint; the radio stays as it was.
-        EXPECT_EQ(CountColour(Render(dlg), dlg.DlgItemRect(1095), kBlue), 0);
+        SetTime(State(), 2026, 12, 13, 0, 0); // the clock's wake-up moves on
+        dlg.UpdateSpecialHeading();            // and tells the open dialog
+        // The heading goes; the radio stays as it was.
+        EXPECT_EQ(CountColour(Render(dlg), dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 0);
         EXPECT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
         ClickButton(dlg, IDOK);
     });
     EXPECT_TRUE(dlg.m_bOrdered);
-    EXPECT_EQ(g_nMenu, 1);
+    EXPECT_EQ(dlg.Choice().nMenu, 1);
 }
 
 TEST_F(MenuDlgTest, LunchSetsStaySelectableAfterLunchTimeEndsWhileOpen)
 {
-    SetTime(2026, 12, 18, 15, 59); // Friday
-    CMenuDlg dlg;
+    SetTime(State(), 2026, 12, 18, 15, 59); // Friday
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        SetTime(2026, 12, 18, 16, 0);
-        ClickRadio(dlg, 2120);
+        SetTime(State(), 2026, 12, 18, 16, 0);
+        ClickRadio(dlg, kLunchRadio + 1);
         ClickButton(dlg, IDOK);
     });
-    EXPECT_EQ(g_nMenu, 31);
+    EXPECT_EQ(dlg.Choice().nMenu, 31);
 }
 
 TEST_F(MenuDlgTest, CancelAndEscapeChangeNothing)
 {
-    SaturdayEveningOnThe5th();
-    g_nMenu = -1;
-    g_aTopping.fill(0);
-    g_aTopping[3] = 1;
-    g_aTopping[25] = 1;
-    const auto toppings = g_aTopping;
+    SaturdayEveningOnThe5th(State());
+    ToppingFlags toppings {};
+    toppings[3] = true;
+    toppings[25] = true;
+    State().state.pizza.Set(MadeByOrderChoice(toppings));
 
     for (const bool bEscape : {false, true}) {
-        CMenuDlg dlg;
+        const auto pDlg = NewMenuDlg();
+        CMenuDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
-            ClickRadio(dlg, 2112);
+            ClickRadio(dlg, kFirstRadio + 12);
             if (bEscape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);
             else
@@ -333,15 +344,16 @@ TEST_F(MenuDlgTest, CancelAndEscapeChangeNothing)
         });
         EXPECT_EQ(nResult, IDCANCEL);
         EXPECT_FALSE(dlg.m_bOrdered);
-        EXPECT_EQ(g_nMenu, -1);
-        EXPECT_EQ(g_aTopping, toppings);
+        EXPECT_EQ(State().state.pizza.Choice().nMenu, -1);
+        EXPECT_EQ(State().state.pizza.Choice().aTopping, toppings);
     }
 }
 
 TEST_F(MenuDlgTest, EveryCaptionFitsItsRadio)
 {
-    NightOnThe23rd(); // the longest special name is listed
-    CMenuDlg dlg;
+    NightOnThe23rd(State()); // the longest special name is listed
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
             const QRadioButton* pRadio = Radio(dlg, nId);

@@ -2,7 +2,6 @@
 // the dialog's values, and the round window greying the band's options.
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
 #include "ui/optiondlg.h"
 
 #include <QCheckBox>
@@ -19,31 +18,30 @@ namespace {
 
 enum : int
 {
-    kDate = 1048,
-    kDigital = 1008,
-    kPrice = 1009,
-    kShadow = 1010,
-    kTop = 1011,
-    kRound = 1012,
-    kJapanese = 1097,
+    kDate = COptionDlg::IDC_DATE,
+    kDigital = COptionDlg::IDC_DIGITAL,
+    kPrice = COptionDlg::IDC_PRICE,
+    kShadow = COptionDlg::IDC_SHADOW,
+    kTop = COptionDlg::IDC_TOP,
+    kRound = COptionDlg::IDC_ROUND,
+    kJapanese = COptionDlg::IDC_JAPANESE,
 };
 
 struct Option
 {
     int nId;
     const char* pszText;
-    int* pGlobal;
-    int COptionDlg::*pMember;
+    bool DisplayOptions::*pOption;
 };
 
 // Top to bottom as the dialog shows them.
 const Option kOptions[] = {
-    {kDate, "Display Date at Caption Bar", &g_bDate, &COptionDlg::m_bDate},
-    {kDigital, "Display Digital Time", &g_bDigital, &COptionDlg::m_bDigital},
-    {kPrice, "Display a Price", &g_bPrice, &COptionDlg::m_bPrice},
-    {kShadow, "Display Hands with Shadow", &g_bShadow, &COptionDlg::m_bShadow},
-    {kTop, "Keep Always on Top", &g_bTop, &COptionDlg::m_bTop},
-    {kRound, "Round Window", &g_bRound, &COptionDlg::m_bRound},
+    {kDate, "Display Date at Caption Bar", &DisplayOptions::bDate},
+    {kDigital, "Display Digital Time", &DisplayOptions::bDigital},
+    {kPrice, "Display a Price", &DisplayOptions::bPrice},
+    {kShadow, "Display Hands with Shadow", &DisplayOptions::bShadow},
+    {kTop, "Keep Always on Top", &DisplayOptions::bTop},
+    {kRound, "Round Window", &DisplayOptions::bRound},
 };
 
 QCheckBox* CheckBox(const COptionDlg& dlg, int nId) { return dlg.DlgItem<QCheckBox>(nId); }
@@ -56,40 +54,45 @@ void ClickBox(const COptionDlg& dlg, int nId)
 
 void ClickButton(const COptionDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
 
-// The seven values the dialog hands back, in a fixed order.
-std::array<int, 7> Values(const COptionDlg& dlg)
+// The seven options as numbers, in a fixed order.
+std::array<int, 7> Values(const DisplayOptions& o)
 {
-    return {dlg.m_bDate, dlg.m_bDigital, dlg.m_bPrice, dlg.m_bShadow, dlg.m_bTop, dlg.m_bRound, dlg.m_bJapanese};
+    return {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound, o.bJapanese};
 }
+// The seven values the dialog hands back.
+std::array<int, 7> Values(const COptionDlg& dlg) { return Values(dlg.Options()); }
 
-void SetGlobals(const std::array<int, 7>& values)
+class OptionDlgTest : public AppTest
 {
-    g_bDate = values[0];
-    g_bDigital = values[1];
-    g_bPrice = values[2];
-    g_bShadow = values[3];
-    g_bTop = values[4];
-    g_bRound = values[5];
-    g_bJapanese = values[6];
-}
-
-using OptionDlgTest = AppTest;
+protected:
+    // The options the clock runs with, which the dialog opens on.
+    void SetOptions(const std::array<int, 7>& values)
+    {
+        DisplayOptions o;
+        bool* const aFlags[] = {&o.bDate, &o.bDigital, &o.bPrice, &o.bShadow, &o.bTop, &o.bRound, &o.bJapanese};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            *aFlags[i] = values[i] != 0;
+        State().state.options.Set(o);
+    }
+    const DisplayOptions& Options() { return State().state.options.Values(); }
+};
 
 TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
 {
-    SetGlobals({1, 0, 1, 0, 1, 0, 0});
-    COptionDlg dlg;
+    SetOptions({1, 0, 1, 0, 1, 0, 0});
+    const auto pDlg = NewOptionDlg();
+    COptionDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Option"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(1099)->text(), QStringLiteral("Option Settings"));
-        EXPECT_TRUE(dlg.DlgItem<QLabel>(1099)->font().bold());
-        int nPreviousBottom = dlg.DlgItemRect(1098).bottom();
+        EXPECT_EQ(dlg.DlgItem<QLabel>(COptionDlg::IDC_TITLE)->text(), QStringLiteral("Option Settings"));
+        EXPECT_TRUE(dlg.DlgItem<QLabel>(COptionDlg::IDC_TITLE)->font().bold());
+        int nPreviousBottom = dlg.DlgItemRect(COptionDlg::IDC_TITLE_FRAME).bottom();
         for (const Option& option : kOptions) {
             const QCheckBox* pBox = CheckBox(dlg, option.nId);
             EXPECT_EQ(pBox->text(), QString::fromLatin1(option.pszText));
             EXPECT_TRUE(pBox->isVisible()) << option.nId;
             EXPECT_TRUE(pBox->isEnabled()) << option.nId;
-            EXPECT_EQ(pBox->isChecked(), *option.pGlobal != 0) << option.nId;
+            EXPECT_EQ(pBox->isChecked(), Options().*option.pOption) << option.nId;
             EXPECT_GT(pBox->geometry().top(), nPreviousBottom) << option.nId;
             nPreviousBottom = pBox->geometry().bottom();
 
@@ -109,8 +112,9 @@ TEST_F(OptionDlgTest, OkTakesEveryClickedBoxIntoTheDialogsValues)
 {
     for (const std::array<int, 7>& start : {std::array {0, 0, 0, 0, 0, 0, 0}, std::array {1, 1, 1, 1, 1, 0, 0}}) {
         for (const Option& option : kOptions) {
-            SetGlobals(start);
-            COptionDlg dlg;
+            SetOptions(start);
+            const auto pDlg = NewOptionDlg();
+        COptionDlg& dlg = *pDlg;
             EXPECT_EQ(Values(dlg), start);
             const int nResult = RunModal(dlg, [&] {
                 ClickBox(dlg, option.nId);
@@ -129,8 +133,9 @@ TEST_F(OptionDlgTest, CancelAndEscapeLeaveTheValuesAsConstructed)
 {
     const std::array start {1, 0, 1, 0, 1, 0, 0};
     for (const bool bEscape : {false, true}) {
-        SetGlobals(start);
-        COptionDlg dlg;
+        SetOptions(start);
+        const auto pDlg = NewOptionDlg();
+        COptionDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
             for (const Option& option : kOptions)
                 ClickBox(dlg, option.nId);
@@ -141,14 +146,15 @@ TEST_F(OptionDlgTest, CancelAndEscapeLeaveTheValuesAsConstructed)
         });
         EXPECT_EQ(nResult, IDCANCEL);
         EXPECT_EQ(Values(dlg), start);
-        EXPECT_EQ((std::array {g_bDate, g_bDigital, g_bPrice, g_bShadow, g_bTop, g_bRound, g_bJapanese}), start);
+        EXPECT_EQ(Values(Options()), start);
     }
 }
 
 TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
 {
-    SetGlobals({0, 1, 0, 0, 0, 1, 0});
-    COptionDlg dlg;
+    SetOptions({0, 1, 0, 0, 0, 1, 0});
+    const auto pDlg = NewOptionDlg();
+    COptionDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         // Opened with the round window: greyed, marks as they were.
         EXPECT_FALSE(CheckBox(dlg, kDigital)->isEnabled());
@@ -175,14 +181,15 @@ TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
 TEST_F(OptionDlgTest, TheJapaneseOptionIsNeverVisibleAndStaysOff)
 {
     for (const int nButton : {IDOK, IDCANCEL}) {
-        SetGlobals({0, 0, 0, 0, 0, 0, 0});
-        COptionDlg dlg;
+        SetOptions({0, 0, 0, 0, 0, 0, 0});
+        const auto pDlg = NewOptionDlg();
+        COptionDlg& dlg = *pDlg;
         RunModal(dlg, [&] {
             EXPECT_FALSE(CheckBox(dlg, kJapanese)->isVisible());
             EXPECT_FALSE(CheckBox(dlg, kJapanese)->isChecked());
             ClickButton(dlg, nButton);
         });
-        EXPECT_EQ(dlg.m_bJapanese, 0);
+        EXPECT_FALSE(dlg.Options().bJapanese);
     }
 }
 

@@ -18,39 +18,42 @@
 
 namespace {
 
-// Box id and topping slot, in the order the dialog lists them.
+// The topping slots of the boxes, in the order the dialog lists them.
 struct Box
 {
-    int nId;
     int nSlot;
     const char* pszCaption;
+    int Id() const { return COrderDlg::BoxOfSlot(nSlot); }
 };
 
+// The box of a topping slot.
+int BoxOf(int nSlot) { return COrderDlg::BoxOfSlot(nSlot); }
+
 constexpr Box kBoxes[] = {
-    {2010, 10, "Pineapple       $1.25"},
-    {2002, 2, "Mushroom        $1.25"},
-    {2001, 1, "Green Pepper    $1.25"},
-    {2003, 3, "Black Olive     $1.25"},
-    {2008, 8, "Corn            $1.25"},
-    {2004, 4, "Onion           $1.25"},
-    {2012, 12, "Roma Tomato     $1.25"},
-    {2005, 5, "Jalapeno        $1.25"},
-    {2014, 14, "Green Asparagus $1.25"},
-    {2017, 17, "Nasu            $1.25"},
-    {2023, 32, "Boiled Egg      $1.25"},
-    {2000, 0, "Pepperoni       $1.75"},
-    {2006, 6, "Italian Sausage $1.75"},
-    {2009, 9, "Ham             $1.75"},
-    {2007, 7, "Bacon           $1.75"},
-    {2011, 11, "Beef Bits       $1.75"},
-    {2019, 19, "Chicken         $1.75"},
-    {2013, 13, "Tuna Fish       $1.75"},
-    {2016, 16, "Shrimp          $1.75"},
-    {2015, 15, "Squid           $1.75"},
-    {2018, 18, "Anchovy         $1.75"},
-    {2020, 20, "Parsley         "},
-    {2021, 21, "Black Pepper    "},
-    {2022, 31, "Basil           "},
+    {10, "Pineapple       $1.25"},
+    {2, "Mushroom        $1.25"},
+    {1, "Green Pepper    $1.25"},
+    {3, "Black Olive     $1.25"},
+    {8, "Corn            $1.25"},
+    {4, "Onion           $1.25"},
+    {12, "Roma Tomato     $1.25"},
+    {5, "Jalapeno        $1.25"},
+    {14, "Green Asparagus $1.25"},
+    {17, "Nasu            $1.25"},
+    {32, "Boiled Egg      $1.25"},
+    {0, "Pepperoni       $1.75"},
+    {6, "Italian Sausage $1.75"},
+    {9, "Ham             $1.75"},
+    {7, "Bacon           $1.75"},
+    {11, "Beef Bits       $1.75"},
+    {19, "Chicken         $1.75"},
+    {13, "Tuna Fish       $1.75"},
+    {16, "Shrimp          $1.75"},
+    {15, "Squid           $1.75"},
+    {18, "Anchovy         $1.75"},
+    {20, "Parsley         "},
+    {21, "Black Pepper    "},
+    {31, "Basil           "},
 };
 
 QCheckBox* CheckBox(const COrderDlg& dlg, int nId) { return dlg.DlgItem<QCheckBox>(nId); }
@@ -63,11 +66,11 @@ void ClickBox(const COrderDlg& dlg, int nId)
 
 void ClickButton(const COrderDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
 
-std::array<int, kToppingCount> Flags(std::initializer_list<int> toppings)
+ToppingFlags Flags(std::initializer_list<int> toppings)
 {
-    std::array<int, kToppingCount> flags {};
+    ToppingFlags flags {};
     for (const int nSlot : toppings)
-        flags[static_cast<std::size_t>(nSlot)] = 1;
+        flags[static_cast<std::size_t>(nSlot)] = true;
     return flags;
 }
 
@@ -90,42 +93,45 @@ protected:
     {
         AppTest::SetUp();
         // Dominant Deluxe applied: its recipe is on the face.
-        g_nMenu = 0;
-        g_aTopping = Flags({0, 1, 2, 4, 6});
+        State().state.pizza.Set(MenuPizzaChoice(0));
     }
+
+    void SetToppings(const ToppingFlags& flags) { State().state.pizza.Set(MadeByOrderChoice(flags)); }
 
 };
 
 TEST_F(OrderDlgTest, EveryOfferedToppingHasItsCaptionAndTheBasePriceIsShown)
 {
-    COrderDlg dlg;
+    const auto pDlg = NewOrderDlg();
+    COrderDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Made-by-Order"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(1063)->text(), QStringLiteral("Plain Pizza $12.00"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(1062)->text(), QStringLiteral("Made-by-Order"));
-        EXPECT_TRUE(dlg.DlgItem<QLabel>(1062)->font().bold());
+        EXPECT_EQ(dlg.DlgItem<QLabel>(COrderDlg::IDC_PLAIN_PIZZA)->text(), QStringLiteral("Plain Pizza $12.00"));
+        EXPECT_EQ(dlg.DlgItem<QLabel>(COrderDlg::IDC_TITLE)->text(), QStringLiteral("Made-by-Order"));
+        EXPECT_TRUE(dlg.DlgItem<QLabel>(COrderDlg::IDC_TITLE)->font().bold());
         for (const Box& box : kBoxes) {
-            EXPECT_EQ(CheckBox(dlg, box.nId)->text(), QString::fromLatin1(box.pszCaption)) << box.nId;
-            EXPECT_TRUE(CheckBox(dlg, box.nId)->isVisible()) << box.nId;
-            EXPECT_TRUE(TextFits(CheckBox(dlg, box.nId))) << box.nId;
+            EXPECT_EQ(CheckBox(dlg, box.Id())->text(), QString::fromLatin1(box.pszCaption)) << box.Id();
+            EXPECT_TRUE(CheckBox(dlg, box.Id())->isVisible()) << box.Id();
+            EXPECT_TRUE(TextFits(CheckBox(dlg, box.Id()))) << box.Id();
         }
     });
 }
 
 TEST_F(OrderDlgTest, OpensWithTheToppingsOfThePizzaOnTheFace)
 {
-    const std::array<int, kToppingCount> faces[] = {
+    const ToppingFlags faces[] = {
         Flags({0, 1, 2, 4, 6}),       // Dominant Deluxe
         Flags({2, 4, 15, 16, 31}),    // Fisherman DX, with Basil in the bottom row
         Flags({10, 18, 20, 21, 32}),  // earlier picks of a made-by-order pizza
         Flags({}),
     };
     for (const auto& flags : faces) {
-        g_aTopping = flags;
-        COrderDlg dlg;
+        SetToppings(flags);
+        const auto pDlg = NewOrderDlg();
+        COrderDlg& dlg = *pDlg;
         RunModal(dlg, [&] {
             for (const Box& box : kBoxes)
-                EXPECT_EQ(CheckBox(dlg, box.nId)->isChecked(), flags[static_cast<std::size_t>(box.nSlot)] != 0) << box.nId;
+                EXPECT_EQ(CheckBox(dlg, box.Id())->isChecked(), flags[static_cast<std::size_t>(box.nSlot)]) << box.Id();
         });
         EXPECT_FALSE(dlg.m_bOrdered);
     }
@@ -133,69 +139,73 @@ TEST_F(OrderDlgTest, OpensWithTheToppingsOfThePizzaOnTheFace)
 
 TEST_F(OrderDlgTest, OkStoresTheCheckedToppingsAsAMadeByOrderPizza)
 {
-    COrderDlg dlg;
+    const auto pDlg = NewOrderDlg();
+    COrderDlg& dlg = *pDlg;
     const int nResult = RunModal(dlg, [&] {
-        ClickBox(dlg, 2000); // Pepperoni off
-        ClickBox(dlg, 2018); // Anchovy on
-        ClickBox(dlg, 2022); // Basil on
-        ClickBox(dlg, 2023); // Boiled Egg on
+        ClickBox(dlg, BoxOf(0)); // Pepperoni off
+        ClickBox(dlg, BoxOf(18)); // Anchovy on
+        ClickBox(dlg, BoxOf(31)); // Basil on
+        ClickBox(dlg, BoxOf(32)); // Boiled Egg on
         ClickButton(dlg, IDOK);
     });
     EXPECT_EQ(nResult, IDOK);
     EXPECT_TRUE(dlg.m_bOrdered);
-    EXPECT_EQ(g_nMenu, -1);
-    EXPECT_EQ(g_aTopping, Flags({1, 2, 4, 6, 18, 31, 32}));
+    EXPECT_EQ(dlg.Choice().nMenu, -1);
+    EXPECT_EQ(dlg.Choice().aTopping, Flags({1, 2, 4, 6, 18, 31, 32}));
     // 12.00 + 1.25 + 1.25 + 1.25 + 1.75 + 1.75 + 0 + 1.25
-    EXPECT_DOUBLE_EQ(GetOrderPrice(), 20.50);
+    EXPECT_DOUBLE_EQ(GetOrderPrice(dlg.Choice().aTopping), 20.50);
 }
 
 TEST_F(OrderDlgTest, OkWithoutChangesKeepsTheToppingsButLeavesTheMenu)
 {
-    COrderDlg dlg;
+    const auto pDlg = NewOrderDlg();
+    COrderDlg& dlg = *pDlg;
     RunModal(dlg, [&] { ClickButton(dlg, IDOK); });
     EXPECT_TRUE(dlg.m_bOrdered);
-    EXPECT_EQ(g_nMenu, -1);
-    EXPECT_EQ(g_aTopping, Flags({0, 1, 2, 4, 6}));
-    EXPECT_DOUBLE_EQ(GetOrderPrice(), 19.25);
+    EXPECT_EQ(dlg.Choice().nMenu, -1);
+    EXPECT_EQ(dlg.Choice().aTopping, Flags({0, 1, 2, 4, 6}));
+    EXPECT_DOUBLE_EQ(GetOrderPrice(dlg.Choice().aTopping), 19.25);
 }
 
 TEST_F(OrderDlgTest, OkWithNothingCheckedIsAPlainPizza)
 {
-    COrderDlg dlg;
+    const auto pDlg = NewOrderDlg();
+    COrderDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        for (const int nId : {2000, 2001, 2002, 2004, 2006})
-            ClickBox(dlg, nId);
+        for (const int nSlot : {0, 1, 2, 4, 6})
+            ClickBox(dlg, BoxOf(nSlot));
         ClickButton(dlg, IDOK);
     });
-    EXPECT_EQ(g_nMenu, -1);
-    EXPECT_EQ(g_aTopping, Flags({}));
-    EXPECT_DOUBLE_EQ(GetOrderPrice(), 12.00);
+    EXPECT_EQ(dlg.Choice().nMenu, -1);
+    EXPECT_EQ(dlg.Choice().aTopping, Flags({}));
+    EXPECT_DOUBLE_EQ(GetOrderPrice(dlg.Choice().aTopping), 12.00);
 }
 
 TEST_F(OrderDlgTest, FlagsOfToppingsTheDialogDoesNotOfferSurviveOk)
 {
-    g_aTopping = Flags({4, 22, 23, 27, 30});
-    COrderDlg dlg;
+    SetToppings(Flags({4, 22, 23, 27, 30}));
+    const auto pDlg = NewOrderDlg();
+    COrderDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        ClickBox(dlg, 2004);  // Onion off
-        ClickBox(dlg, 2019);  // Chicken on
+        ClickBox(dlg, BoxOf(4));  // Onion off
+        ClickBox(dlg, BoxOf(19));  // Chicken on
         ClickButton(dlg, IDOK);
     });
-    EXPECT_EQ(g_aTopping, Flags({19, 22, 23, 27, 30}));
+    EXPECT_EQ(dlg.Choice().aTopping, Flags({19, 22, 23, 27, 30}));
     // Shimeji (22) still counts; 23 to 30 have no price.
-    EXPECT_DOUBLE_EQ(GetOrderPrice(), 12.00 + 1.75 + 1.25);
+    EXPECT_DOUBLE_EQ(GetOrderPrice(dlg.Choice().aTopping), 12.00 + 1.75 + 1.25);
 }
 
 TEST_F(OrderDlgTest, CancelAndEscapeChangeNothing)
 {
-    g_nMenu = 7;
-    g_aTopping = Flags({1, 2, 4, 8, 12, 25});
-    const auto toppings = g_aTopping;
+    const ToppingFlags toppings = Flags({1, 2, 4, 8, 12, 25});
+    State().state.pizza.Set(PizzaChoice {7, toppings});
     for (const bool bEscape : {false, true}) {
-        COrderDlg dlg;
+        const auto pDlg = NewOrderDlg();
+        COrderDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
-            ClickBox(dlg, 2001);
-            ClickBox(dlg, 2015);
+            ClickBox(dlg, BoxOf(1));
+            ClickBox(dlg, BoxOf(15));
             if (bEscape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);
             else
@@ -204,8 +214,8 @@ TEST_F(OrderDlgTest, CancelAndEscapeChangeNothing)
         });
         EXPECT_EQ(nResult, IDCANCEL);
         EXPECT_FALSE(dlg.m_bOrdered);
-        EXPECT_EQ(g_nMenu, 7);
-        EXPECT_EQ(g_aTopping, toppings);
+        EXPECT_EQ(State().state.pizza.Choice().nMenu, 7);
+        EXPECT_EQ(State().state.pizza.Choice().aTopping, toppings);
     }
 }
 

@@ -57,7 +57,7 @@ protected:
 TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
 {
     m_clock.SetTime(1999, 12, 10, 7, 29, 59, 900);
-    OpenClock();
+    OpenAlarmClock();
     SetAlarm(0, Daily(7, 30));
     SetAlarm(1, Daily(7, 31));
     // A stream stopped by an earlier test leaves the server in its own time.
@@ -76,7 +76,7 @@ TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
     // sound of about a second still plays when the next alarm fires.
     for (int i = 0; i < 600; ++i)
         Tick();
-    ASSERT_EQ(g_nMinute, 31);
+    ASSERT_EQ(m_pClock->controller.Snapshot().Minute(), 31);
     EXPECT_TRUE(SoundPlayer::IsPlaying());
     QTRY_VERIFY_WITH_TIMEOUT(Streams().size() == 1 && Streams().front().split(QLatin1Char('\t')).front() != first.front(),
                              10000);
@@ -132,7 +132,7 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
     SoundPlayer::SetObserver([&requests](const SoundRequest& request) { requests.push_back(request); });
     const QString strPath = m_workDir.filePath(QStringLiteral("alarm.wav"));
     m_clock.SetTime(1999, 12, 10, 7, 29, 59, 900);
-    OpenClock();
+    OpenAlarmClock();
     int nMinute = 30;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
@@ -142,7 +142,7 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         file.close();
         SetAlarm(0, Daily(7, nMinute));
         requests.clear();
-        while (g_nMinute != nMinute)
+        while (m_pClock->controller.Snapshot().Minute() != nMinute)
             Tick();
         std::vector<SoundRequest> expected {SoundRequest {SoundRequest::Kind::File, strPath, 0}};
         if (!c.bPlaysFile)

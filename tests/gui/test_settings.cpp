@@ -5,7 +5,6 @@
 
 #include "app/core/settingstable.h"
 #include "alarm/core/alarm.h"
-#include "app/core/appstate.h"
 #include "menu/core/catalogue.h"
 #include "platform/dialogbase.h"
 #include "platform/settingsstore.h"
@@ -42,35 +41,50 @@ Ini DefaultIni()
     ini["POSITION"] = {{"Left", "0"}, {"Top", "0"}};
     ini["OPTION"] = {{"Date", "0"}, {"Digital", "0"}, {"Price", "1"}, {"Shadow", "1"},
                      {"Top", "0"}, {"Round", "0"}, {"Local", "0"}};
-    ini["ORDER"] = {{"Item", QString(33, QLatin1Char('0'))}, {"Menu", "0"}};
+    // Dominant Deluxe, the first pizza of the menu, with its recipe's toppings.
+    ini["ORDER"] = {{"Item", QStringLiteral("1110101") + QString(26, QLatin1Char('0'))}, {"Menu", "0"}};
     for (int i = 0; i < 32; ++i)
         ini[AlarmSection(i)] = DefaultAlarm();
     return ini;
 }
 
+// The seven display options as numbers, in a fixed order.
+std::array<int, 7> Values(const DisplayOptions& o)
+{
+    return {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound, o.bJapanese};
+}
+
 class SettingsTest : public AppTest
 {
 protected:
-    // Loads and saves the way the main window does at start and at the end,
-    // without the rest of its start.
+    // Loads and saves the way the clock does at start and at the end, without
+    // the rest of its start; each run on a store that reads the file afresh.
     QString LoadAndSave()
     {
-        CClockDlg dlg;
-        dlg.LoadSettings();
-        dlg.SaveSettings();
-        SettingsStore::ResetProfile(); // the next start reads the file afresh
+        Load();
+        m_pLoaded->settings.SaveAtClose(m_start);
         return ReadSettingsFile();
     }
 
     void Load()
     {
-        CClockDlg dlg;
-        dlg.LoadSettings();
-        m_nInterval = dlg.Interval();
-        m_nLeft = dlg.SavedPosition().x();
-        m_nTop = dlg.SavedPosition().y();
+        m_pLoaded = std::make_unique<TestState>();
+        m_start = m_pLoaded->settings.Load(m_pLoaded->Now());
+        m_nInterval = m_start.nInterval;
+        m_nLeft = m_start.topLeft.x();
+        m_nTop = m_start.topLeft.y();
     }
 
+    const DisplayOptions& Options() const { return m_pLoaded->state.options.Values(); }
+    AlarmTable& Table() { return m_pLoaded->Alarms(); }
+    const PizzaChoice& Pizza() const { return m_pLoaded->state.pizza.Choice(); }
+    std::array<int, 3> ChimeAndMenu()
+    {
+        return {Table().ChimeMode(), int {Table().ChimeReminder()}, Pizza().nMenu};
+    }
+
+    std::unique_ptr<TestState> m_pLoaded;
+    ClockSettings::WindowStart m_start;
     int m_nInterval = 0;
     int m_nLeft = 0;
     int m_nTop = 0;
@@ -80,15 +94,14 @@ TEST_F(SettingsTest, FirstStartTakesTheDefaultsAndWritesThemAll)
 {
     Load();
     EXPECT_EQ((std::array {m_nInterval, m_nLeft, m_nTop}), (std::array {100, 0, 0}));
-    EXPECT_EQ((std::array {g_bDate, g_bDigital, g_bPrice, g_bShadow, g_bTop, g_bRound, g_bJapanese}),
-              (std::array {0, 0, 1, 1, 0, 0, 0}));
-    EXPECT_EQ((std::array {g_nChime, g_bChimeReminder, g_nMenu}), (std::array {0, 0, 0}));
-    EXPECT_EQ(g_aTopping, (std::array<int, kToppingCount> {}));
-    for (const CAlarm& alarm : g_aAlarm) {
+    EXPECT_EQ(Values(Options()), (std::array {0, 0, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(ChimeAndMenu(), (std::array {0, 0, 0}));
+    EXPECT_EQ(Pizza().aTopping, MenuPizzaChoice(0).aTopping);
+    for (const CAlarm& alarm : Table().Alarms()) {
         std::string line;
         alarm.FormatLine(line);
         EXPECT_EQ(line, "  | ");
-        EXPECT_EQ((std::array {alarm.Enabled, alarm.Frequency, int {alarm.Hour}, int {alarm.Minute}, int {alarm.Month},
+        EXPECT_EQ((std::array {int {alarm.Enabled}, alarm.Frequency, int {alarm.Hour}, int {alarm.Minute}, int {alarm.Month},
                                int {alarm.Day}, int {alarm.Year}}),
                   (std::array {0, 0, 0, 0, 1, 1, 1900}));
     }
@@ -128,43 +141,46 @@ TEST_F(SettingsTest, EveryKeyChangedSurvivesTheRoundTrip)
 
     Load();
     EXPECT_EQ((std::array {m_nInterval, m_nLeft, m_nTop}), (std::array {250, -40, 310}));
-    EXPECT_EQ((std::array {g_bDate, g_bDigital, g_bPrice, g_bShadow, g_bTop, g_bRound}), (std::array {1, 1, 0, 0, 1, 1}));
-    EXPECT_EQ((std::array {g_nChime, g_bChimeReminder, g_nMenu}), (std::array {2, 1, -1}));
-    EXPECT_EQ(g_aTopping[0], 1);
-    EXPECT_EQ(g_aTopping[1], 0);
-    EXPECT_EQ(g_aTopping[32], 1);
+    EXPECT_EQ(Values(Options()), (std::array {1, 1, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(ChimeAndMenu(), (std::array {2, 1, -1}));
+    EXPECT_TRUE(Pizza().aTopping[0]);
+    EXPECT_FALSE(Pizza().aTopping[1]);
+    EXPECT_TRUE(Pizza().aTopping[32]);
     std::string line;
-    g_aAlarm[7].FormatLine(line);
+    Table().Alarms()[7].FormatLine(line);
     EXPECT_EQ(line, "E | Reminder 7 お茶 - Thursday's 07:49");
-    g_aAlarm[10].FormatLine(line);
+    Table().Alarms()[10].FormatLine(line);
     EXPECT_EQ(line, "  | Reminder 10 お茶");
-    EXPECT_EQ(g_aAlarm[31].SoundFile, "/home/me/sounds/alarm31.wav");
+    EXPECT_EQ(Table().Alarms()[31].SoundFile, "/home/me/sounds/alarm31.wav");
 
     EXPECT_EQ(ReadIni(LoadAndSave()), expected);
     // A second round changes nothing.
     EXPECT_EQ(ReadIni(LoadAndSave()), expected);
 }
 
-TEST_F(SettingsTest, GlobalsChangedDuringARunAreWritten)
+TEST_F(SettingsTest, StateChangedDuringARunIsWritten)
 {
     Load();
-    g_bDigital = 1;
-    g_bPrice = 0;
-    g_nMenu = 27;
-    g_aTopping.fill(0);
-    g_aTopping[12] = 1;
-    g_aTopping[31] = 1;
-    g_nChime = 3; // not written: the chime dialog writes it on its own
+    ClockState& state = m_pLoaded->state;
+    DisplayOptions options = state.options.Values();
+    options.bDigital = true;
+    options.bPrice = false;
+    state.options.Set(options);
+    ToppingFlags toppings {};
+    toppings[12] = true;
+    toppings[31] = true;
+    state.pizza.Set(PizzaChoice {27, toppings});
+    state.alarms.SetChimes(3, false); // not written: the chime dialog writes it on its own
     AlarmSettings settings;
     settings.Frequency = kFreqWeekdays;
     settings.Hour = 6;
     settings.Minute = 45;
     settings.Reminder = "Up";
-    g_aAlarm[30].SetSettings(settings);
-    g_aAlarm[30].Enabled = 1;
-    CClockDlg dlg;
-    dlg.SetSavedPosition(QPoint(12, 34));
-    dlg.SaveSettings();
+    CAlarm alarm;
+    alarm.SetSettings(settings);
+    alarm.Enabled = true;
+    state.alarms.SetAlarm(30, alarm);
+    m_pLoaded->settings.SaveAtClose({QPoint(12, 34), 100});
 
     Ini expected = DefaultIni();
     expected["OPTION"]["Digital"] = "1";
@@ -286,10 +302,10 @@ TEST_F(SettingsTest, AlarmFieldsOutOfRangeLoadClampedAndAreWrittenBackThatWay)
 {
     WriteSettingsFile("[ALARM02]\nEnabled=1\nFreq=0\nHour=24\nMinute=61\nMonth=13\nDay=32\nYear=2027\n");
     Load();
-    const CAlarm& alarm = g_aAlarm[2];
+    const CAlarm& alarm = Table().Alarms()[2];
     EXPECT_EQ((std::array {int {alarm.Hour}, int {alarm.Minute}, int {alarm.Month}, int {alarm.Day}, int {alarm.Year}}),
               (std::array {0, 0, 1, 1, 2027}));
-    EXPECT_EQ(alarm.Fired, 0);
+    EXPECT_FALSE(alarm.Fired);
     const Ini written = ReadIni(LoadAndSave());
     EXPECT_EQ(written.value("ALARM02"), (Section {{"Enabled", "1"}, {"Freq", "0"}, {"Hour", "0"}, {"Minute", "0"},
                                                   {"Month", "1"}, {"Day", "1"}, {"Year", "2027"}, {"Rem", ""},
@@ -304,7 +320,7 @@ TEST_F(SettingsTest, ChimeModeIsClampedOnLoad)
     for (const auto& c : cases) {
         WriteSettingsFile(QByteArray("[CHIME]\nWhen=") + c.pszWhen + "\nRem=0\n");
         const Ini written = ReadIni(LoadAndSave());
-        EXPECT_EQ(g_nChime, c.nChime) << c.pszWhen;
+        EXPECT_EQ(Table().ChimeMode(), c.nChime) << c.pszWhen;
         EXPECT_EQ(written.value("CHIME").value("When"), c.pszWhen) << "the closing clock leaves CHIME alone";
     }
 }
@@ -324,10 +340,10 @@ TEST_F(SettingsTest, StoredMenuChoiceFollowsTheRulesOfTheStartMoment)
     for (const auto& c : cases) {
         FakeClock::Set(c.y, c.mo, c.d, c.h, 10, 0);
         WriteSettingsFile(QByteArray("[ORDER]\nMenu=") + c.pszMenu + "\n");
-        CClockDlg dlg;
-        ASSERT_TRUE(dlg.InitDialog());
-        EXPECT_EQ(g_nMenu, c.nMenu) << c.pszMenu << " on the " << c.d << " at " << c.h;
-        dlg.EndDialog(IDCANCEL);
+        RunningClock& clock = NewClock();
+        ASSERT_TRUE(clock.window.InitDialog());
+        EXPECT_EQ(clock.state.pizza.Choice().nMenu, c.nMenu) << c.pszMenu << " on the " << c.d << " at " << c.h;
+        CloseClock();
     }
 }
 
@@ -365,14 +381,15 @@ TEST_F(SettingsTest, UnwritableFolderNeitherCrashesNorHangs)
     }
     SettingsStore::SetFolder(blocker);
     {
-        CClockDlg dlg;
-        ASSERT_TRUE(dlg.InitDialog());
-        EXPECT_EQ(g_bPrice, 1);
-        g_bDigital = 1;
-        dlg.EndDialog(IDCANCEL);
+        RunningClock& clock = NewClock();
+        ASSERT_TRUE(clock.window.InitDialog());
+        EXPECT_TRUE(clock.state.options.Values().bPrice);
+        DisplayOptions options = clock.state.options.Values();
+        options.bDigital = true;
+        clock.state.options.Set(options);
+        CloseClock();
     }
-    SettingsStore::ResetProfile();
-    EXPECT_FALSE(QFileInfo::exists(SettingsStore::Profile().FileName()));
+    EXPECT_FALSE(QFileInfo::exists(SettingsStore::ProfilePath()));
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("x"));
@@ -382,7 +399,7 @@ TEST_F(SettingsTest, TheWindowsPositionIsWrittenWhenTheClockEnds)
 {
     WriteSettingsFile("[POSITION]\nLeft=40\nTop=30\n");
     {
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         ASSERT_TRUE(dlg.InitDialog());
         EXPECT_EQ((std::array {dlg.SavedPosition().x(), dlg.SavedPosition().y()}), (std::array {40, 30}));
         dlg.show();
@@ -403,10 +420,11 @@ TEST_F(SettingsTest, AlarmSectionsAreWrittenOnTheirOwn)
     settings.Hour = 21;
     settings.Minute = 15;
     settings.Reminder = "Bins";
-    g_aAlarm[0].SetSettings(settings);
-    g_aAlarm[0].Enabled = 1;
-    SaveAlarmSections(SettingsStore::Profile(), g_aAlarm);
-    SettingsStore::Profile().Flush();
+    CAlarm alarm;
+    alarm.SetSettings(settings);
+    alarm.Enabled = true;
+    State().state.alarms.SetAlarm(0, alarm);
+    EXPECT_TRUE(State().settings.SaveAlarms());
     const Ini written = ReadIni(ReadSettingsFile());
     Ini expected;
     expected["TIMER"] = {{"Interval", "150"}};

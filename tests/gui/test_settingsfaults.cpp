@@ -7,7 +7,6 @@
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
 #include "alarm/core/alarm.h"
-#include "app/core/appstate.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 #include "ui/clockdlg.h"
@@ -144,7 +143,6 @@ protected:
     enum class Thing { Fifo, Folder, CompanyIsAFile };
     void Put(Thing thing)
     {
-        SettingsStore::ResetProfile();
         switch (thing) {
         case Thing::Fifo:
             ASSERT_TRUE(QDir().mkpath(m_strFolder));
@@ -195,19 +193,21 @@ TEST_F(SettingsFaultTest, NoRegularFileAtThePathStartsWithTheDefaults)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("[OPTION]\nDigital=1\nPrice=0\n");
         }
-        // Not the defaults yet, so that loading them shows.
-        g_bPrice = 0;
-        g_bDigital = 1;
-        g_nChime = 3;
-
         FifoWatchdog watchdog(m_strPath);
-        CClockDlg dlg;
-        ASSERT_TRUE(dlg.InitDialog());
+        RunningClock& clock = NewClock();
+        // Not the defaults yet, so that loading them shows.
+        DisplayOptions options;
+        options.bDigital = true;
+        clock.state.options.Set(options);
+        clock.state.alarms.SetChimes(3, false);
+        ASSERT_TRUE(clock.window.InitDialog());
         ASSERT_FALSE(watchdog.Stop()) << "the start blocked on the settings path";
-        EXPECT_EQ((std::array {g_bPrice, g_bDigital, g_nChime, dlg.Interval()}), (std::array {1, 0, 0, 100}));
+        EXPECT_EQ((std::array {int {clock.state.options.Values().bPrice}, int {clock.state.options.Values().bDigital},
+                               clock.state.alarms.Table().ChimeMode(), clock.controller.Interval()}),
+                  (std::array {1, 0, 0, 100}));
 
         StderrCapture capture;
-        dlg.EndDialog(IDCANCEL);
+        CloseClock();
         const QStringList failures = SaveFailureLines(capture.Lines());
         if (c.bReplacedOnSave) {
             EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
@@ -229,14 +229,13 @@ TEST_F(SettingsFaultTest, NoRegularFileAtThePathStartsWithTheDefaults)
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_EQ(file.readAll(), QByteArray("[OPTION]\nDigital=1\nPrice=0\n"));
         }
-        SettingsStore::ResetProfile();
     }
 }
 
 TEST_F(SettingsFaultTest, TheClosingClockThatCannotSavePrintsOneLine)
 {
     Put(Thing::CompanyIsAFile);
-    CClockDlg dlg;
+    CClockDlg& dlg = NewClock().window;
     ASSERT_TRUE(dlg.InitDialog());
     StderrCapture capture;
     dlg.EndDialog(IDCANCEL);
@@ -264,55 +263,56 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkWarnsAndKeepsTheValues)
         QDir(m_strFolder).removeRecursively();
         QFile::remove(m_strFolder);
         Put(f.thing);
-        for (CAlarm& alarm : g_aAlarm)
-            alarm = CAlarm();
-        g_nChime = 0;
-        g_bChimeReminder = 0;
+        TestState& state = NewState();
+        AlarmTable& table = state.Alarms();
         m_warnings.clear();
 
         // The alarm dialog: line 4 becomes a daily 07:30 alarm.
         {
-            CAlarmDlg dlg;
+            const auto pDlg = NewAlarmDlg();
+            CAlarmDlg& dlg = *pDlg;
             const int nResult = RunModal(dlg, [&] {
-                auto* pList = dlg.DlgItem<QListWidget>(1500);
+                auto* pList = dlg.DlgItem<QListWidget>(CAlarmDlg::IDC_ALARM_LIST);
                 pList->setCurrentRow(4);
-                dlg.DlgItem<QComboBox>(1037)->setCurrentIndex(kFreqDaily);
-                dlg.DlgItem<QLineEdit>(1013)->setText(QStringLiteral("7"));
-                dlg.DlgItem<QLineEdit>(1016)->setText(QStringLiteral("30"));
-                dlg.DlgItem<QLineEdit>(1039)->setText(QStringLiteral("Tea"));
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1046), Qt::LeftButton);
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1002), Qt::LeftButton);
+                dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY)->setCurrentIndex(kFreqDaily);
+                dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR)->setText(QStringLiteral("7"));
+                dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_MINUTE)->setText(QStringLiteral("30"));
+                dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_REMINDER)->setText(QStringLiteral("Tea"));
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CAlarmDlg::IDC_ENABLE), Qt::LeftButton);
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CAlarmDlg::IDC_SAVE), Qt::LeftButton);
             });
             EXPECT_EQ(nResult, IDOK) << "OK still closes the dialog";
         }
         EXPECT_EQ(m_warnings, warning);
-        EXPECT_EQ(g_aAlarm[4].Enabled, 1);
-        EXPECT_EQ(g_aAlarm[4].TimeText(), "Daily 07:30");
+        EXPECT_TRUE(table.Alarms()[4].Enabled);
+        EXPECT_EQ(table.Alarms()[4].TimeText(), "Daily 07:30");
 
         // The chime dialog: every 30 minutes, with the reminder.
         m_warnings.clear();
         {
-            CChimeDlg dlg;
+            const auto pDlg = NewChimeDlg();
+            CChimeDlg& dlg = *pDlg;
             const int nResult = RunModal(dlg, [&] {
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1902), Qt::LeftButton);
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(1049), Qt::LeftButton);
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CChimeDlg::IDC_NO_CHIMES + 2), Qt::LeftButton);
+                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CChimeDlg::IDC_REMINDER), Qt::LeftButton);
                 QTest::mouseClick(dlg.DlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
             });
             EXPECT_EQ(nResult, IDOK);
         }
         EXPECT_EQ(m_warnings, warning);
-        EXPECT_EQ((std::array {g_nChime, g_bChimeReminder}), (std::array {2, 1}));
-        EXPECT_EQ((std::array {g_aChime[0].Enabled, g_aChime[1].Enabled, g_aChime[2].Enabled}), (std::array {1, 1, 0}));
+        EXPECT_EQ((std::array {table.ChimeMode(), int {table.ChimeReminder()}}), (std::array {2, 1}));
+        const auto chimes = table.Chimes();
+        EXPECT_EQ((std::array {int {chimes[0].Enabled}, int {chimes[1].Enabled}, int {chimes[2].Enabled}}),
+                  (std::array {1, 1, 0}));
 
         // The way clears: the next save writes what the failed ones kept.
         QFile::remove(m_strFolder);
         QDir(m_strPath).removeRecursively();
-        EXPECT_TRUE(SettingsStore::Profile().Flush());
+        EXPECT_TRUE(state.store.Flush());
         const IniMap written = ParseIni(ReadSettingsFile());
         EXPECT_EQ(written.value(QStringLiteral("ALARM04")).value(QStringLiteral("Rem")), QStringLiteral("Tea"));
         EXPECT_EQ(written.value(QStringLiteral("CHIME")),
                   (IniSection {{QStringLiteral("When"), QStringLiteral("2")}, {QStringLiteral("Rem"), QStringLiteral("1")}}));
-        SettingsStore::ResetProfile();
     }
 }
 
@@ -325,7 +325,7 @@ namespace {
 TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
 {
     Put(Thing::CompanyIsAFile);
-    CClockDlg dlg;
+    CClockDlg& dlg = NewClock().window;
     ASSERT_TRUE(dlg.InitDialog());
     m_warnings.clear();
     QTimer::singleShot(0, [] {
@@ -333,7 +333,7 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
         ASSERT_NE(pOption, nullptr);
         QTest::mouseClick(pOption->DlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
     });
-    dlg.OnCommand(32775);
+    dlg.Actions().pOption->trigger();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});
     StderrCapture capture;
     dlg.EndDialog(IDCANCEL);

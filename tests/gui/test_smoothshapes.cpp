@@ -26,12 +26,13 @@ TEST(ScaledRegion, HoldsExactlyThePixelsOfTheRectangles)
         {{0, 0, 5, 5}, {50, 50, 60, 60}},      // apart
         {{3, 3, 3, 9}, {4, 4, 8, 8}},          // an empty one beside
     };
-    SeedRand(5);
+    RandomGenerator generator;
+    generator.Seed(5);
     for (int n = 0; n < 20; ++n) {
         std::vector<Rect> random;
         for (int k = 0; k < 40; ++k) {
-            const int x = Rand() % 90, y = Rand() % 90;
-            random.push_back(Rect {x, y, x + 1 + Rand() % 20, y + 1 + Rand() % 20});
+            const int x = generator.Next() % 90, y = generator.Next() % 90;
+            random.push_back(Rect {x, y, x + 1 + generator.Next() % 20, y + 1 + generator.Next() % 20});
         }
         sets.push_back(random);
     }

@@ -3,7 +3,6 @@
 // dragged, and a step of the wall clock followed at the next wake-up.
 #include "alarmclock.h"
 
-#include "app/core/appstate.h"
 #include "app/core/snapshot.h"
 #include "app/core/tickschedule.h"
 #include "face/core/handgeometry.h"
@@ -23,22 +22,20 @@ protected:
     CClockDlg& OpenRunningClock(int nHour, int nMinute, int nSecond, int nMillisecond)
     {
         m_clock.SetTime(2026, 12, 16, nHour, nMinute, nSecond, nMillisecond);
-        m_pDlg = std::make_unique<CClockDlg>();
+        m_pClock = &NewClock();
+        m_pDlg = &m_pClock->window;
         EXPECT_TRUE(m_pDlg->InitDialog());
-        ClearAlarms();
-        g_nChime = 0;
-        EnableChimes();
         return *m_pDlg;
     }
 
     // A wake-up after the armed delay, as the timer would deliver it.
     void WakeUp()
     {
-        m_clock.Advance(m_pDlg->TimerPeriod(CClockDlg::kTimerClock));
-        m_pDlg->OnTimer(CClockDlg::kTimerClock);
+        m_clock.Advance(Armed());
+        m_pClock->controller.Tick();
     }
 
-    int Armed() const { return m_pDlg->TimerPeriod(CClockDlg::kTimerClock); }
+    int Armed() const { return m_pClock->controller.ArmedDelay(); }
 };
 
 TEST_F(TickScheduleTest, AtRestEachWakeUpIsJustAfterTheNextSecond)
@@ -51,14 +48,14 @@ TEST_F(TickScheduleTest, AtRestEachWakeUpIsJustAfterTheNextSecond)
         EXPECT_EQ(Armed(), 1000) << "wake-up " << i;
     }
     // One face update and one check pass per wake-up, each on a new second.
-    EXPECT_EQ(dlg.Counters().nTicks, 5);
-    EXPECT_EQ(dlg.Counters().nSecondChanges, 5);
-    EXPECT_EQ(g_nSecond, 5);
+    EXPECT_EQ(m_pClock->controller.Counters().nTicks, 5);
+    EXPECT_EQ(m_pClock->controller.Counters().nSecondChanges, 5);
+    EXPECT_EQ(m_pClock->controller.Snapshot().Second(), 5);
     // A wake-up that comes early finds the old second and aims at the new one.
     m_clock.SetTime(2026, 12, 16, 10, 0, 5, 999);
-    dlg.OnTimer(CClockDlg::kTimerClock);
+    m_pClock->controller.Tick();
     EXPECT_EQ(Armed(), 1 + kSecondMargin);
-    EXPECT_EQ(dlg.Counters().nSecondChanges, 5);
+    EXPECT_EQ(m_pClock->controller.Counters().nSecondChanges, 5);
 }
 
 TEST_F(TickScheduleTest, ARingTicksSixteenTimesAtTheIntervalAndThenTheClockRests)
@@ -66,15 +63,15 @@ TEST_F(TickScheduleTest, ARingTicksSixteenTimesAtTheIntervalAndThenTheClockRests
     CClockDlg& dlg = OpenRunningClock(7, 29, 59, 500);
     SetAlarm(0, Daily(7, 30));
     WakeUp(); // 07:30:00.002: the alarm fires and its ring starts
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 1500);
     EXPECT_EQ(Armed(), 100);
     std::string strBlink;
     int nTicks = 1;
-    while (dlg.Indicator().AlarmRing() > 0) {
+    while (m_pClock->controller.Ring(RingKind::Alarm) > 0) {
         ASSERT_EQ(Armed(), 100) << "tick " << nTicks;
         WakeUp();
         ++nTicks;
-        strBlink += dlg.Indicator(1060)->pixmap().toImage() == dlg.Indicator().OffBitmap().toImage() ? '.' : '#';
+        strBlink += dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->pixmap().toImage() == dlg.Indicator().OffBitmap().toImage() ? '.' : '#';
     }
     EXPECT_EQ(nTicks, 16);
     EXPECT_NE(strBlink.find('.'), std::string::npos) << "the icon blinks: " << strBlink;
@@ -89,8 +86,9 @@ TEST_F(TickScheduleTest, ARingTicksSixteenTimesAtTheIntervalAndThenTheClockRests
 TEST_F(TickScheduleTest, ADragOfTheRoundWindowTicksAtTheIntervalUntilRelease)
 {
     CClockDlg& dlg = OpenRunningClock(10, 0, 0, 0);
-    g_bRound = 1;
-    dlg.ApplyWindowOptions(1);
+    DisplayOptions round = m_pClock->state.options.Values();
+    round.bRound = true;
+    m_pClock->state.options.Set(round);
     EXPECT_EQ(Armed(), 1000 + kSecondMargin);
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_TRUE(dlg.IsDragging());
@@ -108,17 +106,17 @@ TEST_F(TickScheduleTest, AStepOfTheWallClockIsFollowedAtTheNextWakeUp)
     SetAlarm(3, Daily(10, 5));
     // Forward: the clock is set five minutes ahead between two wake-ups.
     m_clock.SetTime(2026, 12, 16, 10, 5, 0, 600);
-    dlg.OnTimer(CClockDlg::kTimerClock);
-    EXPECT_EQ(g_aHand[kMinuteHand][1], HandEnds(10, 5, 0)[kMinuteHand]) << "the face shows the new time";
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 1500) << "the check pass saw 10:05";
+    m_pClock->controller.Tick();
+    EXPECT_EQ(dlg.Face().Hands()[kMinuteHand][1], HandEnds(10, 5, 0)[kMinuteHand]) << "the face shows the new time";
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 1500) << "the check pass saw 10:05";
     EXPECT_EQ(Armed(), 100);
     // Backward, at rest: an hour back.
     for (int i = 0; i < 16; ++i)
         WakeUp();
-    EXPECT_EQ(dlg.Indicator().AlarmRing(), 0);
+    EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
     m_clock.SetTime(2026, 12, 16, 9, 5, 0, 250);
-    dlg.OnTimer(CClockDlg::kTimerClock);
-    EXPECT_EQ(g_aHand[kHourHand][1], HandEnds(9, 5, 0)[kHourHand]);
+    m_pClock->controller.Tick();
+    EXPECT_EQ(dlg.Face().Hands()[kHourHand][1], HandEnds(9, 5, 0)[kHourHand]);
     EXPECT_EQ(Armed(), 750 + kSecondMargin);
 }
 

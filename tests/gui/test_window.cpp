@@ -2,13 +2,13 @@
 // drag, popup menu, commands and help, on the offscreen platform.
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
 #include "app/core/snapshot.h"
 #include "app/platformchoice.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
 #include "platform/helpviewer.h"
 #include "ui/clockdlg.h"
+#include "ui/optiondlg.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,47 +25,51 @@
 
 namespace {
 
-// One menu item as the user sees it: a command's id and text, a popup's text
-// (id 0, its items follow indented), or a separator ("-").
+// One menu item as the user sees it: a command's action name and text, a
+// popup's text (no name, its items follow indented), or a separator ("-").
 struct Item
 {
     int nDepth;
-    int nId;
+    QString name;
     QString text;
     bool operator==(const Item&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& os, const Item& item)
 {
-    return os << std::string(static_cast<std::size_t>(item.nDepth) * 2, ' ') << item.nId << " " << item.text.toStdString();
+    return os << std::string(static_cast<std::size_t>(item.nDepth) * 2, ' ') << item.name.toStdString() << " "
+              << item.text.toStdString();
 }
 
 void Collect(const QList<QAction*>& actions, int nDepth, QList<Item>& items)
 {
     for (QAction* pAction : actions) {
         if (pAction->isSeparator()) {
-            items.append({nDepth, 0, QStringLiteral("-")});
+            items.append({nDepth, {}, QStringLiteral("-")});
         } else if (pAction->menu()) {
-            items.append({nDepth, 0, pAction->text()});
+            items.append({nDepth, {}, pAction->text()});
             Collect(pAction->menu()->actions(), nDepth + 1, items);
         } else {
-            items.append({nDepth, pAction->data().toInt(), pAction->text()});
+            items.append({nDepth, pAction->objectName(), pAction->text()});
         }
     }
 }
 
-QAction* FindAction(const QList<QAction*>& actions, int nId)
+// The action in a menu's items (or their popups), null when it is not there.
+QAction* FindAction(const QList<QAction*>& actions, const QAction* pWanted)
 {
     for (QAction* pAction : actions) {
         if (pAction->menu()) {
-            if (QAction* pFound = FindAction(pAction->menu()->actions(), nId))
+            if (QAction* pFound = FindAction(pAction->menu()->actions(), pWanted))
                 return pFound;
-        } else if (!pAction->isSeparator() && pAction->data().toInt() == nId) {
+        } else if (pAction == pWanted) {
             return pAction;
         }
     }
     return nullptr;
 }
+
+using Command = QAction* ClockActions::*;
 
 // Runs `act` on the first modal dialog other than the clock that opens while
 // the watcher lives, from inside that dialog's own loop.
@@ -118,12 +122,20 @@ protected:
 
     void Stop(CClockDlg& dlg) { dlg.EndDialog(IDCANCEL); }
 
+    // Changes one option the clock runs with, as a confirmed option dialog does.
+    static void SetOption(RunningClock& clock, bool DisplayOptions::*pOption, int bOn)
+    {
+        DisplayOptions options = clock.state.options.Values();
+        options.*pOption = bOn != 0;
+        clock.state.options.Set(options);
+    }
+
 
     // Runs a command as the user would pick it from the menu bar or the popup
     // menu, and tells what it did: the caption of the modal dialog it opened
     // (closed again with Escape), the warnings it showed, whether the help
     // window opened and whether the clock closed.
-    std::string Observe(CClockDlg& dlg, int nId, bool bFromPopup)
+    std::string Observe(CClockDlg& dlg, Command command, bool bFromPopup)
     {
         QString opened;
         ModalWatcher closer(&dlg, [&](QWidget* pModal) {
@@ -132,16 +144,17 @@ protected:
         });
         m_warnings.clear();
         const bool bVisibleBefore = dlg.isVisible();
+        QAction* const pCommand = dlg.Actions().*command;
         if (bFromPopup) {
             std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
-            QAction* pAction = FindAction(pPopup->actions(), nId);
+            QAction* pAction = FindAction(pPopup->actions(), pCommand);
             if (!pAction)
-                return "no item " + std::to_string(nId);
+                return "no item " + pCommand->objectName().toStdString();
             pAction->trigger();
         } else {
-            QAction* pAction = FindAction(dlg.MenuBar()->actions(), nId);
+            QAction* pAction = FindAction(dlg.MenuBar()->actions(), pCommand);
             if (!pAction)
-                return "no item " + std::to_string(nId);
+                return "no item " + pCommand->objectName().toStdString();
             pAction->trigger();
         }
         QCoreApplication::processEvents(); // the popup's command arrives like a posted message
@@ -154,34 +167,39 @@ protected:
     }
 };
 
-TEST_F(WindowTest, MenuBarHasTheOrderSettingsAndHelpMenusWithTheirIds)
+TEST_F(WindowTest, MenuBarHasTheOrderSettingsAndHelpMenusWithTheirCommands)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     ASSERT_TRUE(dlg.InitDialog());
     QList<Item> items;
     Collect(dlg.MenuBar()->actions(), 0, items);
     const QList<Item> expected {
-        {0, 0, "&Order"},    {1, 32771, "&Menu"},  {1, 32772, "Made by &Order"}, {1, 0, "-"},          {1, 32773, "E&xit"},
-        {0, 0, "&Settings"}, {1, 32776, "&Alarm"}, {1, 32777, "&Chime"},         {1, 0, "-"},          {1, 32775, "&Option"},
-        {0, 0, "&Help"},     {1, 32786, "&Contents"}, {1, 0, "-"},               {1, 32774, "&About..."},
+        {0, "", "&Order"},    {1, "actionMenu", "&Menu"},   {1, "actionMadeByOrder", "Made by &Order"},
+        {1, "", "-"},         {1, "actionExit", "E&xit"},
+        {0, "", "&Settings"}, {1, "actionAlarm", "&Alarm"}, {1, "actionChime", "&Chime"},
+        {1, "", "-"},         {1, "actionOption", "&Option"},
+        {0, "", "&Help"},     {1, "actionContents", "&Contents"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
     };
     EXPECT_EQ(items, expected);
     dlg.EndDialog(IDCANCEL);
 }
 
-TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommandsUnderTheirOwnIds)
+TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     ASSERT_TRUE(dlg.InitDialog());
     std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
     EXPECT_EQ(pPopup->title(), QStringLiteral("PopUp"));
     QList<Item> items;
     Collect(pPopup->actions(), 0, items);
     const QList<Item> expected {
-        {0, 0, "&Order"},    {1, 32789, "&Menu"},  {1, 32792, "Made by &Order"},
-        {0, 0, "&Settings"}, {1, 32788, "&Alarm"}, {1, 32785, "&Chime"},          {1, 0, "-"}, {1, 32783, "&Option"},
-        {0, 0, "&Help"},     {1, 32791, "&Content"}, {1, 0, "-"},                 {1, 32790, "&About..."},
-        {0, 0, "-"},         {0, 32784, "E&xit"},
+        {0, "", "&Order"},    {1, "actionMenu", "&Menu"},   {1, "actionMadeByOrder", "Made by &Order"},
+        {0, "", "&Settings"}, {1, "actionAlarm", "&Alarm"}, {1, "actionChime", "&Chime"},
+        {1, "", "-"},         {1, "actionOption", "&Option"},
+        {0, "", "&Help"},     {1, "actionContent", "&Content"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
+        {0, "", "-"},         {0, "actionExit", "E&xit"},
     };
     EXPECT_EQ(items, expected);
     dlg.EndDialog(IDCANCEL);
@@ -203,7 +221,8 @@ TEST_P(ShapeTest, ClientAreaAndWindowSizeFollowTheShapeAndTheBand)
 {
     const ShapeCase& c = GetParam();
     WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\nPrice=%2\nDigital=%3\n").arg(c.bRound).arg(c.bPrice).arg(c.bDigital).toUtf8());
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     EXPECT_EQ(dlg.Client()->size(), c.client);
     if (c.bRound) {
@@ -240,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest, ::testing::ValuesIn(kShapes),
 TEST_F(WindowTest, RoundDiscLetsOnlyTheDialThrough)
 {
     WriteSettingsFile("[OPTION]\nRound=1\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     const QRegion mask = dlg.mask();
     for (const QPoint inside : {QPoint(170, 170), QPoint(48, 170), QPoint(292, 170), QPoint(170, 48), QPoint(170, 292), QPoint(86, 86)})
@@ -253,12 +273,12 @@ TEST_F(WindowTest, RoundDiscLetsOnlyTheDialThrough)
 TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
 {
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=50\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     const QRect rectangular = dlg.frameGeometry();
     ASSERT_EQ(rectangular.topLeft(), QPoint(100, 50));
-    g_bRound = 1;
-    dlg.ApplyWindowOptions(1);
+    SetOption(clock, &DisplayOptions::bRound, 1);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dlg.geometry(), QRect(100, 50, 340, 365));
@@ -266,8 +286,7 @@ TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
     EXPECT_EQ(dlg.WindowSize().width(), 340);
     EXPECT_EQ(dlg.WindowSize().height(), 340);
     EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
-    g_bRound = 0;
-    dlg.ApplyWindowOptions(1);
+    SetOption(clock, &DisplayOptions::bRound, 0);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_FALSE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(dlg.mask().isEmpty());
@@ -279,12 +298,12 @@ TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
 TEST_F(WindowTest, KeepAlwaysOnTopKeepsPositionAndSize)
 {
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=50\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     const QRect before = dlg.frameGeometry();
     for (const int bTop : {1, 0}) {
-        g_bTop = bTop;
-        dlg.ApplyWindowOptions(1);
+        SetOption(clock, &DisplayOptions::bTop, bTop);
         EXPECT_EQ(static_cast<bool>(dlg.windowFlags() & Qt::WindowStaysOnTopHint), bTop == 1);
         EXPECT_EQ(static_cast<bool>(dlg.windowHandle()->flags() & Qt::WindowStaysOnTopHint), bTop == 1);
         EXPECT_EQ(dlg.frameGeometry(), before);
@@ -295,14 +314,13 @@ TEST_F(WindowTest, KeepAlwaysOnTopKeepsPositionAndSize)
 
 TEST_F(WindowTest, ChangingTheOptionsDoesNotEndTheRunningClock)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     bool bStillOpen = false;
     const int nResult = RunModal(dlg, [&] {
-        g_bTop = 1;
-        g_bRound = 1;
-        dlg.ApplyWindowOptions(1);
-        g_bRound = 0;
-        dlg.ApplyWindowOptions(1);
+        SetOption(clock, &DisplayOptions::bTop, 1);
+        SetOption(clock, &DisplayOptions::bRound, 1);
+        SetOption(clock, &DisplayOptions::bRound, 0);
         QCoreApplication::processEvents();
         bStillOpen = dlg.isVisible();
         dlg.EndDialog(IDCANCEL);
@@ -314,25 +332,25 @@ TEST_F(WindowTest, ChangingTheOptionsDoesNotEndTheRunningClock)
 TEST_F(WindowTest, CaptionIsTheTitleTheFreshDateOrWhileMinimisedTheRunningTime)
 {
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
 
     // The date comes from the clock itself, not from the snapshot.
-    g_bDate = 1;
     FakeClock::Set(2026, 12, 17, 0, 0, 0);
-    dlg.UpdateCaption();
+    SetOption(clock, &DisplayOptions::bDate, 1); // the caption follows at once
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
-    EXPECT_EQ(g_nDay, 16);
+    EXPECT_EQ(clock.controller.Snapshot().Now().nDay, 16);
 
     dlg.showMinimized();
     FakeClock::Set(2026, 12, 17, 0, 0, 1);
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("00:00:01"));
 
     dlg.showNormal();
     FakeClock::Set(2026, 12, 17, 0, 0, 2);
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
     Stop(dlg);
 }
@@ -355,21 +373,21 @@ protected:
 TEST_F(WindowTest, AnUnchangedCaptionIsNeverSetAgain)
 {
     FakeClock::Set(2026, 12, 16, 23, 59, 57);
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
-    g_bDate = 1;
-    dlg.UpdateCaption();
+    SetOption(clock, &DisplayOptions::bDate, 1);
     ASSERT_EQ(dlg.windowTitle(), QStringLiteral("Wednesday 12/16/2026"));
     TitleChanges changes;
     dlg.installEventFilter(&changes);
     for (const int nSecond : {58, 59}) {
         FakeClock::Set(2026, 12, 16, 23, 59, nSecond);
         for (int nTick = 0; nTick < 10; ++nTick)
-            dlg.OnTimer(1);
+            clock.controller.Tick();
     }
     EXPECT_EQ(changes.nCount, 0);
     FakeClock::Set(2026, 12, 17, 0, 0, 0);
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(changes.nCount, 1);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
     dlg.removeEventFilter(&changes);
@@ -379,29 +397,30 @@ TEST_F(WindowTest, AnUnchangedCaptionIsNeverSetAgain)
 TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen)
 {
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=80\n[OPTION]\nRound=1\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     ASSERT_EQ(dlg.pos(), QPoint(100, 80));
     // The cursor reaches the disc and presses between two ticks: no jump.
     QCursor::setPos(QPoint(20, 30));
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     QCursor::setPos(dlg.Client()->mapToGlobal(QPoint(170, 170)));
     ASSERT_EQ(QCursor::pos(), QPoint(270, 250));
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_EQ(QWidget::mouseGrabber(), dlg.Client());
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), QPoint(100, 80));
     // The cursor goes onto a screen left of and above this one: negative coordinates.
     QCursor::setPos(QPoint(-30, -40));
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), QPoint(100 - 300, 80 - 290));
     QCursor::setPos(QPoint(-20, -45));
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), QPoint(100 - 290, 80 - 295));
     QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     QCursor::setPos(QPoint(400, 400));
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), QPoint(100 - 290, 80 - 295));
     Stop(dlg);
 }
@@ -409,16 +428,17 @@ TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen
 TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
 {
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=80\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     const QPoint before = dlg.pos();
     QCursor::setPos(QPoint(270, 250));
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     EXPECT_FALSE(dlg.IsDragging());
     QCursor::setPos(QPoint(300, 300));
-    dlg.OnTimer(1);
+    clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), before);
     QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     Stop(dlg);
@@ -427,9 +447,8 @@ TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
 TEST_F(WindowTest, RightClickOpensThePopupAtTheCursorAndItsExitEndsTheClock)
 {
     for (const int bRound : {0, 1}) {
-        g_bRound = bRound;
         WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\n").arg(bRound).toUtf8());
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         QString title;
         QPoint popupAt;
         QPoint cursorAt;
@@ -453,17 +472,24 @@ TEST_F(WindowTest, RightClickOpensThePopupAtTheCursorAndItsExitEndsTheClock)
 
 TEST_F(WindowTest, BothMenusRunTheSameCommandForEachPair)
 {
-    const std::pair<int, int> pairs[] = {{32771, 32789}, {32772, 32792}, {32776, 32788}, {32777, 32785},
-                                         {32775, 32783}, {32786, 32791}, {32774, 32790}, {32773, 32784}};
-    for (const auto& [nBarId, nPopupId] : pairs) {
+    // The menu bar's item and the popup's: one action but for the help, which
+    // the popup names "Content".
+    const std::pair<Command, Command> pairs[] = {
+        {&ClockActions::pMenu, &ClockActions::pMenu},     {&ClockActions::pMadeByOrder, &ClockActions::pMadeByOrder},
+        {&ClockActions::pAlarm, &ClockActions::pAlarm},   {&ClockActions::pChime, &ClockActions::pChime},
+        {&ClockActions::pOption, &ClockActions::pOption}, {&ClockActions::pContents, &ClockActions::pContent},
+        {&ClockActions::pAbout, &ClockActions::pAbout},   {&ClockActions::pExit, &ClockActions::pExit}};
+    for (const auto& [barCommand, popupCommand] : pairs) {
         std::string results[2];
+        std::string name;
         for (const bool bFromPopup : {false, true}) {
-            CClockDlg dlg;
+            CClockDlg& dlg = NewClock().window;
             Start(dlg);
-            results[bFromPopup] = Observe(dlg, bFromPopup ? nPopupId : nBarId, bFromPopup);
+            name = (dlg.Actions().*barCommand)->objectName().toStdString();
+            results[bFromPopup] = Observe(dlg, bFromPopup ? popupCommand : barCommand, bFromPopup);
             Stop(dlg);
         }
-        EXPECT_EQ(results[0], results[1]) << nBarId << " / " << nPopupId;
+        EXPECT_EQ(results[0], results[1]) << name;
         EXPECT_EQ(results[0].find("no item"), std::string::npos);
     }
 }
@@ -472,43 +498,44 @@ TEST_F(WindowTest, CommandsDoWhatTheirItemsSay)
 {
     struct Case
     {
-        int nId;
+        Command command;
         std::string expected;
     };
     const Case cases[] = {
-        {32771, "dialog 'Menu'; warnings ''; help no; closed no"},
-        {32772, "dialog 'Made-by-Order'; warnings ''; help no; closed no"},
-        {32776, "dialog 'Alarm'; warnings ''; help no; closed no"},
-        {32777, "dialog 'Chime'; warnings ''; help no; closed no"},
-        {32775, "dialog 'Option'; warnings ''; help no; closed no"},
-        {32774, "dialog 'About TONDORA'; warnings ''; help no; closed no"},
+        {&ClockActions::pMenu, "dialog 'Menu'; warnings ''; help no; closed no"},
+        {&ClockActions::pMadeByOrder, "dialog 'Made-by-Order'; warnings ''; help no; closed no"},
+        {&ClockActions::pAlarm, "dialog 'Alarm'; warnings ''; help no; closed no"},
+        {&ClockActions::pChime, "dialog 'Chime'; warnings ''; help no; closed no"},
+        {&ClockActions::pOption, "dialog 'Option'; warnings ''; help no; closed no"},
+        {&ClockActions::pAbout, "dialog 'About TONDORA'; warnings ''; help no; closed no"},
         // No help file beside the test program.
-        {32786, "dialog ''; warnings 'Failed to launch help.'; help no; closed no"},
-        {32773, "dialog ''; warnings ''; help no; closed yes"},
+        {&ClockActions::pContents, "dialog ''; warnings 'Failed to launch help.'; help no; closed no"},
+        {&ClockActions::pExit, "dialog ''; warnings ''; help no; closed yes"},
     };
     for (const Case& c : cases) {
-        CClockDlg dlg;
+        CClockDlg& dlg = NewClock().window;
         Start(dlg);
-        EXPECT_EQ(Observe(dlg, c.nId, false), c.expected) << c.nId;
+        EXPECT_EQ(Observe(dlg, c.command, false), c.expected) << (dlg.Actions().*c.command)->objectName().toStdString();
         Stop(dlg);
     }
 }
 
 TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     ModalWatcher watcher(&dlg, [](QWidget* pModal) {
         auto* pOption = qobject_cast<DialogBase*>(pModal);
         ASSERT_NE(pOption, nullptr);
-        QTest::mouseClick(pOption->GetDlgItem(1012), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseClick(pOption->GetDlgItem(COptionDlg::IDC_ROUND), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseClick(pOption->GetDlgItem(IDOK), Qt::LeftButton);
     });
     std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
-    FindAction(pPopup->actions(), 32783)->trigger();
+    FindAction(pPopup->actions(), dlg.Actions().pOption)->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(watcher.Seen());
-    EXPECT_EQ(g_bRound, 1);
+    EXPECT_TRUE(clock.state.options.Values().bRound);
     EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
     EXPECT_TRUE(dlg.isVisible());
@@ -526,7 +553,8 @@ void WriteHelpFile()
 TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
 {
     WriteHelpFile();
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     QTest::keyClick(&dlg, Qt::Key_F1);
     ASSERT_NE(HelpWindow(), nullptr);
@@ -535,7 +563,7 @@ TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
     EXPECT_TRUE(HelpWindow()->toPlainText().startsWith(QLatin1String("Contents")));
     EXPECT_EQ(HelpWindow()->textCursor().position(), 0);
     HelpWindow()->close();
-    EXPECT_EQ(Observe(dlg, 32791, true), "dialog ''; warnings ''; help yes; closed no");
+    EXPECT_EQ(Observe(dlg, &ClockActions::pContent, true), "dialog ''; warnings ''; help yes; closed no");
     EXPECT_TRUE(m_warnings.isEmpty());
     Stop(dlg);
 }
@@ -546,7 +574,8 @@ TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
 TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
 {
     WriteHelpFile();
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     QPointer<QWidget> pHelpSeen;
     ModalWatcher watcher(&dlg, [&pHelpSeen](QWidget* pModal) {
@@ -560,7 +589,7 @@ TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
         EXPECT_EQ(QApplication::activeModalWidget(), pModal);
         QTest::mouseClick(static_cast<DialogBase*>(pModal)->GetDlgItem(IDCANCEL), Qt::LeftButton);
     });
-    dlg.OnCommand(32776); // Settings > Alarm
+    dlg.Actions().pAlarm->trigger(); // Settings > Alarm
     EXPECT_TRUE(watcher.Seen());
     EXPECT_TRUE(pHelpSeen.isNull()) << "the help goes with its dialog";
     EXPECT_TRUE(m_warnings.isEmpty());
@@ -573,7 +602,8 @@ TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
 
 TEST_F(WindowTest, MissingOrUnreadableHelpFileShowsAWarning)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     Start(dlg);
     QTest::keyClick(&dlg, Qt::Key_F1);
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Failed to launch help.")});
@@ -590,7 +620,8 @@ TEST_F(WindowTest, MissingOrUnreadableHelpFileShowsAWarning)
 TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlacement)
 {
     WriteSettingsFile("[POSITION]\nLeft=123\nTop=45\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     dlg.SetSavedPosition(QPoint(7, 8));
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(7, 8));
     Start(dlg);

@@ -6,8 +6,7 @@
 // wins over a shared library's) and count while counting is on.
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
-#include "ui/clockdlg.h"
+#include "ui/runningclock.h"
 
 #include <QByteArray>
 
@@ -61,12 +60,12 @@ TEST_F(TickHeapTest, TicksWithinASecondAllocateNothing)
 {
     for (int bRound : {0, 1}) {
         FakeClock::Set(2026, 12, 16, 10, 0, 0);
-        CClockDlg dlg;
-        ASSERT_TRUE(dlg.InitDialog());
-        dlg.KillTimer(1);
-        g_bRound = bRound;
+        RunningClock& clock = OpenClock();
+        DisplayOptions options = clock.state.options.Values();
+        options.bRound = bRound != 0;
+        clock.state.options.Set(options);
         FakeClock::Set(2026, 12, 16, 10, 0, 1);
-        dlg.OnTimer(1); // a new second: the face is drawn
+        clock.controller.Tick(); // a new second: the face is drawn
 
         // The counter itself works...
         s_nAllocations = 0;
@@ -79,10 +78,10 @@ TEST_F(TickHeapTest, TicksWithinASecondAllocateNothing)
         s_nAllocations = 0;
         s_bCounting = true;
         for (int i = 0; i < 9; ++i)
-            dlg.OnTimer(1);
+            clock.controller.Tick();
         s_bCounting = false;
         EXPECT_EQ(s_nAllocations, 0) << "round " << bRound;
-        EXPECT_EQ(dlg.Counters().nSecondChanges, 1);
+        EXPECT_EQ(clock.controller.Counters().nSecondChanges, 1);
     }
 }
 

@@ -63,6 +63,8 @@ void AppTest::SetUp()
 
 void AppTest::TearDown()
 {
+    m_pClock.reset();
+    m_pState.reset();
     SetWarningHook(nullptr);
     DialogBase::SetTimersFail(false);
     FakeClock::Uninstall();
@@ -71,11 +73,68 @@ void AppTest::TearDown()
             ADD_FAILURE() << "top-level window left open: " << pWidget->windowTitle().toStdString();
         pWidget->close();
     }
-    SettingsStore::ResetProfile();
     m_pDir.reset();
 }
 
-QString AppTest::SettingsFilePath() const { return SettingsStore::Profile().FileName(); }
+QString AppTest::SettingsFilePath() const { return SettingsStore::ProfilePath(); }
+
+RunningClock& AppTest::NewClock()
+{
+    m_pClock.reset();
+    m_pClock = std::make_unique<TestClock>();
+    return m_pClock->clock;
+}
+
+RunningClock& AppTest::OpenClock()
+{
+    RunningClock& clock = NewClock();
+    clock.window.InitDialog();
+    clock.controller.StopTicking();
+    return clock;
+}
+
+TestState& AppTest::State() { return m_pState ? *m_pState : NewState(); }
+
+TestState& AppTest::NewState()
+{
+    m_pState.reset();
+    m_pState = std::make_unique<TestState>();
+    return *m_pState;
+}
+
+std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
+{
+    return std::make_unique<CAlarmDlg>(State().state.alarms, State().Now(), State().settings);
+}
+
+std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
+{
+    return std::make_unique<CChimeDlg>(State().state.alarms, State().settings);
+}
+
+std::unique_ptr<COptionDlg> AppTest::NewOptionDlg()
+{
+    return std::make_unique<COptionDlg>(State().state.options.Values());
+}
+
+std::unique_ptr<CMenuDlg> AppTest::NewMenuDlg()
+{
+    const ClockState& state = State().state;
+    return std::make_unique<CMenuDlg>(state.pizza.Choice(), State().Now(), state.options.Values().bJapanese);
+}
+
+std::unique_ptr<COrderDlg> AppTest::NewOrderDlg()
+{
+    const ClockState& state = State().state;
+    return std::make_unique<COrderDlg>(state.pizza.Choice(), state.options.Values().bJapanese);
+}
+
+void AppTest::CloseClock()
+{
+    if (m_pClock)
+        m_pClock->clock.window.EndDialog(IDCANCEL);
+    m_pClock.reset();
+}
 
 QString AppTest::ReadSettingsFile() const
 {
@@ -87,13 +146,11 @@ QString AppTest::ReadSettingsFile() const
 
 void AppTest::WriteSettingsFile(const QByteArray& content) const
 {
-    SettingsStore::ResetProfile();
     const QString path = SettingsFilePath();
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(content);
-    SettingsStore::ResetProfile();
 }
 
 int RunModal(DialogBase& dlg, const std::function<void()>& drive)

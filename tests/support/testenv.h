@@ -1,9 +1,15 @@
 // testenv.h - shared fixtures of the widget tests: a temporary settings folder,
-// a fake clock, and a guard that puts the program's globals back.
+// a fake clock, and a clock made as the program makes it.
 #pragma once
 
+#include "alarm/alarmdlg.h"
+#include "alarm/chimedlg.h"
 #include "app/core/clocksource.h"
-#include "support/globalsguard.h"
+#include "menu/menudlg.h"
+#include "menu/orderdlg.h"
+#include "platform/settingsstore.h"
+#include "ui/optiondlg.h"
+#include "ui/runningclock.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -33,8 +39,35 @@ struct FakeClock
     static void Set(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond);
 };
 
-// Base fixture: fresh settings file, fake clock, globals restored afterwards,
-// warning boxes captured instead of shown, no top-level window left open.
+// A clock as the program makes one, on the settings file of the test.
+struct TestClock
+{
+    TestClock() : store(SettingsStore::ProfilePath()), clock(store) {}
+    SettingsStore store;
+    RunningClock clock;
+};
+
+// What the dialogs edit and read, as a clock holds it, without the clock: the
+// program's state, the settings file and a snapshot of the fake clock.
+struct TestState
+{
+    TestState() : store(SettingsStore::ProfilePath()), settings(store, state) { snapshot.Update(); }
+    // The snapshot, taken afresh from the fake clock.
+    const ClockSnapshot& Now()
+    {
+        snapshot.Update();
+        return snapshot;
+    }
+    AlarmTable& Alarms() { return state.alarms.Table(); }
+
+    ClockState state;
+    SettingsStore store;
+    ClockSettings settings;
+    ClockSnapshot snapshot;
+};
+
+// Base fixture: fresh settings file, fake clock, warning boxes captured
+// instead of shown, no top-level window left open.
 class AppTest : public ::testing::Test
 {
 protected:
@@ -45,11 +78,30 @@ protected:
     QString ReadSettingsFile() const;
     void WriteSettingsFile(const QByteArray& content) const;
 
+    // A new clock on the test's settings file (the one before it goes), not
+    // yet initialised: its window's initialisation reads the settings.
+    RunningClock& NewClock();
+    // The same, initialised, its timer stopped: the test delivers the wake-ups.
+    RunningClock& OpenClock();
+    // Ends the test's clock: its window closes and writes the settings.
+    void CloseClock();
+    // The state the dialogs of a test edit (made on first use), and a new one
+    // in its place, on a store that reads the file afresh.
+    TestState& State();
+    TestState& NewState();
+    // The dialogs as the clock's commands make them, on that state.
+    std::unique_ptr<CAlarmDlg> NewAlarmDlg();
+    std::unique_ptr<CChimeDlg> NewChimeDlg();
+    std::unique_ptr<COptionDlg> NewOptionDlg();
+    std::unique_ptr<CMenuDlg> NewMenuDlg();
+    std::unique_ptr<COrderDlg> NewOrderDlg();
+
     QStringList m_warnings;
 
 private:
-    GlobalsGuard m_guard;
     std::unique_ptr<QTemporaryDir> m_pDir;
+    std::unique_ptr<TestClock> m_pClock;
+    std::unique_ptr<TestState> m_pState;
 };
 
 // Runs a dialog modally; `drive` runs inside its loop. Whatever it does, the

@@ -6,13 +6,13 @@
 
 #include "alarm/alarmpopupdlg.h"
 #include "alarm/core/alarm.h"
-#include "app/core/appstate.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "ui/clockdlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -183,17 +183,20 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("<html><head><title>TONDORA Help</title></head><body><h1>Contents</h1></body></html>");
     }
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
-        const Resizing clock = ResizingOf(&dlg);
-        EXPECT_FALSE(clock.bMaximise);
-        EXPECT_FALSE(clock.bResize);
-        EXPECT_TRUE(clock.bFixedHints);
+        const Resizing resizing = ResizingOf(&dlg);
+        EXPECT_FALSE(resizing.bMaximise);
+        EXPECT_FALSE(resizing.bResize);
+        EXPECT_TRUE(resizing.bFixedHints);
 
         // The modal dialogs of the menus: Menu, Made by Order, Alarm, Chime,
         // Option, About.
-        for (const int nId : {32771, 32772, 32776, 32777, 32775, 32774})
-            InspectModal(&dlg, [&] { dlg.OnCommand(nId); },
+        const ClockActions& actions = dlg.Actions();
+        for (QAction* pCommand : {actions.pMenu, actions.pMadeByOrder, actions.pAlarm, actions.pChime, actions.pOption,
+                                  actions.pAbout})
+            InspectModal(&dlg, [&] { pCommand->trigger(); },
                          [&](QWidget* pDialog) { ExpectOwnedAndAbove(pDialog, &dlg, &dlg, false); });
 
         // Warning boxes: the clock's own, and one asked for by the clock while
@@ -202,8 +205,8 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
         InspectModal(&dlg, [&] { ShowWarning(&dlg, "Failed to launch help."); },
                      [&](QWidget* pBox) { ExpectOwnedAndAbove(pBox, &dlg, &dlg, false); });
         QFile::rename(HelpPath(), HelpPath() + QStringLiteral(".away"));
-        InspectModal(&dlg, [&] { dlg.OnCommand(32777); }, [&](QWidget* pChime) {
-            InspectModal(pChime, [&] { dlg.ShowHelp(); }, [&](QWidget* pBox) {
+        InspectModal(&dlg, [&] { actions.pChime->trigger(); }, [&](QWidget* pChime) {
+            InspectModal(pChime, [&] { actions.pContents->trigger(); }, [&](QWidget* pBox) {
                 EXPECT_TRUE(qobject_cast<QMessageBox*>(pBox)) << Named(pBox);
                 ExpectOwnedAndAbove(pBox, pChime, &dlg, false);
             });
@@ -211,12 +214,12 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
         QFile::rename(HelpPath() + QStringLiteral(".away"), HelpPath());
 
         // The help, from the clock and from inside a dialog.
-        dlg.ShowHelp();
+        actions.pContents->trigger();
         ASSERT_NE(HelpWindow(), nullptr);
         ExpectOwnedAndAbove(HelpWindow(), &dlg, &dlg, true);
         HelpWindow()->close();
-        InspectModal(&dlg, [&] { dlg.OnCommand(32776); }, [&](QWidget* pAlarm) {
-            dlg.ShowHelp();
+        InspectModal(&dlg, [&] { actions.pAlarm->trigger(); }, [&](QWidget* pAlarm) {
+            actions.pContents->trigger();
             ASSERT_NE(HelpWindow(), nullptr);
             ExpectOwnedAndAbove(HelpWindow(), pAlarm, &dlg, true);
         });
@@ -231,12 +234,13 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
         settings = AlarmSettings {};
         settings.Frequency = kFreqHourlyChime;
         chime.SetSettings(settings);
-        g_bChimeReminder = 1;
+        clock.state.alarms.SetChimes(0, true);
         for (CAlarm* pEntry : {&alarm, &chime}) {
-            pEntry->Fire();
-            ASSERT_NE(pEntry->Popup, nullptr);
-            ExpectOwnedAndAbove(pEntry->Popup, &dlg, &dlg, false);
-            pEntry->Popup->close();
+            clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
+            CAlarmPopupDlg* pPopup = clock.firer.PopupOf(*pEntry);
+            ASSERT_NE(pPopup, nullptr);
+            ExpectOwnedAndAbove(pPopup, &dlg, &dlg, false);
+            pPopup->close();
         }
     });
 }
@@ -249,7 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, OwnersX11Test, ::testing::Values(0, 1),
 TEST_F(OwnersX11Test, ChimeWindowsLeaveTheKeyboardWhereItIsAlarmWindowsTakeIt)
 {
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=100\n");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         dlg.activateWindow();
         ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dlg.winId(); }));
@@ -262,25 +267,28 @@ TEST_F(OwnersX11Test, ChimeWindowsLeaveTheKeyboardWhereItIsAlarmWindowsTakeIt)
         AlarmSettings settings;
         settings.Frequency = kFreqQuarterChime;
         chime.SetSettings(settings);
-        g_bChimeReminder = 1;
-        chime.Fire();
-        ASSERT_NE(chime.Popup, nullptr);
-        ASSERT_TRUE(WaitFor([&] { return IsManaged(chime.Popup); }));
+        clock.state.alarms.SetChimes(0, true);
+        const DateTime now = clock.controller.Snapshot().Now();
+        clock.firer.Fire(chime, now);
+        CAlarmPopupDlg* pChimePopup = clock.firer.PopupOf(chime);
+        ASSERT_NE(pChimePopup, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return IsManaged(pChimePopup); }));
         // A focus change follows the mapping at once: half a second is plenty.
         EXPECT_FALSE(WaitFor([&] { return ActiveWindow() != dlg.winId(); }, 500)) << "the chime's window took the keyboard";
-        EXPECT_FALSE(Property(chime.Popup, "_NET_WM_STATE").contains(QLatin1String("DEMANDS_ATTENTION")));
+        EXPECT_FALSE(Property(pChimePopup, "_NET_WM_STATE").contains(QLatin1String("DEMANDS_ATTENTION")));
 
         CAlarm alarm;
         settings = AlarmSettings {};
         settings.Frequency = kFreqDaily;
         settings.Reminder = "Tea";
         alarm.SetSettings(settings);
-        alarm.Fire();
-        ASSERT_NE(alarm.Popup, nullptr);
-        EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == alarm.Popup->winId(); })) << "the alarm's window is not active";
+        clock.firer.Fire(alarm, now);
+        CAlarmPopupDlg* pAlarmPopup = clock.firer.PopupOf(alarm);
+        ASSERT_NE(pAlarmPopup, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return ActiveWindow() == pAlarmPopup->winId(); })) << "the alarm's window is not active";
 
-        alarm.Popup->close();
-        chime.Popup->close();
+        pAlarmPopup->close();
+        pChimePopup->close();
     });
 }
 

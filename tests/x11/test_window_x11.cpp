@@ -3,7 +3,6 @@
 // and the saved position.
 #include "support/testenv.h"
 
-#include "app/core/appstate.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
@@ -65,6 +64,14 @@ protected:
         return dlg.DoModal();
     }
 
+    // Changes one option the clock runs with, as a confirmed option dialog does.
+    static void SetOption(RunningClock& clock, bool DisplayOptions::*pOption, int bOn)
+    {
+        DisplayOptions options = clock.state.options.Values();
+        options.*pOption = bOn != 0;
+        clock.state.options.Set(options);
+    }
+
     void WriteOptions(const QByteArray& position, const QByteArray& options)
     {
         WriteSettingsFile("[POSITION]\n" + position + "\n[OPTION]\n" + options + "\n");
@@ -73,7 +80,8 @@ protected:
 
 TEST_F(WindowX11Test, FirstStartIsRectangularAtTheWorkAreaOriginTitledAndNotTopmost)
 {
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == WorkArea().topLeft(); }))
             << "frame at " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
@@ -88,13 +96,13 @@ TEST_F(WindowX11Test, FirstStartIsRectangularAtTheWorkAreaOriginTitledAndNotTopm
 TEST_F(WindowX11Test, KeepAlwaysOnTopChangesOnlyTheStacking)
 {
     WriteOptions("Left=120\nTop=80", "");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(120, 80); }));
         const QRect before = dlg.frameGeometry();
         for (const int bTop : {1, 0, 1}) {
-            g_bTop = bTop;
-            dlg.ApplyWindowOptions(1);
+            SetOption(clock, &DisplayOptions::bTop, bTop);
             EXPECT_TRUE(WaitFor([&] { return IsAbove(dlg) == (bTop == 1); })) << "topmost " << bTop;
             EXPECT_EQ(dlg.frameGeometry(), before) << "topmost " << bTop;
             EXPECT_TRUE(dlg.isVisible());
@@ -105,7 +113,8 @@ TEST_F(WindowX11Test, KeepAlwaysOnTopChangesOnlyTheStacking)
 TEST_F(WindowX11Test, KeepAlwaysOnTopFromTheSettingsAppliesAtStart)
 {
     WriteOptions("Left=0\nTop=0", "Top=1");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] { EXPECT_TRUE(WaitFor([&] { return IsAbove(dlg); })) << NetWmState(dlg).toStdString(); });
 }
 
@@ -126,7 +135,8 @@ TEST_P(PlacementX11Test, SavedPositionIsPulledIntoTheWorkArea)
 {
     const PlacementCase& c = GetParam();
     WriteOptions(c.position, c.options);
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         const QPoint expected = c.expected(WorkArea(), dlg);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == expected; }))
@@ -162,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Placements, PlacementX11Test, ::testing::ValuesIn(kPlac
 TEST_F(WindowX11Test, RoundWindowIsAFramelessDiscShapedByTheServer)
 {
     WriteOptions("Left=200\nTop=150", "Round=1");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         EXPECT_EQ(dlg.frameGeometry(), dlg.geometry()); // no frame, no caption
         EXPECT_FALSE(dlg.MenuBar()->isVisible());
@@ -183,18 +194,17 @@ TEST_F(WindowX11Test, RoundWindowIsAFramelessDiscShapedByTheServer)
 TEST_F(WindowX11Test, SwitchingTheShapeWorksBothWaysOnTheRunningWindow)
 {
     WriteOptions("Left=200\nTop=150", "");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(200, 150); }));
         const QRect rectangular = dlg.frameGeometry();
-        g_bRound = 1;
-        dlg.ApplyWindowOptions(1);
+        SetOption(clock, &DisplayOptions::bRound, 1);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() == dlg.geometry() && dlg.geometry().topLeft() == QPoint(200, 150); }))
             << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
         EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
         EXPECT_TRUE(dlg.isVisible());
-        g_bRound = 0;
-        dlg.ApplyWindowOptions(1);
+        SetOption(clock, &DisplayOptions::bRound, 0);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() == rectangular; }))
             << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << "x"
             << dlg.frameGeometry().height();
@@ -207,11 +217,11 @@ TEST_F(WindowX11Test, SwitchingTheShapeWorksBothWaysOnTheRunningWindow)
 TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
 {
     WriteOptions("Left=200\nTop=150", "Round=1");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(200, 150); }));
-        g_bRound = 0;
-        dlg.ApplyWindowOptions(1);
+        SetOption(clock, &DisplayOptions::bRound, 0);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() != dlg.geometry() && dlg.frameGeometry().topLeft() == QPoint(200, 150); }))
             << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
         EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
@@ -223,12 +233,12 @@ TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
 TEST_F(WindowX11Test, ARoundWindowInTheCornerTurnsIntoARectangleInsideTheWorkArea)
 {
     WriteOptions("Left=100000\nTop=100000", "Round=1");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         const QRect area = WorkArea();
         ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(area.right() + 1 + 48 - 340, area.bottom() + 1 + 48 - 340); }));
-        g_bRound = 0;
-        dlg.ApplyWindowOptions(1);
+        SetOption(clock, &DisplayOptions::bRound, 0);
         EXPECT_TRUE(WaitFor([&] {
             const QRect frame = dlg.frameGeometry();
             return frame != dlg.geometry() && frame.right() == area.right() && frame.bottom() == area.bottom();
@@ -240,12 +250,12 @@ TEST_F(WindowX11Test, PriceOffShrinksTheWindowBy25PixelsOnlyWithoutTheDigitalTim
 {
     for (const int bDigital : {0, 1}) {
         WriteOptions("Left=200\nTop=100", bDigital ? "Digital=1\nPrice=1" : "Digital=0\nPrice=1");
-        CClockDlg dlg;
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
         RunClock(dlg, [&] {
             ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(200, 100); }));
             const QRect before = dlg.frameGeometry();
-            g_bPrice = 0;
-            dlg.ApplyWindowOptions(1);
+            SetOption(clock, &DisplayOptions::bPrice, 0);
             const QRect expected = before.adjusted(0, 0, 0, bDigital ? 0 : -25);
             EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() == expected; })) << "digital " << bDigital;
             EXPECT_EQ(dlg.Client()->height(), bDigital ? 365 : 340);
@@ -256,17 +266,18 @@ TEST_F(WindowX11Test, PriceOffShrinksTheWindowBy25PixelsOnlyWithoutTheDigitalTim
 TEST_F(WindowX11Test, MinimisedCaptionShowsTheRunningTimeAndRestoringBringsTheTitleBack)
 {
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         dlg.showMinimized();
         ASSERT_TRUE(WaitFor([&] { return dlg.isMinimized(); }));
         FakeClock::Set(2026, 12, 16, 10, 0, 1);
-        dlg.OnTimer(1);
+        clock.controller.Tick();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("10:00:01"));
         dlg.showNormal();
         ASSERT_TRUE(WaitFor([&] { return !dlg.isMinimized(); }));
         FakeClock::Set(2026, 12, 16, 10, 0, 2);
-        dlg.OnTimer(1);
+        clock.controller.Tick();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
     });
 }
@@ -277,7 +288,8 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
         WriteOptions("Left=300\nTop=200", "");
         const QPoint moved(410, 260);
         {
-            CClockDlg dlg;
+            RunningClock& clock = NewClock();
+            CClockDlg& dlg = clock.window;
             RunClock(dlg, [&] {
                 ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(300, 200); }));
                 dlg.move(moved); // as the user would by the caption bar
@@ -292,7 +304,8 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
         const QString settings = ReadSettingsFile();
         EXPECT_TRUE(settings.contains(QLatin1String("Left=410")) && settings.contains(QLatin1String("Top=260")))
             << "minimised " << bMinimised << "\n" << settings.toStdString();
-        CClockDlg dlg;
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
         RunClock(dlg, [&] {
             EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == moved; })) << "minimised " << bMinimised;
         });
@@ -302,22 +315,23 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
 TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
 {
     WriteOptions("Left=200\nTop=150", "Round=1");
-    CClockDlg dlg;
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
     RunClock(dlg, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(200, 150); }));
         QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(370, 320); }));
-        dlg.OnTimer(1);
+        clock.controller.Tick();
         QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
         QCursor::setPos(QPoint(420, 300));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(420, 300); }));
-        dlg.OnTimer(1);
+        clock.controller.Tick();
         EXPECT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(250, 130); }))
             << dlg.geometry().x() << "," << dlg.geometry().y();
         QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
         QCursor::setPos(QPoint(500, 500));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(500, 500); }));
-        dlg.OnTimer(1);
+        clock.controller.Tick();
         QTest::qWait(0);
         EXPECT_EQ(dlg.geometry().topLeft(), QPoint(250, 130));
     });

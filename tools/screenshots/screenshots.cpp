@@ -5,7 +5,6 @@
 //
 // With a SCALE (2, say) the pictures are drawn for a screen of that many device
 // pixels to a logical one, as the clock draws them there, and named "...@2x.png".
-#include "app/core/appstate.h"
 #include "app/core/snapshot.h"
 #include "app/core/windowrules.h"
 #include "alarm/alarmdlg.h"
@@ -18,8 +17,8 @@
 #include "platform/clientarea.h"
 #include "platform/settingsstore.h"
 #include "ui/aboutdlg.h"
-#include "ui/clockdlg.h"
 #include "ui/optiondlg.h"
+#include "ui/runningclock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +37,7 @@ LocalTime PictureTime() { return LocalTime {2026, 12, 16, 10, 8, 37, 4}; }
 int MenuIndexOf(std::string_view name)
 {
     for (int n = 0; n < kMenuCount; ++n)
-        if (PizzaName(n) == name)
+        if (PizzaName(n, false) == name)
             return n;
     return 0;
 }
@@ -61,18 +60,21 @@ bool Save(const QImage& image, const QDir& folder, const char* pszName)
 // The clock's content with the given pizza and options.
 QImage Face(int nMenu, bool bAllToppings, bool bRound)
 {
-    CClockDlg dlg;
+    SettingsStore store(SettingsStore::ProfilePath());
+    RunningClock clock(store);
+    CClockDlg& dlg = clock.window;
     dlg.InitDialog();
-    dlg.KillTimer(1);
-    g_bPrice = 1;
-    g_bShadow = 1;
-    g_bRound = bRound ? 1 : 0;
-    g_nMenu = nMenu;
-    if (bAllToppings)
-        g_aTopping.fill(1);
-    SeedRand(2026);
-    dlg.ApplyPizzaChoice();
-    dlg.DrawClockFace(1);
+    clock.controller.StopTicking();
+    DisplayOptions options;
+    options.bPrice = true;
+    options.bShadow = true;
+    options.bRound = bRound;
+    clock.state.options.Set(options);
+    ToppingFlags aEvery {};
+    aEvery.fill(true);
+    dlg.Face().Random().Seed(2026);
+    clock.state.pizza.Set(bAllToppings ? MadeByOrderChoice(aEvery) : MenuPizzaChoice(nMenu));
+    dlg.DrawClockFace(true);
     // The client area with the indicator icons on it.
     QImage image = dlg.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (image.size() != dlg.ClientImage().size())
@@ -99,10 +101,8 @@ QImage Face(int nMenu, bool bAllToppings, bool bRound)
     return disc;
 }
 
-template <class Dialog>
-QImage DialogPicture()
+QImage DialogPicture(DialogBase& dlg)
 {
-    Dialog dlg;
     dlg.InitDialog();
     dlg.show();
     QImage image = dlg.grab().toImage();
@@ -127,21 +127,33 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     // Nothing of the user's: settings go to a folder of our own.
-    QTemporaryDir settings;
-    SettingsStore::SetFolder(settings.path());
+    QTemporaryDir settingsFolder;
+    SettingsStore::SetFolder(settingsFolder.path());
     SetLocalClock(&PictureTime);
-    UpdateClockSnapshot();
     DialogBase::SetDialogColours(QColor(0, 0, 0), QColor(255, 255, 255));
 
     bool bOk = Save(Face(MenuIndexOf("Dominant Deluxe"), false, false), folder, "screenshot-face.png");
     bOk &= Save(Face(-1, true, false), folder, "screenshot-all-toppings.png");
     bOk &= Save(Face(MenuIndexOf("Dominant Deluxe"), false, true), folder, "screenshot-round.png");
-    g_nMenu = 0;
-    bOk &= Save(DialogPicture<CMenuDlg>(), folder, "screenshot-menu-dialog.png");
-    bOk &= Save(DialogPicture<COrderDlg>(), folder, "screenshot-order-dialog.png");
-    bOk &= Save(DialogPicture<CAlarmDlg>(), folder, "screenshot-alarm-dialog.png");
-    bOk &= Save(DialogPicture<CChimeDlg>(), folder, "screenshot-chime-dialog.png");
-    bOk &= Save(DialogPicture<COptionDlg>(), folder, "screenshot-option-dialog.png");
-    bOk &= Save(DialogPicture<CAboutDlg>(), folder, "screenshot-about-dialog.png");
+    // The dialogs as the clock's commands open them, on a clock just started.
+    SettingsStore store(SettingsStore::ProfilePath());
+    ClockState state;
+    ClockSettings settings(store, state);
+    ClockSnapshot snapshot;
+    snapshot.Update();
+    settings.Load(snapshot);
+    const bool bJapanese = false;
+    CMenuDlg menu(state.pizza.Choice(), snapshot, bJapanese);
+    bOk &= Save(DialogPicture(menu), folder, "screenshot-menu-dialog.png");
+    COrderDlg order(state.pizza.Choice(), bJapanese);
+    bOk &= Save(DialogPicture(order), folder, "screenshot-order-dialog.png");
+    CAlarmDlg alarm(state.alarms, snapshot, settings);
+    bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
+    CChimeDlg chime(state.alarms, settings);
+    bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");
+    COptionDlg option(state.options.Values());
+    bOk &= Save(DialogPicture(option), folder, "screenshot-option-dialog.png");
+    CAboutDlg about;
+    bOk &= Save(DialogPicture(about), folder, "screenshot-about-dialog.png");
     return bOk ? 0 : 1;
 }
