@@ -26,7 +26,6 @@ namespace {
 using Id = CAlarmDlg;
 
 constexpr int kMsgInvalidTime = 10020;
-constexpr int kMsgFirstFrequencyName = 10003; // + frequency code 0..9
 constexpr int kFrequencyCount = 10;
 
 constexpr ControlSpec kControls[] = {
@@ -133,7 +132,7 @@ bool CAlarmDlg::OnInitDialog()
     // Combo index = frequency code.
     auto* pCombo = DlgItem<QComboBox>(IDC_FREQUENCY);
     for (int nCode = 0; nCode < kFrequencyCount; ++nCode)
-        pCombo->addItem(FromUtf8(LoadMessage(kMsgFirstFrequencyName + nCode)));
+        pCombo->addItem(FromUtf8(FrequencyName(nCode)));
 
     auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
     for (std::size_t i = 0; i < m_aWork.size(); ++i) {

@@ -28,10 +28,6 @@ constexpr QRgb kYellow = qRgb(255, 255, 0);
 constexpr Point kCentre {kFaceCentreX, kFaceCentreY};
 constexpr Rect kCentreCap {166, 166, 175, 175};
 
-// The band is 33 pixels under the pizza; the window shows all of it only while
-// the price or the digital time is shown.
-constexpr int kBandHeight = 33;
-
 // Pen widths of the hour, minute and second hand (and of their shadows).
 constexpr std::array<int, 3> kHandWidth {4, 2, 1};
 constexpr std::array<QRgb, 3> kHandColour {kWhite, kWhite, kBlue};
@@ -74,16 +70,16 @@ FaceRenderer::FaceRenderer(double dDevicePixelRatio)
         m_nFaceWidth = pizza.width();
         m_nFaceHeight = pizza.height();
     }
-    m_rgnBand = Rect {0, m_nFaceHeight, m_nFaceWidth, m_nFaceHeight + kBandHeight};
+    m_rcBand = Rect {0, m_nFaceHeight, m_nFaceWidth, m_nFaceHeight + kBandHeight};
     SetDevicePixelRatio(dDevicePixelRatio);
 }
 
 void FaceRenderer::SetDevicePixelRatio(double dRatio)
 {
     m_dDevicePixelRatio = dRatio > 1.0 ? dRatio : 1.0;
-    m_dcMem = QImage(DeviceSize(QSize(m_nFaceWidth, m_nFaceHeight), m_dDevicePixelRatio), QImage::Format_RGB32);
-    m_dcMem.setDevicePixelRatio(m_dDevicePixelRatio);
-    m_dcMem.fill(Qt::black);
+    m_imgPizza = QImage(DeviceSize(QSize(m_nFaceWidth, m_nFaceHeight), m_dDevicePixelRatio), QImage::Format_RGB32);
+    m_imgPizza.setDevicePixelRatio(m_dDevicePixelRatio);
+    m_imgPizza.fill(Qt::black);
     if (!m_bComposed)
         return;
     // The same pieces in the same places: the random numbers of the last
@@ -108,7 +104,7 @@ void FaceRenderer::ComposePizzaImage(std::span<const bool> aTopping)
     }
 
     // The pizza bitmap wipes the previous face, toppings included.
-    Surface surface(m_dcMem);
+    Surface surface(m_imgPizza);
     const QImage& pizza = CachedBitmap(kPizzaBitmap, BitmapForm::Pixels);
     if (pizza.width() < m_nFaceWidth || pizza.height() < m_nFaceHeight)
         surface.FillRect(Rect {0, 0, m_nFaceWidth, m_nFaceHeight}, kBlack);
@@ -142,7 +138,7 @@ void FaceRenderer::PlaceTopping(int nTopping, int nSectors)
     const std::vector<Point> pieces = LayOutPieces(m_random, nSectors, nWidth, nHeight);
     if (picture.isNull() || mask.isNull())
         return;
-    Surface surface(m_dcMem);
+    Surface surface(m_imgPizza);
     for (const Point& pt : pieces)
         surface.MaskedBlt(pt.x, pt.y, picture, mask);
 }
@@ -181,12 +177,12 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
     // A tick only touches the band and the places where a hand moved (the
     // boxes lie above the band).
     if (bFullRepaint) {
-        m_repainted.push_back(Rect {0, 0, m_nFaceWidth, m_rgnBand.bottom});
+        m_repainted.push_back(Rect {0, 0, m_nFaceWidth, m_rcBand.bottom});
         m_changed = m_repainted;
     } else {
         if (bDrawBand && (content.bDigital || content.bPrice)) {
-            m_repainted.push_back(m_rgnBand);
-            m_changed.push_back(m_rgnBand);
+            m_repainted.push_back(m_rcBand);
+            m_changed.push_back(m_rcBand);
         }
         for (std::size_t k = 0; k < aNew.size(); ++k) {
             if (aNew[k] == aOld[k])
@@ -223,11 +219,11 @@ void FaceRenderer::DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, 
     // hands: a few large rectangles cost the exact drawing less than the
     // many strips would.
     if (!bFullRepaint)
-        surface.SetClip(bDrawBand ? m_rgnBand : Rect {});
+        surface.SetClip(bDrawBand ? m_rcBand : Rect {});
 
     // The band: black, then its texts, each on its own black cell.
     if (content.bDigital || bFullRepaint)
-        surface.FillRect(m_rgnBand, kBlack);
+        surface.FillRect(m_rcBand, kBlack);
     if (bDrawBand) {
         if (content.bDigital)
             surface.DrawText(m_rcTime, m_bandShown.strTime, m_fontText, TextAlign::Left, kWhite, kBlack);
@@ -243,7 +239,7 @@ void FaceRenderer::DrawExact(QImage& target, bool bFullRepaint, bool bDrawBand, 
             surface.AddClip(box);
 
     // The clean face; on a tick it wipes the old hands and shadows in the boxes.
-    surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, m_dcMem, 0, 0, RasterOp::SrcCopy);
+    surface.BitBlt(0, 0, m_nFaceWidth, m_nFaceHeight, m_imgPizza, 0, 0, RasterOp::SrcCopy);
 
     if (content.bShadow)
         for (std::size_t k = 0; k < m_aHand.size(); ++k)
@@ -302,8 +298,8 @@ void FaceRenderer::ComposeSmooth(std::span<const bool> aTopping)
         }
     }
     const QSize device = DeviceSize(QSize(m_nFaceWidth, m_nFaceHeight), m_dDevicePixelRatio);
-    m_dcMem = art.size() == device ? art : art.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_dcMem.setDevicePixelRatio(m_dDevicePixelRatio);
+    m_imgPizza = art.size() == device ? art : art.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    m_imgPizza.setDevicePixelRatio(m_dDevicePixelRatio);
 }
 
 void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand, const FaceContent& content)
@@ -316,16 +312,16 @@ void FaceRenderer::DrawSmooth(QImage& target, bool bFullRepaint, bool bDrawBand,
     // The clean face, pixel for pixel at the device's resolution, row by row:
     // the painter would scale each copy, and hand the larger ones to worker
     // threads. The band lies under the pizza picture.
-    const QRect pizza(0, 0, m_dcMem.width(), m_dcMem.height());
+    const QRect pizza(0, 0, m_imgPizza.width(), m_imgPizza.height());
     for (const QRect& area : clip)
-        CopyPixels(target, m_dcMem, area.intersected(pizza));
+        CopyPixels(target, m_imgPizza, area.intersected(pizza));
 
     // The band: black, then its texts.
     if (bFullRepaint || bDrawBand) {
         QPainter painter(&target);
-        painter.setClipRect(ToQRectF(m_rgnBand));
+        painter.setClipRect(ToQRectF(m_rcBand));
         if (content.bDigital || bFullRepaint)
-            painter.fillRect(ToQRectF(m_rgnBand), QColor(kBlack));
+            painter.fillRect(ToQRectF(m_rcBand), QColor(kBlack));
         if (bDrawBand) {
             QFont text(m_fontText);
             text.setStyleStrategy(QFont::PreferAntialias);

@@ -36,6 +36,10 @@ struct FaceContent
 class FaceRenderer
 {
 public:
+    // The band under the pizza is 33 pixels high; the window shows all of it
+    // only while the price or the digital time is shown.
+    static constexpr int kBandHeight = 33;
+
     // Loads the pizza's size and makes the fonts; the pizza image starts black.
     // dDevicePixelRatio: device pixels per logical pixel of the screen drawn for.
     explicit FaceRenderer(double dDevicePixelRatio = 1.0);
@@ -76,7 +80,7 @@ public:
     // the time at start, so two starts scatter the same pizza differently.
     RandomGenerator& Random() { return m_random; }
 
-    const QImage& PizzaImage() const { return m_dcMem; }
+    const QImage& PizzaImage() const { return m_imgPizza; }
     const QList<QRgb>& Palette() const { return m_palFace; }
     const QFont& TextFont() const { return m_fontText; }
     const QFont& NumeralFont() const { return m_fontNumeral; }
@@ -104,11 +108,11 @@ private:
     double m_dDevicePixelRatio = 1.0;
     int m_nFaceWidth = 340;
     int m_nFaceHeight = 332;
-    QImage m_dcMem;            // the composed pizza, no hands
+    QImage m_imgPizza;         // the composed pizza, no hands
     QList<QRgb> m_palFace;     // the pizza's colour table
     QFont m_fontText;          // band texts
     QFont m_fontNumeral;       // 3, 6, 9 and 12
-    Rect m_rgnBand {0, 332, 340, 365};
+    Rect m_rcBand {0, 332, 340, 365};
     Rect m_rcTime {8, 336, 257, 361};
     Rect m_rcPrice {256, 336, 329, 361};
     BandTexts m_bandShown;

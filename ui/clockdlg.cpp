@@ -22,8 +22,8 @@ namespace {
 
 constexpr DialogTemplate kTemplate {"TONDORA", 0, 0, {}};
 
-// The client area holds the face and the 33-pixel band under it.
-constexpr int kBandHeight = 33;
+// The client area holds the face and the band under it.
+constexpr int kBandHeight = FaceRenderer::kBandHeight;
 
 // Message 11000: no timer could be had.
 constexpr int kMsgNoTimer = 11000;

@@ -10,8 +10,6 @@
 
 namespace {
 
-// Frequency names are strings 10003 + code for the codes -3..9.
-constexpr int kFreqNameBase = 10003;
 constexpr int kFreqFirst = kFreqQuarterChime;
 constexpr int kFreqLast = kFreqSaturday;
 
@@ -46,7 +44,7 @@ std::string_view FrequencyName(int nCode, int nLanguage)
 {
     if (nCode < kFreqFirst || nCode > kFreqLast)
         return {};
-    return LoadMessage(kFreqNameBase + nCode, nLanguage);
+    return LoadMessage(kMsgFrequencyNames + nCode, nLanguage);
 }
 
 // --- CAlarm

@@ -102,6 +102,9 @@ int ClampAlarmField(int nValue, int nKind);
 // the calendar-day distance from now's date, or -1 when there is none.
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
+// Frequency names are messages at this id + the code, for the codes -3..9.
+constexpr int kMsgFrequencyNames = 10003;
+
 // The name of a frequency code (empty for an unknown code), in the program's
 // message language or another of the string tables.
 std::string_view FrequencyName(int nCode, int nLanguage = kMessageLanguage);

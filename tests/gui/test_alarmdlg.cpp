@@ -326,7 +326,8 @@ TEST_F(AlarmDlgTest, OnlyOneTimeEnablesTheDateFields)
         ChooseFrequency(nCode);
         for (const int nId : {kMonth, kDay, kYear})
             EXPECT_EQ(Edit(nId)->isEnabled(), nCode == kFreqOneTime);
-        for (const int nSpin : {1600, 1601, 1602, 1603, 1604})
+        for (const int nSpin : {CAlarmDlg::IDC_HOUR_SPIN, CAlarmDlg::IDC_MINUTE_SPIN, CAlarmDlg::IDC_MONTH_SPIN,
+                                 CAlarmDlg::IDC_DAY_SPIN, CAlarmDlg::IDC_YEAR_SPIN})
             EXPECT_TRUE(Dlg().GetDlgItem(nSpin)->isEnabled());
         EXPECT_TRUE(Edit(kHour)->isEnabled());
     }
@@ -622,11 +623,11 @@ TEST_F(AlarmDlgTest, SpinControlsWrapAroundAtBothEnds)
         int nUpper;
     };
     const Case cases[] = {
-        {1600, kHour, 0, 23},
-        {1601, kMinute, 0, 59},
-        {1602, kMonth, 1, 12},
-        {1603, kDay, 1, 31},
-        {1604, kYear, 0, 9999},
+        {CAlarmDlg::IDC_HOUR_SPIN, kHour, 0, 23},
+        {CAlarmDlg::IDC_MINUTE_SPIN, kMinute, 0, 59},
+        {CAlarmDlg::IDC_MONTH_SPIN, kMonth, 1, 12},
+        {CAlarmDlg::IDC_DAY_SPIN, kDay, 1, 31},
+        {CAlarmDlg::IDC_YEAR_SPIN, kYear, 0, 9999},
     };
     Open();
     Closer closer {this};
@@ -665,7 +666,7 @@ TEST_F(AlarmDlgTest, SpinControlsWrapAroundAtBothEnds)
     // The date spins keep working while their fields are disabled.
     ChooseFrequency(kFreqDaily);
     Edit(kDay)->setText(QStringLiteral("31"));
-    QTest::mouseClick(Dlg().GetDlgItem(1603), Qt::LeftButton, {}, QPoint(2, 1));
+    QTest::mouseClick(Dlg().GetDlgItem(CAlarmDlg::IDC_DAY_SPIN), Qt::LeftButton, {}, QPoint(2, 1));
     EXPECT_EQ(Edit(kDay)->text(), QStringLiteral("1"));
 }
 
@@ -806,12 +807,12 @@ TEST_F(AlarmDlgTest, LooksRight)
     const QImage image = Dlg().grab().toImage();
 
     // The title frame: red outline over the hidden placeholder, bold title.
-    const QRect frame = Dlg().DlgItemRect(1100);
+    const QRect frame = Dlg().DlgItemRect(CAlarmDlg::IDC_TITLE_FRAME);
     EXPECT_EQ(image.pixelColor(frame.left() + 1, frame.center().y()), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.center().x(), frame.bottom() - 1), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.left() - 2, frame.center().y()), QColor(0, 0, 0));
-    EXPECT_TRUE(QFontInfo(Dlg().GetDlgItem(1101)->font()).bold());
-    EXPECT_FALSE(QFontInfo(Dlg().GetDlgItem(1037)->font()).bold());
+    EXPECT_TRUE(QFontInfo(Dlg().GetDlgItem(CAlarmDlg::IDC_TITLE)->font()).bold());
+    EXPECT_FALSE(QFontInfo(Dlg().GetDlgItem(kFrequency)->font()).bold());
 
     ExpectTextsFit(Dlg());
     // List lines are drawn dark on the light field (an unselected line).

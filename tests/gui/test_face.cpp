@@ -663,7 +663,7 @@ TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
     pDlg->DrawClockFace(1);
     const QImage before = pDlg->Face().PizzaImage().copy();
 
-    // Add Pineapple (box 2010) and Corn (box 2008) to Dominant Deluxe.
+    // Add Pineapple (slot 10) and Corn (slot 8) to Dominant Deluxe.
     RunCommandWithDialog(pDlg->Actions().pMadeByOrder, [](DialogBase& dialog) {
         ClickControl(dialog, COrderDlg::BoxOfSlot(10));
         ClickControl(dialog, COrderDlg::BoxOfSlot(8));
