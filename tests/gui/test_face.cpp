@@ -315,7 +315,7 @@ TEST_F(FaceTest, MenuIndexOutOfRangeChangesNothing)
 
 TEST_F(FaceTest, MenuPizzaTakesItsRecipe)
 {
-    auto pDlg = OpenFace(10, 0, 0);
+    OpenFace(10, 0, 0);
     ToppingFlags all {};
     all.fill(true);
     m_pClock->state.pizza.Set(MadeByOrderChoice(all));

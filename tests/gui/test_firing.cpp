@@ -134,7 +134,7 @@ TEST_F(FiringTest, AlarmWithReminderSoundsRingsAndOpensItsWindow)
 
 TEST_F(FiringTest, AlarmWithoutReminderSoundsAndRingsWithoutWindow)
 {
-    CClockDlg& dlg = OpenBefore(7, 30, 0);
+    OpenBefore(7, 30, 0);
     SetAlarm(0, Daily(7, 30));
     Tick();
     EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
@@ -299,7 +299,7 @@ class ChimeFiringTest : public FiringTest, public ::testing::WithParamInterface<
 TEST_P(ChimeFiringTest, ShowsTheTimeAndItsSentenceAndClosesAfterSixtySeconds)
 {
     const ChimeCase& chime = GetParam();
-    CClockDlg& dlg = OpenBefore(chime.nHour, chime.nMinute, 0);
+    OpenBefore(chime.nHour, chime.nMinute, 0);
     Schedule().SetChimes(chime.nMode, true);
     Tick();
 
@@ -337,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FiringTest, ChimeWithoutReminderOnlySoundsAndRings)
 {
-    CClockDlg& dlg = OpenBefore(15, 0, 0);
+    OpenBefore(15, 0, 0);
     Schedule().SetChimes(1, false);
     Tick();
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
@@ -377,7 +377,7 @@ TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
 
 TEST_F(FiringTest, AlarmAndChimeInOneMinuteOnlyTheAlarmSounds)
 {
-    CClockDlg& dlg = OpenBefore(10, 0, 0);
+    OpenBefore(10, 0, 0);
     Schedule().SetChimes(1, true);
     SetAlarm(0, Daily(10, 0));
     TickTo(10, 0, 30);

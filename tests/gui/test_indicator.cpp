@@ -228,7 +228,7 @@ TEST_F(IndicatorTest, FullRepaintOfTheFaceBringsTheLinesBack)
 
 TEST_F(IndicatorTest, AtMidnightTheDateLineTurnsBlankWhenTheAlarmBecomesTodays)
 {
-    CClockDlg& dlg = OpenOnFriday(23, 59, 59);
+    OpenOnFriday(23, 59, 59);
     SetAlarm(0, Daily(7, 0));
     ExpectLines(QStringLiteral("07:00"), QStringLiteral("12/11"));
     m_clock.SetTime(1999, 12, 10, 23, 59, 59, 950);
@@ -256,7 +256,7 @@ void JumpTo(TickDriver& clock, int nYear, int nMonth, int nDay, int nHour, int n
 // its usual window, and the lines move on to its next time.
 TEST_F(IndicatorTest, AnAlarmSkippedBySuspendRingsAtTheWakeUp)
 {
-    CClockDlg& dlg = OpenOnFriday(7, 0, 0);
+    OpenOnFriday(7, 0, 0);
     SetAlarm(0, Daily(7, 30, "Tea"));
     Tick(3);
     ExpectLines(QStringLiteral("07:30"), kBlank);
@@ -300,7 +300,7 @@ TEST_F(IndicatorTest, AfterAStepBackTheLinesShowTheAlarmThatRingsNext)
         SCOPED_TRACE(c.pszName);
         CloseClock();
         FlushDeletes();
-        CClockDlg& dlg = OpenOnFriday(c.open.nHour, c.open.nMinute, c.open.nSecond);
+        OpenOnFriday(c.open.nHour, c.open.nMinute, c.open.nSecond);
         SetAlarm(0, Daily(7, 30));
         TickUntil(c.step.nHour, c.step.nMinute, c.step.nSecond);
         JumpTo(m_clock, 1999, 12, 10, c.back.nHour, c.back.nMinute, c.back.nSecond);

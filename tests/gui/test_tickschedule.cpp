@@ -40,7 +40,7 @@ protected:
 
 TEST_F(TickScheduleTest, AtRestEachWakeUpIsJustAfterTheNextSecond)
 {
-    CClockDlg& dlg = OpenRunningClock(10, 0, 0, 300);
+    OpenRunningClock(10, 0, 0, 300);
     EXPECT_EQ(Armed(), 700 + kSecondMargin);
     for (int i = 0; i < 5; ++i) {
         WakeUp();
