@@ -1044,10 +1044,13 @@ case_round_at_twice() {
     printf '[OPTION]\nRound=1\n[POSITION]\nLeft=200\nTop=150\n' >"$conf"
     xclock -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
     local backdrop=$!
+    # The backdrop shows before the clock starts, so that it lies below it.
+    wait_window xclock 10 >/dev/null || { kill "$backdrop"; fail "the white backdrop did not show"; return 1; }
     app_env=(QT_SCALE_FACTOR=2)
     start_app "2026-12-16 10:08:37" 0
     local win x y shot="$case_dir/round.png" result="" same pairs equal blocks
     win=$(wait_window TONDORA 20) || { kill "$backdrop"; fail "no main window"; return 1; }
+    xdotool windowraise "$win" 2>/dev/null
     # The disc is looked for until it shows (a busy machine paints later).
     for _ in $(seq 1 20); do
         sleep 0.5
