@@ -1598,6 +1598,7 @@ case_wake_timer() {
         fail "the clock runs as root" || return 1
     [ -z "$(heard_wake_left "$app_pid")" ] || fail "an alarm timer without the capability" || return 1
     [ ! -s "$case_dir/app.log" ] || fail "the clock said: $(head -n 3 "$case_dir/app.log" | tr '\n' ' ')" || return 1
+    echo "    as uid $(awk '/^Uid:/ { print $2 }' "/proc/$app_pid/status"), CapEff $(awk '/^CapEff:/ { print $2 }' "/proc/$app_pid/status"): no alarm timer, not a word"
     close_by_escape "$win"
 }
 

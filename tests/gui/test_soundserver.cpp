@@ -62,12 +62,6 @@ private:
     QProcess m_process;
 };
 
-// The playback streams on the server, one line each.
-QStringList Streams()
-{
-    const std::optional<QString> text = Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    return text ? text->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-}
 
 class SoundServerTest : public AppTest
 {
@@ -118,17 +112,17 @@ TEST_F(SoundServerTest, WithoutAServerASoundIsSilentAndTheNextOneFindsTheServerT
     ASSERT_TRUE(m_pServer->Start());
     SoundPlayer::PlayResource(9998);
     EXPECT_TRUE(SoundPlayer::IsPlaying());
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
     // A sound of about a second plays to its end, and its stream goes.
     QTRY_VERIFY_WITH_TIMEOUT(!SoundPlayer::IsPlaying(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
 }
 
 TEST_F(SoundServerTest, AServerKilledDuringASoundAndStartedAgainPlaysTheNextSound)
 {
     ASSERT_TRUE(m_pServer->Start());
     SoundPlayer::PlayResource(9999);
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
 
     m_pServer->Kill();
     QTRY_VERIFY_WITH_TIMEOUT(!SoundPlayer::IsPlaying(), 10000);
@@ -139,12 +133,12 @@ TEST_F(SoundServerTest, AServerKilledDuringASoundAndStartedAgainPlaysTheNextSoun
     // Started again on the same socket, the server gets the next sound: one stream.
     QFile::remove(m_dir.filePath(QStringLiteral("native")));
     ASSERT_TRUE(m_pServer->Start());
-    ASSERT_TRUE(Streams().isEmpty());
+    ASSERT_TRUE(PlaybackStreams().isEmpty());
     SoundPlayer::PlayResource(9999);
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, 10000);
-    EXPECT_TRUE(Streams().front().contains(QStringLiteral("u8 1ch 22050Hz"))) << Streams().front().toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    EXPECT_TRUE(PlaybackStreams().front().contains(QStringLiteral("u8 1ch 22050Hz"))) << PlaybackStreams().front().toStdString();
     SoundPlayer::Stop();
-    QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
     EXPECT_EQ(m_requests.size(), 3u) << "no sound fell back to another";
 }
 
