@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QDir>
+
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -47,6 +50,9 @@ public:
         }
         return false;
     }
+
+    // Stopped (SIGSTOP) or going on (SIGCONT): a server that hangs.
+    void Signal(int nSignal) { ::kill(static_cast<pid_t>(m_process.processId()), nSignal); }
 
     // Gone at once, as a crash or kill -9 leaves it; its socket file stays.
     void Kill()
@@ -115,6 +121,29 @@ TEST_F(SoundServerTest, WithoutAServerASoundIsSilentAndTheNextOneFindsTheServerT
     QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
     // A sound of about a second plays to its end, and its stream goes.
     QTRY_VERIFY_WITH_TIMEOUT(!SoundPlayer::IsPlaying(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+}
+
+// The threads of this process.
+int Threads() { return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+TEST_F(SoundServerTest, AHangingServerHoldsNothingUpAndAnIdleClockKeepsNoConnection)
+{
+    ASSERT_TRUE(m_pServer->Start());
+    const int nThreads = Threads();
+    // The server stops answering: the sounds start all the same, one
+    // replacing the other, and nothing waits for the server.
+    m_pServer->Signal(SIGSTOP);
+    SoundPlayer::PlayResource(9999);
+    EXPECT_TRUE(SoundPlayer::IsPlaying());
+    SoundPlayer::PlayResource(9998);
+    EXPECT_TRUE(SoundPlayer::IsPlaying());
+    // Going on, it plays the last sound; once that has played, the sound's
+    // connection and thread are gone.
+    m_pServer->Signal(SIGCONT);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!SoundPlayer::IsPlaying(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Threads(), nThreads, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
 }
 
