@@ -143,12 +143,14 @@ void SettingsStore::SetFolder(const QString& folder)
     ResetProfile();
 }
 
+QString SettingsStore::ConfigFolder()
+{
+    return !s_strFolder.isEmpty() ? s_strFolder : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
 QString SettingsStore::ProfilePath()
 {
-    const QString folder = !s_strFolder.isEmpty()
-        ? s_strFolder
-        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return folder + QStringLiteral("/W r e n f o l d/") + ApplicationName() + QStringLiteral(".conf");
+    return ConfigFolder() + QStringLiteral("/W r e n f o l d/") + ApplicationName() + QStringLiteral(".conf");
 }
 
 SettingsStore& SettingsStore::Profile()

@@ -4,6 +4,7 @@
 
 #include "alarm/alarmfiring.h"
 #include "alarm/core/alarm.h"
+#include "alarm/core/missedalarms.h"
 #include "app/core/appstate.h"
 #include "app/core/clocksource.h"
 #include "app/core/facetext.h"
@@ -92,9 +93,6 @@ bool CClockDlg::OnInitDialog()
     setWindowIcon(m_hIcon);
     // The time rules of the stored menu choice read the snapshot.
     UpdateClockSnapshot();
-    // Alarms due before the start are not caught up (a one-time alarm rings
-    // by its own rule): the first pass compares with the start.
-    m_lastChecked = SnapshotNow();
     LoadSettings();
     // On a high-density screen the face is drawn at the device's resolution.
     const double dRatio = devicePixelRatioF();
@@ -108,6 +106,10 @@ bool CClockDlg::OnInitDialog()
         g_aChime[static_cast<std::size_t>(k)].SetSettings(settings);
     }
     EnableChimes();
+    // The first pass compares with the last pass of the previous run, so the
+    // alarms that fell due while the clock was closed ring now; on a first
+    // start with the start itself.
+    m_lastChecked = TakeUpFromLastRun(m_lastChecked, SnapshotNow(), g_aAlarm, g_aChime);
 
     // The client area is the face wide and the face plus 8 pixels high, plus
     // 25 more while the band shows; its image holds the whole band always.
@@ -237,6 +239,8 @@ void CClockDlg::RunTick()
         if (result.bAlarmFired) {
             m_indicator.StartAlarmRing();
             UpdateAlarmIndicator();
+            // A clock killed after this ring will not ring it again.
+            SaveRingSettings();
         } else if (result.bClockStepped) {
             // The next alarm may lie elsewhere after a jump.
             UpdateAlarmIndicator();
@@ -323,6 +327,15 @@ void CClockDlg::UpdateAlarmIndicator()
     for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), SnapshotNow(), g_aAlarm, g_nChime))
         m_pClient->update(ToQRect(line));
     UpdateAccessibleFace();
+    // Whatever changed the next alarm (a ring, the alarm dialog, a step of the
+    // clock or of its time zone) redraws the indicator.
+    ArmWakeForNextAlarm();
+}
+
+void CClockDlg::ArmWakeForNextAlarm()
+{
+    const NextAlarm next = FindNext(SnapshotNow(), g_aAlarm);
+    m_wake.Follow(next.nIndex >= 0 ? EpochOfLocalTime(next.when) : std::nullopt);
 }
 
 void CClockDlg::UpdateAccessibleFace()

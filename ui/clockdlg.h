@@ -6,6 +6,7 @@
 #include "alarm/core/calendar.h"
 #include "face/facerenderer.h"
 #include "platform/dialogbase.h"
+#include "platform/waketimer.h"
 
 #include <QIcon>
 #include <QImage>
@@ -78,6 +79,9 @@ public:
     void SaveSettings();
     // The same after a dialog's OK; a failure shows the warning box.
     void SaveConfirmedSettings();
+    // After an alarm has rung: the time of this pass and the alarms (a one-time
+    // alarm is off now); a failure is one line on stderr.
+    void SaveRingSettings();
 
     // Session end (desktop logout, SIGTERM and friends): write the settings.
     void OnEndSession(bool bEnding);
@@ -105,6 +109,9 @@ public:
 
     // Whether timer 1 runs (it does not when it could not be started).
     bool TimerRunning() const { return m_bTimerRunning; }
+
+    // The timer that wakes a suspended computer for the next alarm.
+    const WakeTimer& Wake() const { return m_wake; }
 
     // How often the tick found a new second and a new day (diagnostics, tests).
     struct TickCounters
@@ -145,6 +152,10 @@ private:
     // Starts timer 1 for the next wake-up: the next second at rest, the timer
     // period while busy. False when the timer cannot be started.
     bool ArmNextTick();
+    // Aims the wake-up timer at the next alarm's minute, or disarms it.
+    void ArmWakeForNextAlarm();
+    // Reports a settings file that could not be written on stderr.
+    void ReportUnsaved(bool bSaved) const;
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
     void RepaintNow(const QRegion& changed);
@@ -176,8 +187,10 @@ private:
     bool m_bTimerRunning = false;
     bool m_bFirstPaintDone = false;
     TickCounters m_counters;
-    // The snapshot of the last check pass (at first, of the start).
+    // The snapshot of the last check pass: after the settings are loaded, the
+    // previous run's last one, if they kept it; from the start on, this run's.
     DateTime m_lastChecked;
+    WakeTimer m_wake;
     // The window system's frame round the rectangular window, as last seen;
     // unknown (zero) until the window manager has framed the window.
     QMargins m_frameMargins;

@@ -41,16 +41,28 @@ void CClockDlg::LoadSettings()
         g_aAlarm[i].Enabled = stored.aAlarm[i].Enabled;
         g_aAlarm[i].SetSettings(stored.aAlarm[i].settings); // clears the latch
     }
+    // Where the previous run left off; the start takes up from there.
+    m_lastChecked = stored.lastRun;
 }
 
-void CClockDlg::SaveSettings()
+void CClockDlg::ReportUnsaved(bool bSaved) const
 {
-    // The window is going: no box, one line for whoever reads the log.
-    if (!WriteSettings()) {
+    // No box: the window is going, or a ring is under way. One line for
+    // whoever reads the log.
+    if (!bSaved) {
         const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
         std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
                      qPrintable(SettingsStore::Profile().FileName()));
     }
+}
+
+void CClockDlg::SaveSettings() { ReportUnsaved(WriteSettings()); }
+
+void CClockDlg::SaveRingSettings()
+{
+    SettingsStore& store = SettingsStore::Profile();
+    ::SaveRingSettings(store, m_lastChecked, g_aAlarm);
+    ReportUnsaved(store.Flush());
 }
 
 void CClockDlg::SaveConfirmedSettings()
@@ -83,6 +95,7 @@ bool CClockDlg::WriteSettings()
     stored.nMenu = g_nMenu;
     for (std::size_t i = 0; i < g_aAlarm.size(); ++i)
         stored.aAlarm[i] = ToStoredAlarm(g_aAlarm[i]);
+    stored.lastRun = m_lastChecked;
 
     SettingsStore& store = SettingsStore::Profile();
     SaveClosingSettings(store, stored);

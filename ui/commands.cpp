@@ -3,9 +3,12 @@
 #include "ui/clockdlg.h"
 
 #include "app/core/appstate.h"
+#include "app/core/settingstable.h"
+#include "platform/autostart.h"
 #include "platform/clientarea.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
+#include "res/core/strings.h"
 
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
@@ -201,6 +204,8 @@ void CClockDlg::OnCommand(int nId)
         // Whatever closed the dialog, its seven values are copied back; after
         // Cancel they still hold what they started with.
         COptionDlg dlg(this);
+        const AutostartEntry autostart = AutostartEntry::ForThisProgram();
+        dlg.m_bStartAtLogin = autostart.IsOn() ? 1 : 0;
         const int nResult = dlg.DoModal();
         g_bDate = dlg.m_bDate;
         g_bDigital = dlg.m_bDigital;
@@ -210,8 +215,11 @@ void CClockDlg::OnCommand(int nId)
         g_bRound = dlg.m_bRound;
         g_bJapanese = dlg.m_bJapanese;
         ApplyWindowOptions(1);
-        if (nResult == IDOK)
+        if (nResult == IDOK) {
             SaveConfirmedSettings();
+            if (!autostart.Set(dlg.m_bStartAtLogin != 0))
+                ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
+        }
         break;
     }
     case 32786: // Help > Contents

@@ -1,5 +1,6 @@
 // optiondlg.cpp - the option dialog: date caption, digital time, price, hand
-// shadows, always on top, round window (and the hidden Japanese names box).
+// shadows, always on top, round window, start at login (and the hidden
+// Japanese names box).
 #include "ui/optiondlg.h"
 
 #include "app/core/appstate.h"
@@ -9,10 +10,11 @@
 namespace {
 
 constexpr int kRoundWindowBox = 1012;
+constexpr int kStartAtLoginBox = 1013;
 constexpr int kJapaneseBox = 1097;
 
-// Top to bottom: date, digital time, price, shadow, on top, round window; the
-// Japanese box stays hidden below them.
+// Top to bottom: date, digital time, price, shadow, on top, round window,
+// start at login; the Japanese box stays hidden below them.
 constexpr ControlSpec kControls[] = {
     {1099, ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
     {1098, ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
@@ -22,12 +24,13 @@ constexpr ControlSpec kControls[] = {
     {1010, ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow", kTabStop},
     {1011, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top", kTabStop},
     {kRoundWindowBox, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window", kTabStop},
-    {kJapaneseBox, ControlKind::CheckBox, 15, 100, 140, 10, "Japanese", kTabStop},
-    {IDOK, ControlKind::DefPushButton, 50, 116, 50, 14, "OK", kTabStop},
-    {IDCANCEL, ControlKind::PushButton, 105, 116, 50, 14, "CANCEL", kTabStop},
+    {kStartAtLoginBox, ControlKind::CheckBox, 15, 100, 140, 10, "Start at &login", kTabStop},
+    {kJapaneseBox, ControlKind::CheckBox, 15, 112, 140, 10, "Japanese", kTabStop},
+    {IDOK, ControlKind::DefPushButton, 50, 128, 50, 14, "OK", kTabStop},
+    {IDCANCEL, ControlKind::PushButton, 105, 128, 50, 14, "CANCEL", kTabStop},
 };
 
-constexpr DialogTemplate kTemplate {"Option", 160, 136, kControls};
+constexpr DialogTemplate kTemplate {"Option", 160, 148, kControls};
 
 } // namespace
 
@@ -58,6 +61,7 @@ void COptionDlg::DoDataExchange(bool bSave)
     exchange(kRoundWindowBox, m_bRound);
     exchange(1048, m_bDate);
     exchange(kJapaneseBox, m_bJapanese);
+    exchange(kStartAtLoginBox, m_bStartAtLogin);
 }
 
 bool COptionDlg::OnInitDialog()

@@ -22,6 +22,10 @@ public:
     int m_bRound;
     int m_bDate;
     int m_bJapanese;
+    // Whether the clock starts at login. Not one of the display options: the
+    // command that runs the dialog sets it from the autostart entry before the
+    // dialog opens, and changes the entry after OK.
+    int m_bStartAtLogin = 0;
 
 protected:
     bool OnInitDialog() override;

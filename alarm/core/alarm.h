@@ -106,6 +106,15 @@ int ClampAlarmField(int nValue, int nKind);
 // the calendar-day distance from now's date, or -1 when there is none.
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
+// The same with the minute it rings (seconds 0; invalid when there is none).
+struct NextAlarm
+{
+    int nIndex = -1;
+    int nDays = -1;
+    DateTime when;
+};
+NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms);
+
 // The name of a frequency code (empty for an unknown code).
 std::string_view FrequencyName(int nCode);
 

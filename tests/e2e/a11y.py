@@ -14,6 +14,8 @@ controls the way a screen reader does.
                                    indented by depth
   a11y.py unnamed TITLE            the focusable nodes without a name, one per
                                    line (nothing when every one has a name)
+  a11y.py checked TITLE ROLE NAME  "checked" or "unchecked": the state of the
+                                   control of that role and name
 
 TITLE is a top-level window's exact title. ROLE is an AT-SPI role name such as
 "push button", "text", "combo box", "menu item", "list item".
@@ -95,7 +97,7 @@ def unnamed(window):
             if n.getState().contains(pyatspi.STATE_FOCUSABLE) and not n.name.strip()]
 
 
-ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3}
+ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3, "checked": 5}
 
 
 def main(argv):
@@ -115,6 +117,12 @@ def main(argv):
     if argv[1] == "unnamed":
         for line in unnamed(window):
             print(line)
+        return 0
+    if argv[1] == "checked":
+        node = next((n for n in descendants(window) if n.getRoleName() == argv[3] and n.name == argv[4]), None)
+        if node is None:
+            return 1
+        print("checked" if node.getState().contains(pyatspi.STATE_CHECKED) else "unchecked")
         return 0
     if argv[1] == "about":
         node = next((n for n in descendants(window) if n.getRoleName() == argv[3]), None)

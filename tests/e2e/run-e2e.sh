@@ -50,9 +50,10 @@ if [ -z "$LIBFAKETIME" ]; then
     echo "SKIPPED: libfaketime is not installed (Debian package libfaketime)"
     exit 77
 fi
-for tool in xdotool xprop xwininfo import convert; do
+for tool in xdotool xprop xwininfo import convert pulseaudio pactl desktop-file-validate; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick)"
+        echo "SKIPPED: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick, pulseaudio," \
+            "pulseaudio-utils, desktop-file-utils)"
         exit 77
     fi
 done
@@ -93,8 +94,10 @@ a11y texts "" >/dev/null 2>&1
 # ---- helpers --------------------------------------------------------------
 
 case_dir=""
-# Changes to the program's environment for start_app, as arguments of env(1).
+# Changes to the program's environment for start_app, as arguments of env(1),
+# and a command the program runs under (setpriv), with its arguments.
 app_env=()
+app_wrap=()
 cfg=""
 wd=""
 conf=""
@@ -108,6 +111,7 @@ new_case() {
     mkdir -p "$cfg/W r e n f o l d" "$wd"
     why=""
     app_env=()
+    app_wrap=()
 }
 
 fail() {
@@ -136,24 +140,27 @@ no_outer_fake_clock() {
 
 # start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
 # directory with the case's config folder. FAKETIME "file" takes the clock of
-# set_clock, which can be moved while the program runs. The fake clock also
-# drives the monotonic clock (and so the program's timers) unless the second
-# argument is 0.
+# set_clock, which can be moved while the program runs; "real" runs it on the
+# real clock. The fake clock also drives the monotonic clock (and so the
+# program's timers) unless the second argument is 0.
 start_app() {
     local spec=$1 mono=${2:-1}
     (
         cd "$wd" || exit 1
         no_outer_fake_clock
-        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$LIBFAKETIME" FAKETIME_NO_CACHE=1
+        export XDG_CONFIG_HOME="$cfg"
+        if [ "$spec" != real ]; then
+            export LD_PRELOAD="$LIBFAKETIME" FAKETIME_NO_CACHE=1
+        fi
         if [ "$spec" = file ]; then
             export FAKETIME_TIMESTAMP_FILE="$case_dir/faketime"
-        else
+        elif [ "$spec" != real ]; then
             export FAKETIME="$spec"
         fi
         if [ "$mono" = 0 ]; then
             export FAKETIME_DONT_FAKE_MONOTONIC=1
         fi
-        exec env "${app_env[@]}" "$BIN"
+        exec env "${app_env[@]}" "${app_wrap[@]}" "$BIN"
     ) >"$case_dir/app.log" 2>&1 &
     app_pid=$!
 }
@@ -864,7 +871,9 @@ case_kill9() {
     win=$(wait_window TONDORA 20) || fail "no main window after kill -9" || return 1
     close_by_escape "$win" || return 1
     [ -n "$(find "$conf" -newermt 2001-01-01)" ] || fail "settings not written after kill -9 and restart" || return 1
-    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings differ after the start that followed kill -9" || return 1
+    # Only the time of the last run has moved on.
+    cmp -s <(grep -v '^LastRun=' "$conf") <(grep -v '^LastRun=' "$case_dir/saved.conf") ||
+        fail "settings differ after the start that followed kill -9" || return 1
     expect_ini POSITION Left 100 && expect_ini ALARM05 Rem Tea
 }
 
@@ -1375,6 +1384,418 @@ if [ ${#ns_unshare[@]} -gt 0 ]; then
 else
     echo "SKIP the time zone and read-only folder cases: no private mount namespace can be made here"
 fi
+
+# ---- an alarm is heard: sound after the sound server restarts, the wake-up
+# ---- timer, start at login, alarms missed while the clock was closed, one
+# ---- clock without its socket: helpers, cases and their runs in one block ----
+
+# heard_pulse_start SOCKET: a private PulseAudio server with a null sink on
+# that socket, as a desktop's would be; sets heard_pulse_pid once it answers.
+heard_pulse_pid=""
+heard_pulse_start() {
+    rm -f "$1"
+    pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --log-level=error \
+        --load=module-null-sink --load="module-native-protocol-unix socket=$1 auth-anonymous=1" \
+        >>"$case_dir/pulse.log" 2>&1 &
+    heard_pulse_pid=$!
+    for _ in $(seq 1 100); do
+        PULSE_SERVER="unix:$1" pactl info >/dev/null 2>&1 && return 0
+        kill -0 "$heard_pulse_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the PulseAudio server did not start: $(tail -n 3 "$case_dir/pulse.log" | tr '\n' ' ')"
+}
+
+# heard_pulse_kill: the server gone at once, as a crash leaves it.
+heard_pulse_kill() {
+    if [ -n "$heard_pulse_pid" ]; then
+        kill -KILL "$heard_pulse_pid" 2>/dev/null
+        wait "$heard_pulse_pid" 2>/dev/null
+        heard_pulse_pid=""
+    fi
+}
+
+# heard_streams SOCKET: the playback streams on the server, one line each.
+heard_streams() {
+    PULSE_SERVER="unix:$1" pactl list short sink-inputs 2>/dev/null
+}
+
+# heard_alarm_windows: how many "Alarm - TONDORA" windows show.
+heard_alarm_windows() {
+    xdotool search --onlyvisible --name '^Alarm - TONDORA$' 2>/dev/null | wc -l
+}
+
+# heard_wait_alarm_windows N SECONDS: N alarm windows show.
+heard_wait_alarm_windows() {
+    for _ in $(seq 1 $(( $2 * 10 ))); do
+        [ "$(heard_alarm_windows)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$(heard_alarm_windows) alarm windows, expected $1"
+}
+
+# heard_second_ring SOCKET: the alarm of 07:31 rings with the server on SOCKET
+# up (started since the first ring): its window opens, and the server gets
+# exactly one stream for it, the clock's.
+heard_second_ring() {
+    local sock=$1 events="$case_dir/events" watcher n
+    PULSE_SERVER="unix:$sock" pactl subscribe >"$events" 2>&1 &
+    watcher=$!
+    sleep 0.5
+    set_clock "2026-12-16 07:30:58"
+    heard_wait_alarm_windows 2 15 || { kill "$watcher"; wait "$watcher" 2>/dev/null; return 1; }
+    # The stream comes and, a second later, goes with the end of the sound.
+    for _ in $(seq 1 50); do
+        grep -q "'remove' on sink-input" "$events" && break
+        sleep 0.1
+    done
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+    n=$(grep -c "'new' on sink-input" "$events")
+    [ "$n" = 1 ] || fail "the second alarm made $n streams on the server, expected 1" || return 1
+    kill -0 "$app_pid" 2>/dev/null || fail "the clock ended"
+}
+
+# The sound server is killed (kill -9) while the first alarm's sound plays and
+# started again on the same socket: the next alarm plays on the new server.
+heard_server_restarted() {
+    new_case heard-restart
+    local sock="$case_dir/pulse-native"
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=First\n[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Second\n' >"$conf"
+    app_env=(PULSE_SERVER="unix:$sock")
+    heard_pulse_start "$sock" || return 1
+    set_clock "2026-12-16 07:29:57"
+    start_app file 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    heard_wait_alarm_windows 1 15 || return 1
+    local playing=""
+    for _ in $(seq 1 30); do
+        playing=$(heard_streams "$sock")
+        [ -n "$playing" ] && break
+        sleep 0.05
+    done
+    [ -n "$playing" ] || fail "the first alarm made no stream" || return 1
+    heard_pulse_kill
+    heard_pulse_start "$sock" || return 1
+    heard_second_ring "$sock"
+}
+
+# No sound server at the first alarm (the clock started before the desktop's
+# sound): its window opens all the same; a server started before the second
+# alarm plays it.
+heard_server_late() {
+    new_case heard-late
+    local sock="$case_dir/pulse-native"
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=First\n[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Second\n' >"$conf"
+    app_env=(PULSE_SERVER="unix:$sock")
+    set_clock "2026-12-16 07:29:57"
+    start_app file 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    heard_wait_alarm_windows 1 15 || { why="no server: $why"; return 1; }
+    wait_text "Alarm - TONDORA" First || return 1
+    heard_pulse_start "$sock" || return 1
+    heard_second_ring "$sock"
+}
+
+case_sound_server() {
+    local step status=0
+    for step in heard_server_restarted heard_server_late; do
+        "$step" || { why="$step: $why"; status=1; }
+        heard_pulse_kill
+        kill_app
+        [ "$status" = 0 ] || return 1
+    done
+}
+
+# heard_wake_left PID: the seconds left on the process's alarm timer (a timerfd
+# on clock 8, CLOCK_REALTIME_ALARM); nothing when it has none.
+heard_wake_left() {
+    local info
+    for info in /proc/"$1"/fdinfo/*; do
+        grep -q '^clockid: 8$' "$info" 2>/dev/null || continue
+        sed -n 's/^it_value: (\([0-9]*\), \([0-9]*\))$/\1 \2/p' "$info" |
+            awk '{ print $1 + ($2 >= 500000000) }'
+        return 0
+    done
+}
+
+# heard_expect_wake_at EPOCH: the clock's alarm timer expires at that second.
+heard_expect_wake_at() {
+    local left want
+    left=$(heard_wake_left "$app_pid")
+    want=$(( $1 - $(real_now) ))
+    [ -n "$left" ] || fail "the clock holds no alarm timer" || return 1
+    [ $(( left - want )) -ge -2 ] && [ $(( left - want )) -le 2 ] ||
+        fail "the alarm timer expires in $left s, the alarm's minute is $want s away"
+}
+
+# The wake-up timer on the real clock. As root (who holds CAP_WAKE_ALARM) the
+# clock holds a CLOCK_REALTIME_ALARM timer set for the next alarm's minute, set
+# again after OK in the alarm dialog; as a user without the capability (nobody,
+# through setpriv) the clock runs as ever, without the timer and without a word.
+heard_has_wake_cap() {
+    local eff
+    eff=$(awk '/^CapEff:/ { print $2 }' /proc/self/status)
+    (( (16#$eff >> 35) & 1 ))
+}
+case_wake_timer() {
+    new_case wake
+    local at h m win
+    # The minute after next, in UTC: between one and two minutes away.
+    at=$(( ($(real_now) / 60 + 2) * 60 ))
+    h=$(date -u -d "@$at" +%-H)
+    m=$(date -u -d "@$at" +%-M)
+    printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+    if [ "$(id -u)" = 0 ] && heard_has_wake_cap; then
+        start_app real
+        win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+        for _ in $(seq 1 30); do
+            [ -n "$(heard_wake_left "$app_pid")" ] && [ "$(heard_wake_left "$app_pid")" != 0 ] && break
+            sleep 0.1
+        done
+        heard_expect_wake_at "$at" || return 1
+        echo "    the alarm timer expires in $(heard_wake_left "$app_pid") s, at the alarm's minute"
+        # The alarm moved a minute on in the dialog: the timer follows on OK.
+        at=$(( at + 60 ))
+        h=$(date -u -d "@$at" +%-H)
+        m=$(date -u -d "@$at" +%-M)
+        click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+        wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+        type_into Alarm 0 "$h" && type_into Alarm 1 "$m" || return 1
+        click_control Alarm "push button" "Enable This Alarm" || return 1
+        wait_text Alarm "$(printf 'E | Wake - Daily %02d:%02d' "$h" "$m")" || return 1
+        click_control Alarm "push button" OK || return 1
+        wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
+        heard_expect_wake_at "$at" || { why="after OK in the alarm dialog: $why"; return 1; }
+        close_by_escape "$win" || return 1
+    else
+        echo "    SKIP the alarm timer as root: not root, or no CAP_WAKE_ALARM here"
+    fi
+
+    # Without the capability.
+    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
+        new_case wake-nobody
+        printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+        mkdir -m 700 "$case_dir/runtime"
+        chown -R nobody:nogroup "$case_dir"
+        chmod o+x "$top"
+        # Nothing of root's session (its bus, its accessibility bridge) either.
+        app_env=(-u DBUS_SESSION_BUS_ADDRESS -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+                 HOME="$case_dir" XDG_RUNTIME_DIR="$case_dir/runtime")
+        app_wrap=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all)
+    elif [ "$(id -u)" != 0 ] && ! heard_has_wake_cap; then
+        new_case wake-user
+        printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+    else
+        echo "    SKIP the clock without CAP_WAKE_ALARM: no setpriv, or this user holds the capability"
+        return 0
+    fi
+    start_app real
+    win=$(wait_window TONDORA 20) || fail "no main window without the capability" || return 1
+    sleep 1.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the clock ended" || return 1
+    [ "$(awk '/^Uid:/ { print $2 }' "/proc/$app_pid/status")" != 0 ] || [ "$(id -u)" != 0 ] ||
+        fail "the clock runs as root" || return 1
+    [ -z "$(heard_wake_left "$app_pid")" ] || fail "an alarm timer without the capability" || return 1
+    [ ! -s "$case_dir/app.log" ] || fail "the clock said: $(head -n 3 "$case_dir/app.log" | tr '\n' ' ')" || return 1
+    echo "    as uid $(awk '/^Uid:/ { print $2 }' "/proc/$app_pid/status"), CapEff $(awk '/^CapEff:/ { print $2 }' "/proc/$app_pid/status"): no alarm timer, not a word"
+    close_by_escape "$win"
+}
+
+# "Start at login" in the option dialog: checked and OK writes the autostart
+# entry, which desktop-file-validate accepts and whose Exec is the running
+# program (here a copy in a folder with a space in its name); the box shows it
+# checked next time; unchecked and OK removes it. The settings file knows
+# nothing of it.
+heard_option_box() {
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Option || return 1
+    wait_window Option 10 >/dev/null || fail "the option dialog did not open" || return 1
+    local state=""
+    for _ in $(seq 1 50); do
+        state=$(a11y checked Option "check box" "Start at login") && break
+        sleep 0.1
+    done
+    echo "$state"
+}
+case_start_at_login() {
+    new_case start-at-login
+    local entry="$cfg/autostart/com.example.tondora.desktop" win state exec running saved_bin=$BIN
+    mkdir -p "$case_dir/My Clock"
+    cp "$BIN" "$case_dir/My Clock/tondora"
+    BIN="$case_dir/My Clock/tondora"
+    start_app "@2026-12-16 10:00:00"
+    BIN=$saved_bin
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    state=$(heard_option_box) || return 1
+    [ "$state" = unchecked ] || fail "the box is '$state' without an entry" || return 1
+    click_control Option "check box" "Start at login" && click_control Option "push button" OK || return 1
+    wait_gone Option 10 || fail "OK did not close the option dialog" || return 1
+    [ -f "$entry" ] || fail "no autostart entry after OK" || return 1
+    local report
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report" || return 1
+    [ -z "$report" ] || fail "desktop-file-validate says: $report" || return 1
+    exec=$(sed -n 's/^Exec=//p' "$entry")
+    running=$(readlink "/proc/$app_pid/exe")
+    [ "$exec" = "\"$running\"" ] || fail "Exec is '$exec', the program runs as '$running'" || return 1
+
+    state=$(heard_option_box) || return 1
+    [ "$state" = checked ] || fail "the box is '$state' with the entry there" || return 1
+    click_control Option "check box" "Start at login" && click_control Option "push button" OK || return 1
+    wait_gone Option 10 || fail "OK did not close the option dialog" || return 1
+    [ ! -e "$entry" ] || fail "the entry is still there after unchecking" || return 1
+    close_by_escape "$win" || return 1
+    ! grep -qi -e autostart -e login "$conf" || fail "the settings file speaks of starting at login"
+}
+
+# heard_no_alarm_window SECONDS: no alarm window shows for that long.
+heard_no_alarm_window() {
+    for _ in $(seq 1 $(( $1 * 10 ))); do
+        [ "$(heard_alarm_windows)" = 0 ] || fail "an alarm window opened" || return 1
+        sleep 0.1
+    done
+}
+
+# heard_run_until TIME: the clock started at TIME and closed with Escape two
+# seconds later.
+heard_run_until() {
+    local win
+    set_clock "$1"
+    start_app file 0
+    win=$(wait_window TONDORA 20) || fail "no main window at $1" || return 1
+    sleep 2
+    close_by_escape "$win"
+}
+
+# An alarm that fell due while the clock was closed rings once at the next
+# start, within a second or two; nothing rings twice, also after kill -9.
+case_missed_alarms() {
+    new_case missed
+    printf '[ALARM02]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Missed\n[ALARM03]\nEnabled=1\nFreq=1\nHour=8\nMinute=0\nRem=Eight\n' >"$conf"
+    # Closed at 07:20, started at 07:35: the 07:30 alarm rings once.
+    heard_run_until "2026-12-16 07:20:00" || return 1
+    [[ "$(ini_get TIMER LastRun)" == "2026-12-16 07:20:0"* ]] ||
+        fail "the closing kept LastRun '$(ini_get TIMER LastRun)'" || return 1
+    set_clock "2026-12-16 07:35:00"
+    start_app file 0
+    local win t0 ms
+    win=$(wait_window TONDORA 20) || fail "no main window at 07:35" || return 1
+    t0=$(date +%s%N)
+    wait_window "Alarm - TONDORA" 5 >/dev/null || fail "the 07:30 alarm did not ring at the start" || return 1
+    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+    echo "    the missed alarm rang $ms ms after the window showed"
+    wait_text "Alarm - TONDORA" "Daily 07:30" && wait_text "Alarm - TONDORA" Missed || return 1
+    sleep 2
+    [ "$(heard_alarm_windows)" = 1 ] || fail "$(heard_alarm_windows) alarm windows" || return 1
+    close_by_escape "$win" || return 1
+
+    # Closed and started again at 07:36: nothing rings.
+    heard_run_until "2026-12-16 07:36:00" || return 1
+    set_clock "2026-12-16 07:36:03"
+    start_app file 0
+    win=$(wait_window TONDORA 20) || fail "no main window at 07:36" || return 1
+    heard_no_alarm_window 3 || { why="started again at 07:36: $why"; return 1; }
+    close_by_escape "$win" || return 1
+
+    # Closed at 07:50; then the 08:00 alarm rings and the clock is killed
+    # (kill -9); started at 08:02, nothing rings.
+    heard_run_until "2026-12-16 07:50:00" || return 1
+    set_clock "2026-12-16 07:59:58"
+    start_app file 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window at 07:59" || return 1
+    wait_window "Alarm - TONDORA" 10 >/dev/null || fail "the 08:00 alarm did not ring" || return 1
+    expect_ini TIMER LastRun "2026-12-16 08:00:00" || return 1
+    kill_app
+    set_clock "2026-12-16 08:02:00"
+    start_app file 0
+    win=$(wait_window TONDORA 20) || fail "no main window at 08:02" || return 1
+    heard_no_alarm_window 3 || { why="started at 08:02 after kill -9: $why"; return 1; }
+    close_by_escape "$win"
+}
+
+# Without XDG_RUNTIME_DIR the clock's socket lies in the shared temporary
+# folder. Deleted there while the clock runs, a second start still finds the
+# clock (by its lock in the settings folder) and ends, leaving one window.
+# With setpriv: a socket another user (nobody) puts in its place hears nothing
+# from a later start, which ends all the same; and a start while no clock runs
+# is not kept from running by such a socket.
+heard_foreign_pid=""
+heard_deleted_socket_steps() {
+    new_case deleted-socket
+    mkdir -m 1777 "$case_dir/tmp"
+    app_env=(-u XDG_RUNTIME_DIR TMPDIR="$case_dir/tmp")
+    start_app "@2026-12-16 10:00:00"
+    local first=$app_pid win sock
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    sock=$(find "$case_dir/tmp" -maxdepth 1 -type s -name 'tondora-*')
+    [ -n "$sock" ] || fail "no socket in the temporary folder" || return 1
+    [ -f "$cfg/W r e n f o l d/tondora.running" ] || fail "no lock file beside the settings" || return 1
+    rm -f "$sock"
+
+    start_app "@2026-12-16 10:00:00"
+    wait_exit 10 || fail "the second start did not end" || return 1
+    [ "$app_status" = 0 ] || fail "the second start ended with $app_status" || return 1
+    app_pid=$first
+    kill -0 "$first" 2>/dev/null || fail "the first clock ended" || return 1
+    [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = 1 ] || fail "more than one clock window" || return 1
+
+    if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null 2>&1; then
+        echo "    SKIP another user's socket: not root, or no setpriv"
+        close_by_escape "$win"
+        return
+    fi
+    chmod o+x "$top" "$case_dir"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/python3 -c '
+import os, socket, sys
+path, log = sys.argv[1], sys.argv[2]
+server = socket.socket(socket.AF_UNIX)
+server.bind(path)
+os.chmod(path, 0o777)
+server.listen(4)
+open(log, "w").close()
+while True:
+    conn, _ = server.accept()
+    conn.settimeout(5)
+    try:
+        data = conn.recv(64)
+    except OSError:
+        data = b""
+    with open(log, "a") as f:
+        f.write("connection %r\n" % data)
+    conn.close()' "$sock" "$case_dir/tmp/foreign.log" &
+    heard_foreign_pid=$!
+    for _ in $(seq 1 50); do
+        [ -e "$case_dir/tmp/foreign.log" ] && break
+        sleep 0.1
+    done
+    [ -S "$sock" ] || fail "nobody's socket did not show" || return 1
+    start_app "@2026-12-16 10:00:00"
+    wait_exit 10 || fail "a start with another user's socket did not end" || return 1
+    [ "$app_status" = 0 ] || fail "a start with another user's socket ended with $app_status" || return 1
+    ! grep -q show "$case_dir/tmp/foreign.log" || fail "a start talked to another user's socket" || return 1
+    app_pid=$first
+    close_by_escape "$win" || return 1
+
+    # No clock runs; nobody's socket is still there.
+    start_app "@2026-12-16 10:00:00"
+    win=$(wait_window TONDORA 20) || fail "another user's socket kept the clock from starting" || return 1
+    close_by_escape "$win"
+}
+case_deleted_socket() {
+    heard_deleted_socket_steps
+    local status=$?
+    if [ -n "$heard_foreign_pid" ]; then
+        kill "$heard_foreign_pid" 2>/dev/null
+        wait "$heard_foreign_pid" 2>/dev/null
+        heard_foreign_pid=""
+    fi
+    return $status
+}
+
+run_case "the sound server killed during a ring, or up only after it: the next alarm is heard" case_sound_server
+run_case "the wake-up timer: armed for the next alarm's minute where the clock may, silent where not" case_wake_timer
+run_case "start at login: the option dialog writes and removes a valid autostart entry" case_start_at_login
+run_case "alarms missed while the clock was closed ring once at the start, never twice" case_missed_alarms
+run_case "the socket deleted from the temporary folder: a second start still finds the clock" case_deleted_socket
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
