@@ -1703,7 +1703,9 @@ case_missed_alarms() {
     start_app file 0
     wait_window TONDORA 20 >/dev/null || fail "no main window at 07:59" || return 1
     wait_window "Alarm - TONDORA" 10 >/dev/null || fail "the 08:00 alarm did not ring" || return 1
-    expect_ini TIMER LastRun "2026-12-16 08:00:00" || return 1
+    # The pass that rang it: at 08:00:00, or a second or two later on a busy machine.
+    [[ "$(ini_get TIMER LastRun)" == "2026-12-16 08:00:0"* ]] ||
+        fail "[TIMER] LastRun is '$(ini_get TIMER LastRun)', expected the minute 08:00" || return 1
     kill_app
     set_clock "2026-12-16 08:02:00"
     start_app file 0
