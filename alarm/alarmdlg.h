@@ -7,6 +7,8 @@
 
 #include <QFont>
 
+class Announcer;
+
 #include <array>
 
 class CAlarmDlg : public DialogBase
@@ -49,4 +51,6 @@ private:
     // are copied back on "OK", so alarms that fired meanwhile keep their state.
     std::array<bool, 32> m_aApplied {};
     QFont m_fontTitle;
+    // Tells a screen reader of a line that Enable or Disable changed.
+    Announcer* m_pAnnouncer = nullptr;
 };
