@@ -7,9 +7,9 @@
 
 #include <QFont>
 
-class Announcer;
-
 #include <array>
+
+class Announcer;
 
 class CAlarmDlg : public DialogBase
 {

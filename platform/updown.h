@@ -11,7 +11,7 @@ class UpDownControl;
 
 // The edit field of a spin control. It holds free text; its leading integer
 // is the control's position. Screen readers see a spin button whose value is
-// that position, within the control's range (platform/accessible.cpp).
+// that position, within the control's range (platform/accessiblefields.cpp).
 class SpinField : public QLineEdit
 {
     Q_OBJECT

@@ -6,7 +6,8 @@
 #
 # run:  the packages of the [run] group of tools/debian-packages.txt; builds
 #       the program only.
-# test: the [run] and [test] groups; builds the program, tests and benchmarks.
+# test: the [run] and [test] groups, and the locales the tests run the clock
+#       under; builds the program, tests and benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 purpose=${1:-}

@@ -37,6 +37,10 @@ def main(argv):
         pass
 
     def stop(*_):
+        # timeout(1) hands its TERM to the whole process group as well, so a
+        # second one may follow while the count is printed.
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
         raise Stop()
 
     signal.signal(signal.SIGTERM, stop)

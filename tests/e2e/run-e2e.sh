@@ -310,12 +310,13 @@ click_control() {
     xdotool mousemove --sync "$x" "$y" click 1
 }
 
-# type_into TITLE N TEXT: clicks the N-th edit field of the window, selects
-# what it holds and types TEXT over it.
+# type_into TITLE ROLE WHICH TEXT: clicks a field of the window (an edit
+# field is a "text", a time field a "spin button"; WHICH as for click_control),
+# selects what it holds and types TEXT over it.
 type_into() {
-    click_control "$1" text "$2" || return 1
+    click_control "$1" "$2" "$3" || return 1
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$3"
+    xdotool type --delay 20 "$4"
 }
 
 # wait_text TITLE TEXT: waits until a label, list line or field of the window
@@ -766,12 +767,13 @@ case_daily_alarm() {
     # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
     # The frequency box comes just before the hour field: Shift+Tab reaches
     # it without opening its list, and Down moves it to the next code.
-    type_into Alarm 0 7 || return 1
+    type_into Alarm "spin button" Hour 7 || return 1
     xdotool key --clearmodifiers shift+Tab Down
     find_control Alarm "combo box" Daily >/dev/null || fail "the frequency did not become Daily" || return 1
-    type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
+    type_into Alarm "spin button" Minute 30 && type_into Alarm text "Reminder:" Tea || return 1
     click_control Alarm "push button" "Enable This Alarm" || return 1
-    wait_text Alarm "E | Tea - Daily 07:30" || return 1
+    # (The line draws "E | Tea - Daily 07:30"; a screen reader reads it in words.)
+    wait_text Alarm "Tea, Daily 07:30, on" || return 1
     click_control Alarm "push button" OK || return 1
     wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
     expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
@@ -959,10 +961,21 @@ child_environment() {
 case_child_environment_own() { child_environment own; }
 case_child_environment_user() { child_environment user; }
 
-# What a screen reader reads: the face is one element named with the time,
-# described with the pizza and the next alarm; every control of every dialog
-# that takes the keyboard focus has a name; the menu's headings are text and
-# the About box's contact line is a link.
+# face_about: the clock face's name and description, one a line, once the
+# accessibility tree shows the face.
+face_about() {
+    for _ in $(seq 1 50); do
+        a11y about TONDORA label && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# What a screen reader reads: the face is one element named with the time, the
+# pizza and the next alarm; every control of every dialog that takes the
+# keyboard focus has a name; the alarm dialog's time fields are spin buttons
+# with their values; the menu's headings are text and the About box's contact
+# line is a link.
 case_screen_reader() {
     new_case screen-reader
     cat >"$conf" <<'EOF2'
@@ -975,11 +988,8 @@ Rem=Tea
 EOF2
     start_app "2026-12-16 15:04:20" 0
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
-    local about="" name description
-    for _ in $(seq 1 50); do
-        about=$(a11y about TONDORA label) && break
-        sleep 0.1
-    done
+    local about name description
+    about=$(face_about)
     { read -r name; read -r description; } <<<"$about"
     [ "$name" = "15:04. Dominant Deluxe, \$19.25. Next alarm: Tea, Daily 07:30" ] ||
         fail "the face is named '$name', not with the time, the pizza and the next alarm" || return 1
@@ -1028,11 +1038,8 @@ case_comma_locale() {
     app_env=(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
     start_app "2026-12-16 15:04:20" 0
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
-    local about="" name prices
-    for _ in $(seq 1 50); do
-        about=$(a11y about TONDORA label) && break
-        sleep 0.1
-    done
+    local about name prices
+    about=$(face_about)
     read -r name <<<"$about"
     [ "$name" = "15:04. Dominant Deluxe, \$19.25. No alarm" ] || fail "under de_DE the face is named '$name'" || return 1
     click_control TONDORA "menu item" Order && click_control TONDORA "menu item" Menu || return 1
