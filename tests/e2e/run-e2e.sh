@@ -1093,14 +1093,24 @@ orca_start() {
 }
 
 # orca_stop: ends Orca, speech-dispatcher and the sound server, by their ids.
+# Orca at once (asked to, it would say goodbye first); speech-dispatcher asked
+# to, so that it ends its synthesiser too.
 orca_stop() {
-    local pid
-    for pid in $orca_pid $speechd_pid; do
-        kill -KILL "$pid" 2>/dev/null
-        wait "$pid" 2>/dev/null
-    done
-    orca_pid=""
-    speechd_pid=""
+    if [ -n "$orca_pid" ]; then
+        kill -KILL "$orca_pid" 2>/dev/null
+        wait "$orca_pid" 2>/dev/null
+        orca_pid=""
+    fi
+    if [ -n "$speechd_pid" ]; then
+        kill -TERM "$speechd_pid" 2>/dev/null
+        for _ in $(seq 1 50); do
+            kill -0 "$speechd_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$speechd_pid" 2>/dev/null
+        wait "$speechd_pid" 2>/dev/null
+        speechd_pid=""
+    fi
     pulse_stop
 }
 
