@@ -185,12 +185,15 @@ wait_exit() {
     return 1
 }
 
+# end_by_id PID: ends a process this script started, by its id, and reaps it.
+end_by_id() {
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 kill_app() {
-    if [ -n "$app_pid" ]; then
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-        app_pid=""
-    fi
+    [ -n "$app_pid" ] && end_by_id "$app_pid"
+    app_pid=""
 }
 
 # press_escape WINDOW: activates the window and presses Escape on it.
@@ -1096,21 +1099,17 @@ orca_start() {
 # Orca at once (asked to, it would say goodbye first); speech-dispatcher asked
 # to, so that it ends its synthesiser too.
 orca_stop() {
-    if [ -n "$orca_pid" ]; then
-        kill -KILL "$orca_pid" 2>/dev/null
-        wait "$orca_pid" 2>/dev/null
-        orca_pid=""
-    fi
+    [ -n "$orca_pid" ] && end_by_id "$orca_pid"
+    orca_pid=""
     if [ -n "$speechd_pid" ]; then
         kill -TERM "$speechd_pid" 2>/dev/null
         for _ in $(seq 1 50); do
             kill -0 "$speechd_pid" 2>/dev/null || break
             sleep 0.1
         done
-        kill -KILL "$speechd_pid" 2>/dev/null
-        wait "$speechd_pid" 2>/dev/null
-        speechd_pid=""
+        end_by_id "$speechd_pid"
     fi
+    speechd_pid=""
     pulse_stop
 }
 
