@@ -9,6 +9,8 @@
 
 #include <array>
 
+class Announcer;
+
 class CAlarmDlg : public DialogBase
 {
     Q_OBJECT
@@ -49,4 +51,6 @@ private:
     // are copied back on "OK", so alarms that fired meanwhile keep their state.
     std::array<bool, 32> m_aApplied {};
     QFont m_fontTitle;
+    // Tells a screen reader of a line that Enable or Disable changed.
+    Announcer* m_pAnnouncer = nullptr;
 };

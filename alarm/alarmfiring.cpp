@@ -19,20 +19,27 @@
 
 namespace {
 
-constexpr int kIdReminder = 1041;
-constexpr int kIdTimeLine = 1042;
+struct PopupTexts
+{
+    QString strCaption;
+    QString strTimeLine;
+    QString strMessage;
+};
 
-// The entry's window: the open one brought to the front, or a new one. Null when
-// no window could be made; the sound has played and the entry counts as fired.
-// An alarm's window takes the keyboard, it must be noticed; a chime's only
-// shows, up to four times an hour, and keys typed elsewhere stay there.
-CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId, bool bActivate)
+// The entry's window, showing the texts: the open one brought to the front, or
+// a new one. Null when no window could be made; the sound has played and the
+// entry counts as fired. An alarm's window takes the keyboard, it must be
+// noticed; a chime's only shows, up to four times an hour, and keys typed
+// elsewhere stay there.
+CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId, bool bActivate, const PopupTexts& texts)
 {
     if (alarm.Popup) {
+        alarm.Popup->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
         alarm.Popup->show();
         alarm.Popup->raise();
         if (bActivate)
             alarm.Popup->activateWindow();
+        alarm.Popup->Announce();
         return alarm.Popup;
     }
     try {
@@ -42,6 +49,7 @@ CAlarmPopupDlg* ShowPopup(QWidget* pOwner, CAlarm& alarm, int nTimerId, bool bAc
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
         pPopup->m_nTimerId = nTimerId;
         pPopup->m_pAlarm = &alarm;
+        pPopup->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
         // A warning box inside the creation runs its own loop; the window may be
         // gone when it returns. The entry learns of the window only once it exists.
         QPointer<CAlarmPopupDlg> guard(pPopup);
@@ -60,12 +68,9 @@ void FireAlarm(QWidget* pOwner, CAlarm& alarm)
     StartEntrySound("alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 0, true);
-    if (!pPopup)
-        return;
-    pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
-    pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(alarm.Reminder));
-    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(alarm.TimeText()));
+    ShowPopup(pOwner, alarm, 0, true,
+              {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
+               QString::fromStdString(alarm.Reminder)});
 }
 
 void FireChime(QWidget* pOwner, CAlarm& alarm)
@@ -73,17 +78,14 @@ void FireChime(QWidget* pOwner, CAlarm& alarm)
     StartEntrySound("chime.wav", kChimeSoundId);
     if (g_bChimeReminder == 0)
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(pOwner, alarm, 1 - alarm.Frequency, false);
-    if (!pPopup)
-        return;
-    pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));
-    pPopup->SetDlgItemText(kIdTimeLine, QString::fromStdString(FormatText("%.2d:%.2d", g_nHour, g_nMinute)));
     // Our own table's sentences, with exactly the arguments given here.
     const std::string strFormat(alarm.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
     const std::string strSentence = alarm.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), g_nHour)
         : FormatText(strFormat.c_str(), g_nHour, g_nMinute);
-    pPopup->SetDlgItemText(kIdReminder, QString::fromStdString(strSentence));
+    ShowPopup(pOwner, alarm, 1 - alarm.Frequency, false,
+              {QStringLiteral("Chime - TONDORA"), QString::fromStdString(FormatText("%.2d:%.2d", g_nHour, g_nMinute)),
+               QString::fromStdString(strSentence)});
 }
 
 class ProgramAlarmFirer final : public AlarmFirer

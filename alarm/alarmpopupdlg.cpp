@@ -82,6 +82,19 @@ bool CAlarmPopupDlg::OnInitDialog()
 
 void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
 
+void CAlarmPopupDlg::SetTexts(const QString& caption, const QString& timeLine, const QString& message)
+{
+    setWindowTitle(caption);
+    SetDlgItemText(kIdTimeLine, timeLine);
+    SetDlgItemText(kIdReminder, message);
+}
+
+void CAlarmPopupDlg::Announce()
+{
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
 void CAlarmPopupDlg::OnCancel()
 {
     ReleaseEntry();

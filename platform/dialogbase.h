@@ -2,6 +2,8 @@
 // control table in dialog units, with numeric control ids and the usual hooks.
 #pragma once
 
+#include "platform/accessible.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -54,7 +56,7 @@ struct DialogTemplate
     std::span<const ControlSpec> controls;
 };
 
-class DialogBase : public QDialog
+class DialogBase : public QDialog, public AccessibleWindowKind
 {
     Q_OBJECT
 
@@ -105,6 +107,10 @@ public:
     // A bold copy of a control's font, set on that control and returned (the
     // dialog keeps it as long as the control shows it).
     QFont MakeBoldTitle(int nId);
+
+    // What kind of window screen readers are told this is: a dialog, unless
+    // a window says otherwise (asked each time, after construction too).
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Dialog; }
 
     // The program's dialog colours (black background, white text).
     static void SetDialogColours(QColor background, QColor text);

@@ -340,16 +340,17 @@ void CClockDlg::ArmWakeForNextAlarm()
 
 void CClockDlg::UpdateAccessibleFace()
 {
-    // A screen reader announces a change of the name: it changes once a minute.
-    const QString name = QString::fromStdString(FaceTimeText(g_nHour, g_nMinute));
-    if (m_pClient->accessibleName() != name)
-        m_pClient->setAccessibleName(name);
     int nDays = 0;
     const int nNext = FindNextAlarm(SnapshotNow(), g_aAlarm, nDays);
-    const QString description = QString::fromStdString(FaceDescription(
-        PizzaNameText().toStdString(), GetOrderPrice(), nNext >= 0 ? &g_aAlarm[static_cast<std::size_t>(nNext)] : nullptr));
-    if (m_pClient->accessibleDescription() != description)
-        m_pClient->setAccessibleDescription(description);
+    const std::string description = FaceDescription(
+        PizzaNameText().toStdString(), GetOrderPrice(), nNext >= 0 ? &g_aAlarm[static_cast<std::size_t>(nNext)] : nullptr);
+    // A screen reader may announce a change of the name, so it changes only
+    // with the minute, the pizza or the next alarm, never with the seconds.
+    const QString name = QString::fromStdString(FaceName(g_nHour, g_nMinute, description));
+    if (m_pClient->accessibleName() != name)
+        m_pClient->setAccessibleName(name);
+    if (m_pClient->accessibleDescription() != QString::fromStdString(description))
+        m_pClient->setAccessibleDescription(QString::fromStdString(description));
 }
 
 void CClockDlg::StepAlarmRing()

@@ -45,8 +45,9 @@ public:
 
     // --- the next-alarm indicator and the rings
     void UpdateAlarmIndicator();
-    // What the face says to a screen reader: the time as its name, the pizza
-    // and the next alarm as its description.
+    // What the face says to a screen reader: the time, the pizza with its
+    // price and the next alarm as its name, the same without the time as its
+    // description.
     void UpdateAccessibleFace();
     void StepAlarmRing();
     void StepChimeRing();

@@ -200,6 +200,13 @@ void CAlarm::FormatLine(std::string& strLine) const
     strLine += TimeText();
 }
 
+std::string CAlarm::SpokenLine() const
+{
+    if (Enabled != 1)
+        return Reminder.empty() ? "empty" : Reminder + ", off";
+    return (Reminder.empty() ? std::string {} : Reminder + ", ") + TimeText() + ", on";
+}
+
 std::string CAlarm::TimeText() const
 {
     if (Frequency == kFreqOneTime)

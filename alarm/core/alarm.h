@@ -67,6 +67,11 @@ public:
     // Switches a one-time alarm off, then sounds it through the firer.
     void Fire();
     void FormatLine(std::string& strLine) const;
+    // The list line in words, for screen readers, where the drawn markers
+    // "E | " and "  | " mean nothing by ear: "Tea, Daily 07:30, on" for an
+    // enabled alarm, "Tea, off" for a disabled one (the line shows only its
+    // reminder), and "empty" where the line shows nothing.
+    std::string SpokenLine() const;
     // When the entry rings, as its list line and its notification window show
     // it: "07:30 12/24/1999" for a one-time alarm, "Daily 07:30" otherwise.
     std::string TimeText() const;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 constexpr int kToppingCount = 33;
@@ -18,6 +19,12 @@ bool HasTopping(int nSlot, int nPizza);
 double GetToppingPrice(int nSlot);        // 0 for slots without a price text
 double GetMenuPrice(int nPizza);
 double GetOrderPrice();
+// A price as every window and the screen reader show it: "$19.25", with a
+// point in every locale.
+std::string PriceText(double dPrice);
+// A topping's price as stored, after the currency sign ("$1.75"); empty for
+// a topping without a price text.
+std::string ToppingPriceCaption(int nSlot);
 // The moment the menu's time rules read.
 struct MenuMoment
 {

@@ -6,9 +6,10 @@
 #
 #   run-e2e.sh PATH/TO/tondora
 #
-# Prints one line per case and "N passed, N failed" at the end; the exit code
-# is non-zero when a case failed, and 77 ("skipped" for CTest) when a tool it
-# needs is not installed.
+# Prints one line per case and "N passed, N failed, N skipped" at the end; the
+# exit code is non-zero when a case failed, and 77 ("skipped" for CTest) when a
+# tool every case needs is not installed. A case that cannot run here (a tool
+# of its own is missing) says SKIP and why.
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,21 +20,11 @@ if [ $# -ne 1 ]; then
 fi
 
 # Run inside a private X server with openbox, on a private session bus where
-# the accessibility tree (AT-SPI) of the program can be read.
+# the accessibility tree (AT-SPI) of the program can be read, as a screen
+# reader reads it.
 if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-    if ! command -v dbus-run-session >/dev/null 2>&1; then
-        echo "SKIPPED: dbus-run-session is not installed (Debian package dbus)"
-        exit 77
-    fi
-    # The accessibility bus puts its socket in the user's cache folder: a
-    # folder of the run's own keeps runs side by side from taking each other's.
-    cache=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e-cache.XXXXXX") || exit 1
-    XDG_CACHE_HOME="$cache" TONDORA_E2E_INSIDE=1 dbus-run-session -- "$here/../x11/with-x-server.sh" "$0" "$bin" \
-        > >(grep -v "^SpiRegistry daemon") 2> >(grep -v "^dbus-daemon" >&2)
-    status=$?
-    rm -rf "$cache"
-    exit $status
+    TONDORA_E2E_INSIDE=1 exec "$here/../a11y/with-a11y-bus.sh" "$0" "$bin"
 fi
 
 BIN=$1
@@ -58,27 +49,23 @@ for tool in xdotool xprop xwininfo import convert pulseaudio pactl desktop-file-
     fi
 done
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "SKIPPED: pyatspi is not installed (Debian packages python3-pyatspi, at-spi2-core)"
-    exit 77
-fi
-
 export TZ=UTC LC_ALL=C.UTF-8
 unset SESSION_MANAGER
-# The program offers its accessibility tree as it would to a screen reader.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 top=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e.XXXXXX") || exit 1
 mkdir -m 700 "$top/runtime" && export XDG_RUNTIME_DIR="$top/runtime"
 app_pid=""
 passed=0
 failed=0
+skipped=0
 
 cleanup() {
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
         kill -KILL "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
+    # (Orca and its speech run only in their case.)
+    declare -F orca_stop >/dev/null && orca_stop
     rm -rf "$top"
 }
 trap cleanup EXIT
@@ -88,8 +75,6 @@ trap 'exit 130' INT TERM
 a11y() {
     timeout 20 /usr/bin/python3 "$here/a11y.py" "$@"
 }
-# The registry must run before a program starts, or the program is not listed.
-a11y texts "" >/dev/null 2>&1
 
 # ---- helpers --------------------------------------------------------------
 
@@ -212,12 +197,15 @@ wait_exit() {
     return 1
 }
 
+# end_by_id PID: ends a process this script started, by its id, and reaps it.
+end_by_id() {
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 kill_app() {
-    if [ -n "$app_pid" ]; then
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-        app_pid=""
-    fi
+    [ -n "$app_pid" ] && end_by_id "$app_pid"
+    app_pid=""
 }
 
 # press_escape WINDOW: activates the window and presses Escape on it.
@@ -337,12 +325,13 @@ click_control() {
     xdotool mousemove --sync "$x" "$y" click 1
 }
 
-# type_into TITLE N TEXT: clicks the N-th edit field of the window, selects
-# what it holds and types TEXT over it.
+# type_into TITLE ROLE WHICH TEXT: clicks a field of the window (an edit
+# field is a "text", a time field a "spin button"; WHICH as for click_control),
+# selects what it holds and types TEXT over it.
 type_into() {
-    click_control "$1" text "$2" || return 1
+    click_control "$1" "$2" "$3" || return 1
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$3"
+    xdotool type --delay 20 "$4"
 }
 
 # wait_text TITLE TEXT: waits until a label, list line or field of the window
@@ -357,16 +346,27 @@ wait_text() {
     fail "\"$1\" does not show \"$2\" (it shows: $(echo "$seen" | sort -u | tr '\n' '|'))"
 }
 
+# skip REASON: the case cannot run here (its function returns this status).
+skip() {
+    why="$*"
+    return 77
+}
+
 # run_case NAME FUNCTION: runs one case (only those whose function name
 # matches $E2E_ONLY, when that is set).
 run_case() {
-    local name=$1 t0=$SECONDS
+    local name=$1 t0=$SECONDS status
     shift
     [[ -z "${E2E_ONLY:-}" || "$1" =~ $E2E_ONLY ]] || return 0
     why=""
-    if "$@"; then
+    "$@"
+    status=$?
+    if [ "$status" = 0 ]; then
         echo "PASS $name ($(( SECONDS - t0 )) s)"
         passed=$(( passed + 1 ))
+    elif [ "$status" = 77 ]; then
+        echo "SKIP $name: $why"
+        skipped=$(( skipped + 1 ))
     else
         echo "FAIL $name: ${why:-failed}"
         if [ -s "$case_dir/app.log" ]; then
@@ -782,12 +782,13 @@ case_daily_alarm() {
     # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
     # The frequency box comes just before the hour field: Shift+Tab reaches
     # it without opening its list, and Down moves it to the next code.
-    type_into Alarm 0 7 || return 1
+    type_into Alarm "spin button" Hour 7 || return 1
     xdotool key --clearmodifiers shift+Tab Down
     find_control Alarm "combo box" Daily >/dev/null || fail "the frequency did not become Daily" || return 1
-    type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
+    type_into Alarm "spin button" Minute 30 && type_into Alarm text "Reminder:" Tea || return 1
     click_control Alarm "push button" "Enable This Alarm" || return 1
-    wait_text Alarm "E | Tea - Daily 07:30" || return 1
+    # (The line draws "E | Tea - Daily 07:30"; a screen reader reads it in words.)
+    wait_text Alarm "Tea, Daily 07:30, on" || return 1
     click_control Alarm "push button" OK || return 1
     wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
     expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
@@ -977,10 +978,21 @@ child_environment() {
 case_child_environment_own() { child_environment own; }
 case_child_environment_user() { child_environment user; }
 
-# What a screen reader reads: the face is one element named with the time,
-# described with the pizza and the next alarm; every control of every dialog
-# that takes the keyboard focus has a name; the menu's headings are text and
-# the About box's contact line is a link.
+# face_about: the clock face's name and description, one a line, once the
+# accessibility tree shows the face.
+face_about() {
+    for _ in $(seq 1 50); do
+        a11y about TONDORA label && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# What a screen reader reads: the face is one element named with the time, the
+# pizza and the next alarm; every control of every dialog that takes the
+# keyboard focus has a name; the alarm dialog's time fields are spin buttons
+# with their values; the menu's headings are text and the About box's contact
+# line is a link.
 case_screen_reader() {
     new_case screen-reader
     cat >"$conf" <<'EOF2'
@@ -993,15 +1005,13 @@ Rem=Tea
 EOF2
     start_app "2026-12-16 15:04:20" 0
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
-    local about="" name description
-    for _ in $(seq 1 50); do
-        about=$(a11y about TONDORA label) && break
-        sleep 0.1
-    done
+    local about name description
+    about=$(face_about)
     { read -r name; read -r description; } <<<"$about"
-    [ "$name" = "15:04" ] || fail "the face is named '$name', not the time 15:04" || return 1
-    [[ "$description" == *"Dominant Deluxe, \$19.25."* ]] || fail "the face's description is '$description'" || return 1
-    [[ "$description" == *"Next alarm: Tea, Daily 07:30" ]] || fail "the face's description is '$description'" || return 1
+    [ "$name" = "15:04. Dominant Deluxe, \$19.25. Next alarm: Tea, Daily 07:30" ] ||
+        fail "the face is named '$name', not with the time, the pizza and the next alarm" || return 1
+    [ "$description" = "Dominant Deluxe, \$19.25. Next alarm: Tea, Daily 07:30" ] ||
+        fail "the face's description is '$description'" || return 1
 
     local entry menu item title unnamed
     for entry in "Settings|Alarm|Alarm" "Settings|Chime|Chime" "Settings|Option|Option" \
@@ -1013,7 +1023,8 @@ EOF2
         unnamed=$(a11y unnamed "$title")
         [ -z "$unnamed" ] || fail "controls without a name in \"$title\": $(tr '\n' ' ' <<<"$unnamed")" || return 1
         case $title in
-            Alarm) find_control Alarm "push button" "Hour up" >/dev/null || fail "no \"Hour up\" arrow" || return 1 ;;
+            Alarm) find_control Alarm "push button" "Hour up" >/dev/null || fail "no \"Hour up\" arrow" || return 1
+                   expect_spin_buttons || return 1 ;;
             Menu) wait_text Menu "Lunch(Weekday 11:00-16:00)" || return 1 ;;
             "About TONDORA") find_control "$title" link "E-mail:support@example.com" >/dev/null ||
                 fail "no link to the contact address" || return 1 ;;
@@ -1042,6 +1053,177 @@ round_edge_figures() {
                 equal += (grid[(bx + 1) "," by] == c && grid[bx "," (by + 1)] == c && grid[(bx + 1) "," (by + 1)] == c)
             }
             printf "%d %d %d %d\n", same, pairs, equal, blocks }'
+}
+
+# expect_spin_buttons: the alarm dialog's time fields are spin buttons with
+# their value, range and text (line 0, the daily alarm at 07:30, is selected).
+expect_spin_buttons() {
+    local field got
+    for field in "Hour|7 0 23 7" "Minute|30 0 59 30" "Month|1 1 12 1" "Day|1 1 31 1" "Year|1900 0 9999 1900"; do
+        got=$(a11y value Alarm "spin button" "${field%%|*}") ||
+            fail "no spin button \"${field%%|*}\" with a value in the alarm dialog" || return 1
+        [ "$got" = "${field#*|}" ] ||
+            fail "spin button ${field%%|*}: value, range and text '$got', expected '${field#*|}'" || return 1
+    done
+}
+
+# Under a German locale, which writes a decimal comma, the prices keep their
+# point: the face's words for screen readers and the menu dialog's captions.
+case_comma_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' ||
+        skip "the locale de_DE.UTF-8 is not generated here (tools/setup.sh test does it)" || return
+    new_case comma-locale
+    app_env=(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+    start_app "2026-12-16 15:04:20" 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    local about name prices
+    about=$(face_about)
+    read -r name <<<"$about"
+    [ "$name" = "15:04. Dominant Deluxe, \$19.25. No alarm" ] || fail "under de_DE the face is named '$name'" || return 1
+    click_control TONDORA "menu item" Order && click_control TONDORA "menu item" Menu || return 1
+    wait_window Menu 10 >/dev/null || fail "the menu dialog did not open" || return 1
+    find_control Menu "radio button" 0 >/dev/null || fail "no pizzas in the menu dialog" || return 1
+    prices=$(a11y names Menu "radio button")
+    grep -q '^All-Star Meat  *\$22\.25$' <<<"$prices" && grep -q '^Dominant Deluxe  *\$19\.25$' <<<"$prices" ||
+        fail "under de_DE the menu shows: $(tr '\n' '|' <<<"$prices")" || return 1
+    ! grep -q ',' <<<"$prices" || fail "a price with a decimal comma: $(grep ',' <<<"$prices" | tr '\n' '|')"
+}
+
+# ---- a real screen reader: Orca speaking through speech-dispatcher and
+# ---- espeak-ng into a null sink, its debug log read back --------------------
+
+orca_pid=""
+speechd_pid=""
+orca_log=""
+# shellcheck source=../audio/pulse-server.sh
+. "$here/../audio/pulse-server.sh"
+
+# orca_start: a sound server with a null sink, speech-dispatcher playing into
+# it and Orca on the session's accessibility bus, all with their files in the
+# case's folder; succeeds once Orca has said that it runs.
+orca_start() {
+    local dir="$case_dir/orca"
+    mkdir -p "$dir/prefs" "$dir/home"
+    orca_log="$dir/orca.log"
+    pulse_start "$dir" || { why="the sound server did not start"; return 1; }
+    PULSE_SERVER=$pulse_server speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$dir/speechd.sock" --pid-file "$dir/speechd.pid" --log-dir "$dir" \
+        >"$dir/speechd.out" 2>&1 &
+    speechd_pid=$!
+    for _ in $(seq 1 100); do
+        [ -S "$dir/speechd.sock" ] && break
+        sleep 0.1
+    done
+    [ -S "$dir/speechd.sock" ] || { why="speech-dispatcher did not start: $(tail -n 3 "$dir/speechd.out" | tr '\n' ' ')"; return 1; }
+    # Its settings, caches and the desktop settings it reads are its own.
+    HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
+        GSETTINGS_BACKEND=memory SPEECHD_ADDRESS="unix_socket:$dir/speechd.sock" PULSE_SERVER=$pulse_server \
+        /usr/bin/python3 "$here/orca-run.py" "$orca_log" --user-prefs "$dir/prefs" >"$dir/orca.out" 2>&1 &
+    orca_pid=$!
+    # Orca starts in a few seconds, more on a busy machine.
+    for _ in $(seq 1 600); do
+        grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null && return 0
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    why="Orca did not start: $(tail -n 3 "$dir/orca.out" | tr '\n' ' ')"
+    return 1
+}
+
+# orca_stop: ends Orca, speech-dispatcher and the sound server, by their ids.
+# Orca at once (asked to, it would say goodbye first); speech-dispatcher asked
+# to, so that it ends its synthesiser too.
+orca_stop() {
+    [ -n "$orca_pid" ] && end_by_id "$orca_pid"
+    orca_pid=""
+    if [ -n "$speechd_pid" ]; then
+        kill -TERM "$speechd_pid" 2>/dev/null
+        for _ in $(seq 1 50); do
+            kill -0 "$speechd_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        end_by_id "$speechd_pid"
+    fi
+    speechd_pid=""
+    pulse_stop
+}
+
+# orca_mark: where Orca's log stands now (what it says later comes after).
+orca_mark() {
+    grep -c "" "$orca_log"
+}
+
+# orca_speech SINCE: what Orca said after line SINCE of its log, one utterance
+# a line.
+orca_speech() {
+    tail -n +"$(( $1 + 1 ))" "$orca_log" | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*/\1/p"
+}
+
+# orca_hears SINCE PATTERN WHAT: waits until Orca says something matching the
+# extended regular expression after line SINCE of its log (WHAT names it in a
+# failure); Orca is slow on a busy machine, and the keys wait for it.
+orca_hears() {
+    local since=$1 pattern=$2
+    for _ in $(seq 1 300); do
+        orca_speech "$since" | grep -Eq -- "$pattern" && return 0
+        sleep 0.1
+    done
+    fail "Orca did not speak $3; it said: $(orca_speech "$since" | tr '\n' '|')"
+}
+
+# orca_key KEY PATTERN WHAT: presses a key on the focused window and waits for
+# Orca to say what it should.
+orca_key() {
+    local mark
+    mark=$(orca_mark)
+    xdotool key --clearmodifiers "$1"
+    orca_hears "$mark" "$2" "$3"
+}
+
+# Orca itself, as a blind user hears the clock: the first focus and "where am
+# I" (the keypad's Enter) on the face say the time, the pizza with its price
+# and the next alarm; the alarm dialog opens on the current alarm in words;
+# Down in the frequency box says the new frequency, Up in the hour field the
+# new hour; the ringing alarm's window is read with its reminder.
+case_orca() {
+    local tool
+    for tool in orca speech-dispatcher espeak-ng; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
+    done
+    new_case orca
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n' >"$conf"
+    orca_start || skip "$why" || return
+    orca_steps
+    local status=$?
+    kill_app
+    orca_stop
+    return $status
+}
+
+orca_steps() {
+    local mark face='^07:2[0-9]\. Dominant Deluxe, \$19\.25\. Next alarm: Tea, Daily 07:30 label'
+    set_clock "2026-12-17 07:25:00"
+    mark=$(orca_mark)
+    start_app file 0
+    key_start_clock 20 || return 1
+    orca_hears "$mark" "$face" "the face's time, pizza and next alarm on the first focus" || return 1
+    orca_key KP_Enter "$face" "the face's time, pizza and next alarm for \"where am I\"" || return 1
+
+    mark=$(orca_mark)
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+    orca_hears "$mark" '^Tea, Daily 07:30, on' "the current alarm in words as the alarm dialog opens" || return 1
+    orca_key Tab '^Daily combo box' "the frequency box" || return 1
+    orca_key Down "^Weekday's" "the new frequency" || return 1
+    orca_key Tab '^Hour 7 spin button' "the hour field" || return 1
+    orca_key Up '^8$' "the new hour" || return 1
+    xdotool key --clearmodifiers Escape
+    wait_gone Alarm 10 || fail "Escape did not close the alarm dialog" || return 1
+
+    mark=$(orca_mark)
+    set_clock "2026-12-17 07:29:57"
+    orca_hears "$mark" 'Alarm - TONDORA' "the ringing alarm's window" || return 1
+    orca_hears "$mark" '^Daily 07:30 Tea' "the ringing alarm's time line and reminder"
 }
 
 # On a screen of two device pixels to one (QT_SCALE_FACTOR=2) the round window's
@@ -1353,8 +1535,8 @@ case_readonly_settings_folder() {
     click_control TONDORA "menu item" Alarm || return 1
     wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
     click_control Alarm "push button" OK || return 1
-    wait_window tondora 10 >/dev/null || fail "no warning box titled tondora" || return 1
-    wait_text tondora "The settings could not be saved." || return 1
+    # The warning box carries the product's name, as the clock does.
+    wait_text TONDORA "The settings could not be saved." || return 1
     xdotool key --clearmodifiers Return
     wait_gone Alarm 10 || fail "the alarm dialog stayed open after the warning" || return 1
     close_by_escape "$win" || return 1
@@ -1373,6 +1555,8 @@ run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" ca
 run_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
 run_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
 run_case "a screen reader reads the time, the next alarm and every dialog's controls" case_screen_reader
+run_case "under a German locale the face and the menu show their prices with a point" case_comma_locale
+run_case "Orca speaks the face, the alarm list, the frequency and hour as they change, and the ringing alarm" case_orca
 run_case "the round window at twice the density: its edge and its face in device pixels" case_round_at_twice
 
 run_case "signals with each dialog or the right-click menu open: exit 0 at once, settings written once" case_signal_with_dialog_open
@@ -1799,5 +1983,5 @@ run_case "start at login: the option dialog writes and removes a valid autostart
 run_case "alarms missed while the clock was closed ring once at the start, never twice" case_missed_alarms
 run_case "the socket deleted from the temporary folder: a second start still finds the clock" case_deleted_socket
 
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
