@@ -1745,9 +1745,9 @@ case_wake_timer() {
         m=$(date -u -d "@$at" +%-M)
         click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
         wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
-        type_into Alarm 0 "$h" && type_into Alarm 1 "$m" || return 1
+        type_into Alarm "spin button" Hour "$h" && type_into Alarm "spin button" Minute "$m" || return 1
         click_control Alarm "push button" "Enable This Alarm" || return 1
-        wait_text Alarm "$(printf 'E | Wake - Daily %02d:%02d' "$h" "$m")" || return 1
+        wait_text Alarm "$(printf 'Wake, Daily %02d:%02d, on' "$h" "$m")" || return 1
         click_control Alarm "push button" OK || return 1
         wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
         heard_expect_wake_at "$at" || { why="after OK in the alarm dialog: $why"; return 1; }
