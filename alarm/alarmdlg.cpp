@@ -6,6 +6,7 @@
 #include "app/core/settingsrules.h"
 #include "app/core/settingstable.h"
 #include "app/core/snapshot.h"
+#include "platform/announcer.h"
 #include "platform/messagebox.h"
 #include "state/alarmschedule.h"
 #include "state/clocksettings.h"
@@ -73,11 +74,13 @@ constexpr SpinRange kSpinRanges[] = {
     {Id::IDC_YEAR_SPIN, 0, 9999},
 };
 
-QString LineOf(const CAlarm& alarm)
+// A list line shows the entry's line; a screen reader says it in words.
+void ShowLine(QListWidgetItem* pItem, const CAlarm& alarm)
 {
     std::string line;
     alarm.FormatLine(line);
-    return QString::fromStdString(line);
+    pItem->setText(QString::fromStdString(line));
+    pItem->setData(Qt::AccessibleTextRole, QString::fromStdString(alarm.SpokenLine()));
 }
 
 bool IsValidAlarmTime(const AlarmSettings& s)
@@ -121,6 +124,7 @@ CAlarmDlg::CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, Clock
     };
     for (const auto& name : names)
         SetControlName(name.nId, QString::fromLatin1(name.pszName));
+    m_pAnnouncer = new Announcer(this);
 }
 
 CAlarmDlg::~CAlarmDlg() = default;
@@ -137,7 +141,7 @@ bool CAlarmDlg::OnInitDialog()
     auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
     for (std::size_t i = 0; i < m_aWork.size(); ++i) {
         m_aWork[i] = m_alarms.Table().Alarms()[i];
-        pList->addItem(LineOf(m_aWork[i]));
+        ShowLine(new QListWidgetItem(pList), m_aWork[i]);
     }
 
     for (const SpinRange& range : kSpinRanges)
@@ -272,6 +276,8 @@ void CAlarmDlg::ApplyToSelected(bool bEnabled)
     alarm.SetSettings(s);
     m_aApplied[static_cast<std::size_t>(nLine)] = true;
     RefreshSelectedLine();
+    // The focus is on the button: a screen reader hears the line's new state.
+    m_pAnnouncer->Say(QString::fromStdString(alarm.SpokenLine()));
 }
 
 void CAlarmDlg::RefreshSelectedLine()
@@ -285,7 +291,7 @@ void CAlarmDlg::RefreshSelectedLine()
     // The line's text is replaced in place: removing and re-inserting it would
     // move the selection and reload the controls on the way.
     auto* pList = DlgItem<QListWidget>(IDC_ALARM_LIST);
-    pList->item(nLine)->setText(LineOf(fresh));
+    ShowLine(pList->item(nLine), fresh);
     pList->setCurrentRow(nLine);
 }
 

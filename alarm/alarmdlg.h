@@ -13,6 +13,8 @@ class AlarmSchedule;
 class ClockSettings;
 class ClockSnapshot;
 
+class Announcer;
+
 class CAlarmDlg : public DialogBase
 {
     Q_OBJECT
@@ -85,4 +87,6 @@ private:
     // are copied back on "OK", so alarms that fired meanwhile keep their state.
     std::array<bool, kAlarmCount> m_aApplied {};
     QFont m_fontTitle;
+    // Tells a screen reader of a line that Enable or Disable changed.
+    Announcer* m_pAnnouncer = nullptr;
 };

@@ -22,17 +22,20 @@ CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
     return pPopup && !pPopup->IsEnded() ? pPopup : nullptr;
 }
 
-CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate)
+CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts)
 {
-    // The entry's window: the open one brought to the front, or a new one. Null
-    // when no window could be made; the sound has played and the entry counts as
-    // fired. An alarm's window takes the keyboard, it must be noticed; a chime's
-    // only shows, up to four times an hour, and keys typed elsewhere stay there.
+    // The entry's window, showing the texts: the open one brought to the
+    // front, or a new one. Null when no window could be made; the sound has
+    // played and the entry counts as fired. An alarm's window takes the
+    // keyboard, it must be noticed; a chime's only shows, up to four times an
+    // hour, and keys typed elsewhere stay there.
     if (CAlarmPopupDlg* pOpen = PopupOf(entry)) {
+        pOpen->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
         pOpen->show();
         pOpen->raise();
         if (bActivate)
             pOpen->activateWindow();
+        pOpen->Announce();
         return pOpen;
     }
     try {
@@ -41,6 +44,7 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         // give it the focus.
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
         pPopup->m_nTimerId = nTimerId;
+        pPopup->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
         // A warning box inside the creation runs its own loop; the window may be
         // gone when it returns. The entry's window is known only once it exists.
         QPointer<CAlarmPopupDlg> guard(pPopup);
@@ -59,12 +63,9 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
     StartEntrySound("alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0, true);
-    if (!pPopup)
-        return;
-    pPopup->setWindowTitle(QStringLiteral("Alarm - TONDORA"));
-    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_REMINDER, QString::fromStdString(alarm.Reminder));
-    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE, QString::fromStdString(alarm.TimeText()));
+    ShowPopup(alarm, 0, true,
+              {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
+               QString::fromStdString(alarm.Reminder)});
 }
 
 void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
@@ -72,17 +73,14 @@ void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
     StartEntrySound("chime.wav", kChimeSoundId);
     if (!m_table.ChimeReminder())
         return;
-    CAlarmPopupDlg* pPopup = ShowPopup(chime, 1 - chime.Frequency, false);
-    if (!pPopup)
-        return;
-    pPopup->setWindowTitle(QStringLiteral("Chime - TONDORA"));
-    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE, QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)));
     // Our own table's sentences, with exactly the arguments given here.
     const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
     const std::string strSentence = chime.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), now.nHour)
         : FormatText(strFormat.c_str(), now.nHour, now.nMinute);
-    pPopup->SetDlgItemText(CAlarmPopupDlg::IDC_REMINDER, QString::fromStdString(strSentence));
+    ShowPopup(chime, 1 - chime.Frequency, false,
+              {QStringLiteral("Chime - TONDORA"), QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)),
+               QString::fromStdString(strSentence)});
 }
 
 void ProgramAlarmFirer::Fire(CAlarm& entry, const DateTime& now)

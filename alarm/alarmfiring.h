@@ -46,9 +46,17 @@ public:
     CAlarmPopupDlg* PopupOf(const CAlarm& entry) const;
 
 private:
+    // What a notification window shows.
+    struct PopupTexts
+    {
+        QString strCaption;
+        QString strTimeLine;
+        QString strMessage;
+    };
+
     void FireAlarm(CAlarm& alarm);
     void FireChime(CAlarm& chime, const DateTime& now);
-    CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate);
+    CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts);
 
     const AlarmTable& m_table;
     QPointer<QWidget> m_pOwner;

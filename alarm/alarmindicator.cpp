@@ -25,11 +25,21 @@ struct IndicatorLines
 };
 
 // A screen reader hears of a changed name: set it only when it changes.
-void SetIconName(QLabel* pIcon, const char* pszName)
+void SetIconName(QLabel* pIcon, const QString& name)
 {
-    const QString name = QString::fromLatin1(pszName);
     if (pIcon->accessibleName() != name)
         pIcon->setAccessibleName(name);
+}
+
+// The alarm icon's name carries the lines drawn under it ("Alarm set: 07:30
+// 12/17"), which no screen reader could read otherwise.
+QString AlarmIconName(bool bSet, const IndicatorLines& lines)
+{
+    if (!bSet)
+        return QStringLiteral("No alarm");
+    return (QStringLiteral("Alarm set: ") + QString::fromStdString(lines.strUpper) + QLatin1Char(' ')
+            + QString::fromStdString(lines.strLower))
+        .simplified();
 }
 
 } // namespace
@@ -70,8 +80,7 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const D
     const int nChime = table.ChimeMode();
 
     m_pChimeIcon->setPixmap(nChime > 0 ? m_bmpChimeOn : m_bmpIndicatorOff);
-    SetIconName(m_pChimeIcon, nChime > 0 ? "Chimes on" : "Chimes off");
-    SetIconName(m_pAlarmIcon, nIndex >= 0 ? "Alarm set" : "No alarm");
+    SetIconName(m_pChimeIcon, nChime > 0 ? QStringLiteral("Chimes on") : QStringLiteral("Chimes off"));
 
     IndicatorLines lines;
     if (nIndex < 0) {
@@ -88,6 +97,7 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const D
             lines.strLower = FormatText("%.2d/%.2d", date.nMonth, date.nDay);
         }
     }
+    SetIconName(m_pAlarmIcon, AlarmIconName(nIndex >= 0, lines));
 
     if (target.devicePixelRatio() != 1.0) {
         for (const auto& [rect, text] : {std::pair {kUpperLine, lines.strUpper}, std::pair {kLowerLine, lines.strLower}})

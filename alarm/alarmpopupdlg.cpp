@@ -66,6 +66,19 @@ bool CAlarmPopupDlg::OnInitDialog()
 
 void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
 
+void CAlarmPopupDlg::SetTexts(const QString& caption, const QString& timeLine, const QString& message)
+{
+    setWindowTitle(caption);
+    SetDlgItemText(IDC_TIME_LINE, timeLine);
+    SetDlgItemText(IDC_REMINDER, message);
+}
+
+void CAlarmPopupDlg::Announce()
+{
+    QAccessibleEvent event(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
+}
+
 void CAlarmPopupDlg::OnCancel()
 {
     // Destroys the window (OnDestroy stops the timer) and deletes the object later.

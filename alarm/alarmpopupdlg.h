@@ -34,6 +34,19 @@ public:
     // Any timer closes the window.
     void OnTimer(int nIdEvent) override;
 
+    // The caption, the time line and the reminder or chime sentence. Set before the window first shows, so that a screen reader reads
+    // them as it appears.
+    void SetTexts(const QString& caption, const QString& timeLine, const QString& message);
+    // Tells screen readers that the window, already open, appears anew with
+    // new texts (an entry that fires again while its window is still open).
+    void Announce();
+    // To screen readers the window is a notification: they read its whole
+    // text as it appears, whether or not it gets the focus. As a dialog only
+    // its caption and its button would be read; as an alert only once it has
+    // the focus, which the window manager may refuse a window that appears
+    // while the user works in another program.
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Notification; }
+
 protected:
     bool OnInitDialog() override;
     void OnCancel() override;

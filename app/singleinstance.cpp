@@ -1,5 +1,6 @@
-// singleinstance.cpp - the clock's local socket: the first start listens, a
-// later one asks it to show itself.
+// singleinstance.cpp - the clock's lock and its local socket: the first start
+// holds the lock and listens, a later one finds the lock held and asks the
+// running clock to show itself.
 #include "app/singleinstance.h"
 
 #include <QCryptographicHash>
@@ -7,8 +8,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -26,10 +27,21 @@ QString CanonicalPath(const QString& strPath)
     return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
 }
 
+// Whether the process at the other end of a connected socket runs as this user:
+// a socket in the shared temporary folder may belong to anybody.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    ucred peer {};
+    socklen_t nSize = sizeof peer;
+    return ::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &nSize) == 0
+        && peer.uid == ::getuid();
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& strSettingsPath)
     : m_strName(ServerName(strSettingsPath))
+    , m_lock(LockPath(strSettingsPath))
 {
 }
 
@@ -46,24 +58,43 @@ QString SingleInstance::ServerName(const QString& strSettingsPath)
     return QDir::tempPath() + QStringLiteral("/tondora-%1-").arg(::getuid()) + strKey;
 }
 
+QString SingleInstance::LockPath(const QString& strSettingsPath)
+{
+    const QFileInfo info(strSettingsPath);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".running");
+}
+
 bool SingleInstance::Claim()
 {
-    // Two clocks starting at the same moment take turns: the second finds the
-    // first listening. A lock of a process that has died counts as free.
-    QLockFile lock(m_strName + QStringLiteral(".lock"));
-    lock.tryLock(kWaitMilliseconds);
-
-    if (AskRunningClock())
+    switch (m_lock.TryLock()) {
+    case ProcessLock::State::Busy:
+        // Another clock runs, whether or not its socket is still there (a
+        // cleaner of the temporary folder may have taken it).
+        AskRunningClock();
         return false;
+    case ProcessLock::State::Unavailable:
+        // No lock in this folder (read-only, or a file system without locks):
+        // the socket alone tells, as well as it can.
+        if (AskRunningClock())
+            return false;
+        break;
+    case ProcessLock::State::Held:
+        break;
+    }
+    Listen();
+    return true;
+}
 
-    // Nobody answers: a socket left there belongs to a clock that was killed.
+void SingleInstance::Listen()
+{
+    // A socket left there belongs to a clock that was killed. One that another
+    // user has put in its place cannot be removed: this clock then runs
+    // without it, and later starts find it by its lock all the same.
     QLocalServer::removeServer(m_strName);
     m_pServer = new QLocalServer(this);
     m_pServer->setSocketOptions(QLocalServer::UserAccessOption);
-    // Without a socket this clock still runs, only unguarded.
     if (m_pServer->listen(m_strName))
         connect(m_pServer, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
-    return true;
 }
 
 bool SingleInstance::AskRunningClock() const
@@ -71,6 +102,9 @@ bool SingleInstance::AskRunningClock() const
     QLocalSocket socket;
     socket.connectToServer(m_strName);
     if (!socket.waitForConnected(kWaitMilliseconds))
+        return false;
+    // Nothing is said to, nor taken from, another user's process.
+    if (!PeerIsThisUser(socket))
         return false;
     socket.write(kShowRequest);
     socket.waitForBytesWritten(kWaitMilliseconds);

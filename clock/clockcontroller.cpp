@@ -1,6 +1,7 @@
 // clockcontroller.cpp - runs the clock.
 #include "clock/clockcontroller.h"
 
+#include "app/core/clocksource.h"
 #include "state/alarmschedule.h"
 
 #include <QTimerEvent>
@@ -11,11 +12,25 @@ ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObje
     , m_firer(firer)
     , m_ticker(alarms.Table())
 {
+    // Whatever changed the alarms may have changed the next one.
+    connect(&alarms, &AlarmSchedule::alarmsChanged, this, &ClockController::FollowNextAlarm);
 }
 
 ClockController::~ClockController() = default;
 
-bool ClockController::StartTicking() { return ArmNextTick(); }
+void ClockController::TakeUpFrom(const DateTime& lastRun) { m_ticker.TakeUpFrom(lastRun); }
+
+bool ClockController::StartTicking()
+{
+    FollowNextAlarm();
+    return ArmNextTick();
+}
+
+void ClockController::FollowNextAlarm()
+{
+    const NextAlarm next = FindNext(m_ticker.Snapshot().Now(), m_alarms.Table().Alarms());
+    m_wake.Follow(next.nIndex >= 0 ? EpochOfLocalTime(next.when) : std::nullopt);
+}
 
 void ClockController::StopTicking() { m_timers.Kill(kTimerClock); }
 
@@ -66,6 +81,9 @@ void ClockController::Tick()
         else if (tick.pass.bClockStepped)
             emit clockStepped();
     }
+    // A new day, a ring or a jump of the clock: the next alarm may be another.
+    if (tick.bNewDay || tick.pass.bAlarmFired || tick.pass.bClockStepped)
+        FollowNextAlarm();
     // The rings step on every wake-up.
     if (m_ticker.Ring(RingKind::Alarm) > 0)
         StepRing(RingKind::Alarm);

@@ -5,6 +5,7 @@
 
 #include "clock/core/clockticker.h"
 #include "platform/timerset.h"
+#include "platform/waketimer.h"
 
 #include <QObject>
 
@@ -24,6 +25,11 @@ public:
     void ReadClockAtStart() { m_ticker.Start(); }
     // Takes a new snapshot without waking anyone or checking the alarms.
     void ReadClock() { m_ticker.Read(); }
+    // Where the first check pass takes up from: the last pass of the previous
+    // run (see ClockTicker::TakeUpFrom).
+    void TakeUpFrom(const DateTime& lastRun);
+    // The time of the last check pass: what the settings keep for the next run.
+    const DateTime& LastChecked() const { return m_ticker.LastChecked(); }
     // Starts waking; false when no timer could be had.
     bool StartTicking();
     void StopTicking();
@@ -40,6 +46,8 @@ public:
     const ClockSnapshot& Snapshot() const { return m_ticker.Snapshot(); }
     const ClockTicker::Counters& Counters() const { return m_ticker.Count(); }
     int Ring(RingKind kind) const { return m_ticker.Ring(kind); }
+    // The timer that wakes a suspended computer for the next alarm.
+    const WakeTimer& Wake() const { return m_wake; }
 
     // One wake-up, as the timer delivers it (tests deliver it themselves);
     // a clock that ticks arms its next wake-up.
@@ -72,11 +80,14 @@ private:
     bool ArmNextTick();
     void FireEntries(const CheckPassResult& pass);
     void StepRing(RingKind kind);
+    // Aims the wake-up timer at the next alarm's minute, or disarms it.
+    void FollowNextAlarm();
 
     AlarmSchedule& m_alarms;
     AlarmFirer& m_firer;
     ClockTicker m_ticker;
     TimerSet m_timers {*this};
+    WakeTimer m_wake;
     int m_nInterval = 100;
     bool m_bFollowingPointer = false;
 };

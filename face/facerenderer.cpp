@@ -166,7 +166,7 @@ const std::vector<Rect>& FaceRenderer::DrawClockFace(QImage& target, bool bFullR
     if (content.bDigital)
         band.strTime = QString::asprintf("%.2d:%.2d:%.2d", content.nHour, content.nMinute, content.nSecond);
     if (content.bPrice)
-        band.strPrice = QString::asprintf("%c%.2f", kCurrencyChar, content.dPrice);
+        band.strPrice = QString::fromStdString(PriceText(content.dPrice));
     if (content.bPrice && !content.bDigital)
         band.strName = content.strName;
     // Name and price alone stay the same all day: a tick redraws the band only

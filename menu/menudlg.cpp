@@ -4,7 +4,6 @@
 
 #include "app/core/snapshot.h"
 #include "platform/text.h"
-#include "res/core/strings.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -84,8 +83,7 @@ constexpr std::array<Heading, 7> kHeadings {{
 // language keep the prices in one column of the fixed-pitch font.
 QString MenuCaption(int nPizza, bool bJapanese)
 {
-    const std::string price = FormatText("%c%.2f", kCurrencyChar, GetMenuPrice(nPizza));
-    return FromUtf8(PizzaName(nPizza, bJapanese)).leftJustified(18, QLatin1Char(' ')) + FromUtf8(price);
+    return FromUtf8(PizzaName(nPizza, bJapanese)).leftJustified(18, QLatin1Char(' ')) + FromUtf8(PriceText(GetMenuPrice(nPizza)));
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include "menu/core/catalogue.h"
 #include "platform/text.h"
-#include "res/core/strings.h"
 
 #include <QPainter>
 
@@ -59,11 +58,7 @@ bool IsOffered(int nSlot) { return nSlot < 22 || nSlot > 30; }
 // language keep the prices in one column of the fixed-pitch font.
 QString ToppingCaption(int nSlot, bool bJapanese)
 {
-    const std::string_view priceText = ToppingPriceText(nSlot);
-    const QString price = priceText.empty()
-        ? QString()
-        : QString(QLatin1Char(kCurrencyChar)) + FromUtf8(priceText);
-    return FromUtf8(ToppingName(nSlot, bJapanese)).leftJustified(16, QLatin1Char(' ')) + price;
+    return FromUtf8(ToppingName(nSlot, bJapanese)).leftJustified(16, QLatin1Char(' ')) + FromUtf8(ToppingPriceCaption(nSlot));
 }
 
 } // namespace
@@ -86,8 +81,7 @@ bool COrderDlg::OnInitDialog()
 {
     m_fontTitle = MakeBoldTitle(IDC_TITLE);
 
-    SetDlgItemText(IDC_PLAIN_PIZZA,
-                   QString::fromLatin1(FormatText("Plain Pizza %c%.2f", kCurrencyChar, kPlainPizzaPrice).c_str()));
+    SetDlgItemText(IDC_PLAIN_PIZZA, QStringLiteral("Plain Pizza ") + FromUtf8(PriceText(kPlainPizzaPrice)));
 
     for (int nSlot = 0; nSlot < kToppingCount; ++nSlot) {
         if (const int nBox = BoxOfSlot(nSlot)) {

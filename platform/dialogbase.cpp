@@ -30,11 +30,16 @@ const QColor kFocusColour(120, 190, 255);
 std::function<void()> s_helpKey;
 
 // A static that reports clicks, like a notifying static control; screen
-// readers see it as a link they can press.
+// readers see it as a link they can press. It is a tab stop, so that the
+// keyboard reaches it, and Space or Enter follow it as a click does.
 class ClickableFrame : public QFrame, public Pressable
 {
 public:
-    using QFrame::QFrame;
+    explicit ClickableFrame(QWidget* pParent)
+        : QFrame(pParent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
     std::function<void()> onClick;
 
     void Press() override
@@ -50,6 +55,17 @@ protected:
         if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
             Press();
         QFrame::mouseReleaseEvent(pEvent);
+    }
+    void keyPressEvent(QKeyEvent* pEvent) override
+    {
+        const int nKey = pEvent->key();
+        if (pEvent->modifiers() == Qt::NoModifier || pEvent->modifiers() == Qt::KeypadModifier) {
+            if (nKey == Qt::Key_Space || nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+                Press();
+                return;
+            }
+        }
+        QFrame::keyPressEvent(pEvent);
     }
 };
 
@@ -130,6 +146,7 @@ void DialogBase::keyPressEvent(QKeyEvent* pEvent)
 DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     : QDialog(pParent)
 {
+    InstallAccessibleFactory();
     setFont(DialogFont());
     ApplyScheme(this, true);
     setAutoFillBackground(true);
@@ -181,7 +198,8 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
     // A label ending in ':' names the field that follows it (its buddy), for
     // screen readers and for its access key.
     QLabel* pPendingLabel = nullptr;
-    for (const ControlSpec& spec : controls) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlSpec& spec = controls[i];
         const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
         QWidget* pWidget = nullptr;
         bool bDialogColours = true;
@@ -248,7 +266,9 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             break;
         }
         case ControlKind::Edit: {
-            auto* pEdit = new QLineEdit(text, this);
+            // A field with a spin control after it is that control's field.
+            const bool bSpun = i + 1 < controls.size() && controls[i + 1].kind == ControlKind::Spin;
+            QLineEdit* pEdit = bSpun ? new SpinField(text, this) : new QLineEdit(text, this);
             pLastEdit = pEdit;
             bDialogColours = false;
             pWidget = pEdit;
@@ -259,6 +279,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             pList->setSelectionMode(QAbstractItemView::SingleSelection);
             pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             connect(pList, &QListWidget::currentRowChanged, this, [this, nId] { OnSelChange(nId); });
+            SpeakCurrentItemOnFocus(pList);
             bDialogColours = false;
             pWidget = pList;
             break;

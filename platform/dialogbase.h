@@ -4,6 +4,8 @@
 
 #include "platform/timerset.h"
 
+#include "platform/accessible.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
@@ -56,7 +58,7 @@ struct DialogTemplate
     std::span<const ControlSpec> controls;
 };
 
-class DialogBase : public QDialog
+class DialogBase : public QDialog, public AccessibleWindowKind
 {
     Q_OBJECT
 
@@ -109,6 +111,10 @@ public:
     // A bold copy of a control's font, set on that control and returned (the
     // dialog keeps it as long as the control shows it).
     QFont MakeBoldTitle(int nId);
+
+    // What kind of window screen readers are told this is: a dialog, unless
+    // a window says otherwise (asked each time, after construction too).
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Dialog; }
 
     // The program's dialog colours (black background, white text).
     static void SetDialogColours(QColor background, QColor text);

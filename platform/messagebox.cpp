@@ -11,6 +11,10 @@ namespace {
 
 std::function<void(const QString&)> s_hook;
 
+// The product's title, which every window of the program carries; the file
+// name (ApplicationName) may be anything the program was copied to.
+constexpr char kCaption[] = "TONDORA";
+
 // While a modal dialog runs, every window outside it is closed to input: a
 // box asked for on behalf of such a window (the clock's help, asked for by F1
 // in the dialog) belongs to the dialog, so that it stacks above it.
@@ -37,7 +41,7 @@ void ShowWarning(QWidget* pParent, std::string_view text)
         s_hook(message);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, ApplicationName(), message, QMessageBox::Ok, OwnerInFront(pParent));
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kCaption), message, QMessageBox::Ok, OwnerInFront(pParent));
     box.exec();
 }
 

@@ -8,11 +8,11 @@
 
 class QWidget;
 
-// The executable's file name without its extension: the settings key, the
-// help file's base and the caption of every message box.
+// The executable's file name without its extension: the settings key and the
+// help file's base.
 QString ApplicationName();
 
-// A warning box: warning icon, one OK button, the application name as caption.
+// A warning box: warning icon, one OK button, the caption "TONDORA".
 void ShowWarning(QWidget* pParent, std::string_view text);
 
 // Tests: receive the texts instead of showing a box (nullptr shows boxes again).

@@ -138,10 +138,12 @@ bool SettingsStore::Flush()
 
 void SettingsStore::SetFolder(const QString& folder) { s_strFolder = folder; }
 
+QString SettingsStore::ConfigFolder()
+{
+    return !s_strFolder.isEmpty() ? s_strFolder : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
 QString SettingsStore::ProfilePath()
 {
-    const QString folder = !s_strFolder.isEmpty()
-        ? s_strFolder
-        : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return folder + QStringLiteral("/W r e n f o l d/") + ApplicationName() + QStringLiteral(".conf");
+    return ConfigFolder() + QStringLiteral("/W r e n f o l d/") + ApplicationName() + QStringLiteral(".conf");
 }

@@ -42,6 +42,7 @@ public:
     // Where stores live (tests point this at a temporary folder); by default
     // the user's XDG config folder.
     static void SetFolder(const QString& folder);
+    static QString ConfigFolder();
     // The program's settings file: <folder>/<company>/<application>.conf, with
     // the company "W r e n f o l d" and the application name.
     static QString ProfilePath();

@@ -1,27 +1,24 @@
-// soundplayer.cpp - the sound player on Qt Multimedia's audio output.
+// soundplayer.cpp - the sound player: WAV files and built-in sounds on the
+// sound server, through PulseOutput.
 //
-// The WAV is read here and its samples handed to an audio sink that pulls them
+// The WAV is read here and its samples handed to the output, which plays them
 // in the background. QSoundEffect is not used: its loader in Qt 6.4 waits
 // forever on a file cut short or with a chunk of 16 KiB or more before its
 // samples, and a load stuck like that blocks the next change of sound and the
 // end of the program; it also refuses the extensible WAV layout.
 #include "platform/soundplayer.h"
 
+#include "platform/pulseoutput.h"
 #include "res/core/wavefile.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 namespace {
 
@@ -30,12 +27,12 @@ constexpr qint64 kLargestFile = 32 * 1024 * 1024;
 
 struct Sound
 {
-    QAudioFormat format;
+    PulseFormat format;
     QByteArray samples;
 };
 
 std::function<void(const SoundRequest&)> s_observer;
-QPointer<QAudioSink> s_pSink;
+QPointer<PulseOutput> s_pOutput;
 QString s_strSource;
 
 void Notify(const SoundRequest& request)
@@ -44,16 +41,14 @@ void Notify(const SoundRequest& request)
         s_observer(request);
 }
 
-// 24-bit samples widened to 32 bits, which every audio output takes.
-QByteArray Widen24(const QByteArray& samples)
+PulseFormat::Sample SampleOf(const WaveFormat& wave)
 {
-    QByteArray out;
-    out.reserve(samples.size() / 3 * 4);
-    for (qsizetype i = 0; i + 2 < samples.size(); i += 3) {
-        out.append('\0');
-        out.append(samples.constData() + i, 3);
+    switch (wave.nBitsPerSample) {
+    case 8: return PulseFormat::Sample::U8;
+    case 16: return PulseFormat::Sample::S16LE;
+    case 24: return PulseFormat::Sample::S24LE;
+    default: return wave.nFormatTag == 3 ? PulseFormat::Sample::Float32LE : PulseFormat::Sample::S32LE;
     }
-    return out;
 }
 
 // The samples of a WAV file (or built-in resource) and their format; nothing
@@ -73,133 +68,45 @@ std::optional<Sound> ReadWave(const QString& strPath)
 
     Sound sound;
     sound.samples = bytes.mid(static_cast<qsizetype>(wave.nDataOffset), static_cast<qsizetype>(wave.nDataBytes));
-    sound.format.setSampleRate(wave.nSamplesPerSec);
-    sound.format.setChannelCount(wave.nChannels);
-    switch (wave.nBitsPerSample) {
-    case 8:
-        sound.format.setSampleFormat(QAudioFormat::UInt8);
-        break;
-    case 16:
-        sound.format.setSampleFormat(QAudioFormat::Int16);
-        break;
-    case 24:
-        sound.format.setSampleFormat(QAudioFormat::Int32);
-        sound.samples = Widen24(sound.samples);
-        break;
-    default:
-        sound.format.setSampleFormat(wave.nFormatTag == 3 ? QAudioFormat::Float : QAudioFormat::Int32);
-        break;
-    }
+    sound.format = PulseFormat {SampleOf(wave), wave.nSamplesPerSec, wave.nChannels};
     return sound;
 }
 
-// How the desktop's mixer lists the clock's sounds and remembers their volume.
-// Qt 6.4 opens its one connection to the audio server (PulseAudio, or
-// PipeWire in its place) when the first sound starts, names it
-// "QtPulseAudio:<pid>" and has no say in the properties; libpulse adds the
-// PULSE_PROP_* variables of the environment to a new connection, and the
-// server gives the connection's properties to each of its streams. They are
-// in the environment only while the first sound starts, so that programs the
-// clock starts later do not take them on. A variable the user set stands.
-class AudioClientProperties
+// The one output, made with the application and gone with it.
+PulseOutput* Output()
 {
-public:
-    AudioClientProperties()
-    {
-        static bool s_bConnected = false;
-        if (s_bConnected)
-            return;
-        s_bConnected = true;
-        static constexpr const char* kProperties[][2] = {
-            {"PULSE_PROP_OVERRIDE_application.name", "TONDORA"},
-            {"PULSE_PROP_OVERRIDE_application.id", "com.example.tondora"},
-            {"PULSE_PROP_application.icon_name", "tondora"},
-            // Alarms and chimes are events, like the desktop's own notification sounds.
-            {"PULSE_PROP_media.role", "event"},
-        };
-        for (const auto& property : kProperties) {
-            if (!qEnvironmentVariableIsSet(property[0]) && qputenv(property[0], property[1]))
-                m_set.push_back(property[0]);
-        }
-    }
-    ~AudioClientProperties()
-    {
-        for (const char* pszName : m_set)
-            qunsetenv(pszName);
-    }
-    AudioClientProperties(const AudioClientProperties&) = delete;
-    AudioClientProperties& operator=(const AudioClientProperties&) = delete;
-
-private:
-    std::vector<const char*> m_set;
-};
-
-// The lowest sample rate played. Real sounds are recorded at some kHz at least;
-// Qt's PulseAudio output works in 20-millisecond periods and divides by their
-// frame count, so a rate under 50 Hz crashes the process there.
-constexpr int kLowestSampleRate = 1000;
-
-// Whether the audio output can really play the format: its own limits of rate,
-// channel count and sample format (a server refuses 768 kHz, for one).
-bool OutputTakes(const QAudioDevice& device, const QAudioFormat& format)
-{
-    return format.sampleRate() >= kLowestSampleRate && device.isFormatSupported(format);
+    if (!s_pOutput && QCoreApplication::instance())
+        s_pOutput = new PulseOutput(QCoreApplication::instance());
+    return s_pOutput;
 }
 
-// Whether a sink failed to start: a refused stream leaves it stopped with an
-// error at once.
-bool FailedToStart(const QAudioSink& sink)
+void StopOutput()
 {
-    return sink.state() == QAudio::StoppedState && sink.error() != QAudio::NoError;
+    s_strSource.clear();
+    if (s_pOutput)
+        s_pOutput->Stop();
 }
 
-void StopSink()
+// Starts the sound; false when the sound server plays no such format (then
+// nothing plays). Without a server nothing can play, and that is no failure
+// of this sound. onRefused runs should the server refuse it later on.
+bool Start(Sound sound, const QString& strSource, std::function<void()> onRefused)
 {
-    if (QAudioSink* pSink = s_pSink) {
-        s_pSink = nullptr;
-        pSink->stop();
-        delete pSink;
-    }
-}
-
-// Starts the sound; false when the audio output cannot play it (then nothing
-// plays). Without any audio device nothing can play, and that is no failure
-// of this sound: the sink fails to start and stays stopped.
-bool Start(const Sound& sound, const QString& strSource)
-{
-    StopSink();
     s_strSource = strSource;
-    QCoreApplication* pApp = QCoreApplication::instance();
-    if (!pApp)
+    PulseOutput* pOutput = Output();
+    if (!pOutput)
         return true;
-    const AudioClientProperties properties;
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (!device.isNull() && !OutputTakes(device, sound.format))
-        return false;
-    auto* pSink = new QAudioSink(device, sound.format, pApp);
-    auto* pBuffer = new QBuffer(pSink);
-    pBuffer->setData(sound.samples);
-    pBuffer->open(QIODevice::ReadOnly);
-    QObject::connect(pSink, &QAudioSink::stateChanged, pSink, [pSink](QAudio::State state) {
-        // Played to the end: give the stream back.
-        if (state == QAudio::IdleState)
-            pSink->stop();
-    });
-    s_pSink = pSink;
-    pSink->start(pBuffer);
-    if (!device.isNull() && FailedToStart(*pSink)) {
-        StopSink();
-        return false;
-    }
-    return true;
+    pOutput->onRefused = std::move(onRefused);
+    return pOutput->Play(sound.format, std::move(sound.samples), QFileInfo(strSource).fileName())
+        != PulseOutput::Result::Refused;
 }
 
 void StartResource(int nId)
 {
     const QString strUrl = SoundPlayer::ResourceUrl(nId);
-    const std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
-    if (!sound || !Start(*sound, strUrl))
-        StopSink();
+    std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
+    if (!sound || !Start(std::move(*sound), strUrl, StopOutput))
+        StopOutput();
 }
 
 } // namespace
@@ -209,14 +116,17 @@ QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.
 void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
 {
     Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
-    if (const std::optional<Sound> sound = ReadWave(strPath); sound && Start(*sound, strPath))
+    // An alarm must not stay silent because its file is no WAV the sound
+    // server can play, now or once the server has looked at it.
+    const auto fallBack = [nFallbackId] {
+        if (nFallbackId != 0)
+            PlayResource(nFallbackId);
+        else
+            StopOutput();
+    };
+    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack))
         return;
-    // An alarm must not stay silent because its file is no WAV the audio
-    // output can play.
-    if (nFallbackId != 0)
-        PlayResource(nFallbackId);
-    else
-        StopSink();
+    fallBack();
 }
 
 void SoundPlayer::PlayResource(int nId)
@@ -225,10 +135,10 @@ void SoundPlayer::PlayResource(int nId)
     StartResource(nId);
 }
 
-void SoundPlayer::Stop() { StopSink(); }
+void SoundPlayer::Stop() { StopOutput(); }
 
-QString SoundPlayer::CurrentSource() { return s_pSink ? s_strSource : QString(); }
+QString SoundPlayer::CurrentSource() { return s_strSource; }
 
-bool SoundPlayer::IsPlaying() { return s_pSink && s_pSink->state() == QAudio::ActiveState; }
+bool SoundPlayer::IsPlaying() { return s_pOutput && s_pOutput->IsPlaying(); }
 
 void SoundPlayer::SetObserver(std::function<void(const SoundRequest&)> observer) { s_observer = std::move(observer); }

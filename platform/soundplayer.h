@@ -1,5 +1,6 @@
-// soundplayer.h - plays a WAV file or a built-in sound in the background. One
-// sound at a time: a new sound replaces the one still playing. Nothing waits.
+// soundplayer.h - plays a WAV file or a built-in sound in the background on the
+// sound server that is up at that moment. One sound at a time: a new sound
+// replaces the one still playing. Nothing waits.
 #pragma once
 
 #include <QString>
@@ -20,9 +21,10 @@ class SoundPlayer
 {
 public:
     // Plays a WAV file (integer PCM of 8 to 32 bits or 32-bit float). When it is
-    // no such WAV, is cut short, or has a format the audio output does not take
-    // (a rate below 1 kHz or above the output's highest, too many channels) or
-    // cannot start, the built-in sound nFallbackId plays instead; 0 means silence.
+    // no such WAV, is cut short, or has a format the sound server does not take
+    // (a rate below 1 kHz or above the server's highest) or refuses, the
+    // built-in sound nFallbackId plays instead; 0 means silence. Without a
+    // sound server nothing plays, and the next sound looks for one again.
     static void PlayFile(const QString& strPath, int nFallbackId);
     // Plays the built-in sound nId.
     static void PlayResource(int nId);
@@ -32,7 +34,8 @@ public:
     // The URL of a built-in sound, "qrc:/wave/<id>.wav".
     static QString ResourceUrl(int nId);
     // The sound last started (its file or resource URL; empty after Stop), and
-    // whether the audio output is playing it now (never without an audio device).
+    // whether it is on its way to the sound server or playing there (never
+    // without a server).
     static QString CurrentSource();
     static bool IsPlaying();
 

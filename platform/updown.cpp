@@ -34,6 +34,19 @@ private:
     int m_nDelta;
 };
 
+namespace {
+
+// The field holds free text; its leading integer is the current position.
+int PositionOf(const QString& text)
+{
+    const int nValue = LeadingInteger16(text.toStdString());
+    return nValue > 32767 ? nValue - 65536 : nValue; // read back as the signed position the control keeps
+}
+
+} // namespace
+
+int SpinField::Position() const { return PositionOf(text()); }
+
 UpDownControl::UpDownControl(QWidget* pParent)
     : QWidget(pParent)
 {
@@ -65,6 +78,8 @@ void UpDownControl::SetBuddy(QLineEdit* pBuddy)
     m_pBuddy = pBuddy;
     if (m_pBuddy)
         m_pBuddy->installEventFilter(this);
+    if (auto* pField = qobject_cast<SpinField*>(pBuddy))
+        pField->SetControl(this);
 }
 
 void UpDownControl::SetRange(int nLower, int nUpper)
@@ -77,11 +92,11 @@ void UpDownControl::Step(int nDelta)
 {
     if (!m_pBuddy)
         return;
-    // The field holds free text; its leading integer is the current position.
-    const std::string text = m_pBuddy->text().toStdString();
-    int nValue = LeadingInteger16(text);
-    if (nValue > 32767)
-        nValue -= 65536; // read back as the signed position the control keeps
+    // A field whose whole text was selected (as Tab leaves it) keeps it
+    // selected, as a spin box does: typing replaces the new value, and a
+    // screen reader hears the value rather than "unselected".
+    const bool bAllSelected = !m_pBuddy->text().isEmpty() && m_pBuddy->selectedText() == m_pBuddy->text();
+    int nValue = PositionOf(m_pBuddy->text());
     if (nValue < m_nLower || nValue > m_nUpper)
         nValue = nDelta > 0 ? m_nUpper : m_nLower; // out of range: the next step wraps in
     nValue += nDelta;
@@ -90,6 +105,10 @@ void UpDownControl::Step(int nDelta)
     else if (nValue < m_nLower)
         nValue = m_nUpper;
     m_pBuddy->setText(QString::number(nValue));
+    if (bAllSelected)
+        m_pBuddy->selectAll();
+    // A screen reader on the field speaks the new value.
+    NotifyValueChanged(m_pBuddy, nValue);
 }
 
 void UpDownControl::AlignToBuddyRight()
@@ -131,9 +150,16 @@ void UpDownControl::mousePressEvent(QMouseEvent* pEvent)
 bool UpDownControl::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     if (pWatched == m_pBuddy && pEvent->type() == QEvent::KeyPress) {
+        // The arrow keys step as the arrows do; the page keys, as in every
+        // spin box a screen-reader user knows, by kPageStep.
         const auto* pKey = static_cast<QKeyEvent*>(pEvent);
-        if (pKey->key() == Qt::Key_Up || pKey->key() == Qt::Key_Down) {
-            Step(pKey->key() == Qt::Key_Up ? +1 : -1);
+        const int nDelta = pKey->key() == Qt::Key_Up ? 1
+            : pKey->key() == Qt::Key_Down         ? -1
+            : pKey->key() == Qt::Key_PageUp       ? kPageStep
+            : pKey->key() == Qt::Key_PageDown     ? -kPageStep
+                                                  : 0;
+        if (nDelta != 0) {
+            Step(nDelta);
             return true;
         }
     }

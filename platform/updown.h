@@ -2,10 +2,32 @@
 // integer within a range, wrapping at both ends, and write it back as plain digits.
 #pragma once
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QWidget>
 
-class QLineEdit;
 class SpinArrow;
+class UpDownControl;
+
+// The edit field of a spin control. It holds free text; its leading integer
+// is the control's position. Screen readers see a spin button whose value is
+// that position, within the control's range (platform/accessiblefields.cpp).
+class SpinField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+    UpDownControl* Control() const { return m_pControl; }
+    void SetControl(UpDownControl* pControl) { m_pControl = pControl; }
+    // The leading integer of the text, read back as the signed 16-bit
+    // position the control keeps (0 when the text starts with no number).
+    int Position() const;
+
+private:
+    QPointer<UpDownControl> m_pControl;
+};
 
 class UpDownControl : public QWidget
 {
@@ -20,8 +42,11 @@ public:
     int Lower() const { return m_nLower; }
     int Upper() const { return m_nUpper; }
 
-    // One step up (+1) or down (-1), as the arrow buttons and keys do.
+    // One step up (+1) or down (-1), as the arrow buttons and keys do; Page
+    // Up and Page Down step by kPageStep. Past an end of the range the field
+    // wraps to the other end.
     void Step(int nDelta);
+    static constexpr int kPageStep = 10;
 
     // Takes the right end of the buddy's rectangle and narrows the buddy by
     // the control's width, so the two sit side by side without overlapping.

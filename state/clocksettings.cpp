@@ -19,7 +19,7 @@ ClockSettings::ClockSettings(SettingsStore& store, ClockState& state)
 
 QString ClockSettings::FileName() const { return m_store.FileName(); }
 
-ClockSettings::WindowStart ClockSettings::Load(const ClockSnapshot& snapshot)
+ClockSettings::RunState ClockSettings::Load(const ClockSnapshot& snapshot)
 {
     const StoredSettings stored = LoadStoredSettings(m_store);
 
@@ -41,15 +41,16 @@ ClockSettings::WindowStart ClockSettings::Load(const ClockSnapshot& snapshot)
     // pizza carries its recipe's toppings, one made by order the stored ones.
     const int nMenu = CheckStoredMenuChoice(stored.nMenu, CurrentMenuMoment(snapshot));
     m_state.pizza.Set(nMenu == PizzaChoice::kMadeByOrder ? MadeByOrderChoice(stored.aTopping) : MenuPizzaChoice(nMenu));
-    return WindowStart {QPoint(stored.nLeft, stored.nTop), stored.nInterval};
+    return RunState {QPoint(stored.nLeft, stored.nTop), stored.nInterval, stored.lastRun};
 }
 
-bool ClockSettings::Save(const WindowStart& window)
+bool ClockSettings::Save(const RunState& run)
 {
     StoredSettings stored;
-    stored.nLeft = window.topLeft.x();
-    stored.nTop = window.topLeft.y();
-    stored.nInterval = window.nInterval;
+    stored.nLeft = run.topLeft.x();
+    stored.nTop = run.topLeft.y();
+    stored.nInterval = run.nInterval;
+    stored.lastRun = run.lastRun;
     stored.options = m_state.options.Values();
     const PizzaChoice& pizza = m_state.pizza.Choice();
     stored.aTopping = pizza.aTopping;
@@ -61,13 +62,26 @@ bool ClockSettings::Save(const WindowStart& window)
     return m_store.Flush();
 }
 
-void ClockSettings::SaveAtClose(const WindowStart& window)
+void ClockSettings::ReportUnsaved() const
 {
-    if (!Save(window)) {
-        const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
-        std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
-                     qPrintable(m_store.FileName()));
-    }
+    // No box: the window is going, or a ring is under way. One line for
+    // whoever reads the log.
+    const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
+    std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
+                 qPrintable(m_store.FileName()));
+}
+
+void ClockSettings::SaveAtClose(const RunState& run)
+{
+    if (!Save(run))
+        ReportUnsaved();
+}
+
+void ClockSettings::SaveAfterRing(const DateTime& lastRun)
+{
+    SaveRingSettings(m_store, lastRun, m_state.alarms.Table().Alarms());
+    if (!m_store.Flush())
+        ReportUnsaved();
 }
 
 bool ClockSettings::SaveAlarms()

@@ -14,10 +14,11 @@ constexpr int kLogoFrame = CAboutDlg::IDC_LOGO_FRAME;
 constexpr int kTitleFrame = CAboutDlg::IDC_TITLE_FRAME;
 constexpr int kContactLine = CAboutDlg::IDC_CONTACT_LINE;
 constexpr int kProductLine = CAboutDlg::IDC_PRODUCT_LINE;
+constexpr int kVersionLine = CAboutDlg::IDC_VERSION_LINE;
 
 constexpr ControlSpec kControls[] = {
     {IDOK, ControlKind::DefPushButton, 5, 80, 215, 15, "OK"},
-    {CAboutDlg::IDC_VERSION_LINE, ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
+    {kVersionLine, ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
     {kProductLine, ControlKind::Static, 10, 43, 145, 12, "TONDORA"},
     {kLogoFrame, ControlKind::BlackFrame, 164, 6, 55, 51, "", kHidden},
     {kTitleFrame, ControlKind::BlackFrame, 5, 5, 215, 55, "", kHidden},
@@ -27,6 +28,7 @@ constexpr ControlSpec kControls[] = {
 constexpr DialogTemplate kTemplate {"About TONDORA", 223, 99, kControls};
 
 QString ContactAddress() { return FromUtf8(kContactAddress); }
+QString ContactLine() { return QStringLiteral("E-mail:") + ContactAddress(); }
 
 } // namespace
 
@@ -51,8 +53,13 @@ bool CAboutDlg::OnInitDialog()
     m_fontLink = base;
     m_fontLink.setWeight(QFont::Bold);
     m_fontLink.setUnderline(true);
-    // The painted contact line is a link a screen reader can follow.
-    SetControlName(kContactLine, QStringLiteral("E-mail:") + ContactAddress());
+    // The painted contact line is a link a screen reader can follow (and the
+    // keyboard reach by Tab).
+    SetControlName(kContactLine, ContactLine());
+    // A screen reader reads a dialog's description when it opens; its short
+    // texts alone it would leave out.
+    setAccessibleDescription(GetDlgItemText(kProductLine) + QStringLiteral(". ") + GetDlgItemText(kVersionLine)
+                             + QStringLiteral(". ") + ContactLine());
     return true;
 }
 
@@ -71,7 +78,7 @@ void CAboutDlg::OnPaint(QPainter& painter)
     painter.setPen(QColor(255, 0, 255));
     painter.setFont(m_fontLink);
     painter.drawText(DlgItemRect(kContactLine), Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
-                     QStringLiteral("E-mail:") + ContactAddress());
+                     ContactLine());
 
     // The whole 96 x 96 picture, stretched pixel for pixel without smoothing.
     const QImage logo(QStringLiteral(":/bitmap/300.bmp"));

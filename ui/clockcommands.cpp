@@ -7,6 +7,7 @@
 #include "clock/clockcontroller.h"
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
+#include "platform/autostart.h"
 #include "platform/clientarea.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
@@ -186,7 +187,7 @@ void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
 void CClockDlg::SaveConfirmedSettings()
 {
     // What the person confirmed holds for this run all the same.
-    if (!m_settings.Save(WindowToSave()))
+    if (!m_settings.Save(RunToSave()))
         ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
 }
 
@@ -225,12 +226,17 @@ void CClockDlg::OnChimeSetup()
 void CClockDlg::OnOptions()
 {
     // Whatever closed the dialog, its values are taken back; after Cancel they
-    // still hold what they started with.
-    COptionDlg dlg(m_state.options.Values(), this);
+    // still hold what they started with. Start at login is the autostart
+    // entry's, not a setting.
+    const AutostartEntry autostart = AutostartEntry::ForThisProgram();
+    COptionDlg dlg(m_state.options.Values(), autostart.IsOn(), this);
     const int nResult = dlg.DoModal();
     m_state.options.Set(dlg.Options());
-    if (nResult == IDOK)
+    if (nResult == IDOK) {
         SaveConfirmedSettings();
+        if (!autostart.Set(dlg.StartAtLogin()))
+            ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
+    }
 }
 
 void CClockDlg::OnHelpContents()

@@ -75,9 +75,11 @@ bool CClockDlg::OnInitDialog()
     setWindowIcon(m_icon);
     // The time rules of the stored menu choice read the snapshot.
     m_controller.ReadClockAtStart();
-    const ClockSettings::WindowStart start = m_settings.Load(m_controller.Snapshot());
+    const ClockSettings::RunState start = m_settings.Load(m_controller.Snapshot());
     m_ptSaved = start.topLeft;
     m_controller.SetInterval(start.nInterval);
+    // The alarms that fell due while the clock was closed ring at the first pass.
+    m_controller.TakeUpFrom(start.lastRun);
     // On a high-density screen the face is drawn at the device's resolution.
     const double dRatio = devicePixelRatioF();
     m_face.SetDevicePixelRatio(dRatio);
@@ -93,6 +95,8 @@ bool CClockDlg::OnInitDialog()
 
     ApplyWindowOptions(0);
     ComposePizzaImage();
+    // The icons carry their names before the window first shows.
+    UpdateAlarmIndicator();
     ConnectState();
 
     if (!m_controller.StartTicking()) {
@@ -116,7 +120,11 @@ void CClockDlg::ConnectState()
     connect(&m_controller, &ClockController::secondChanged, this, &CClockDlg::OnSecondChanged);
     // A screen reader announces a change of the face's name: once a minute.
     connect(&m_controller, &ClockController::minuteChanged, this, &CClockDlg::UpdateAccessibleFace);
-    connect(&m_controller, &ClockController::alarmRang, this, &CClockDlg::UpdateAlarmIndicator);
+    connect(&m_controller, &ClockController::alarmRang, this, [this] {
+        UpdateAlarmIndicator();
+        // A clock killed after this ring will not ring it again.
+        m_settings.SaveAfterRing(m_controller.LastChecked());
+    });
     connect(&m_controller, &ClockController::clockStepped, this, &CClockDlg::UpdateAlarmIndicator);
     connect(&m_controller, &ClockController::ringBlinked, this,
             [this](RingKind kind, bool bOn) { m_indicator.ShowBlink(kind, bOn); });
@@ -253,30 +261,31 @@ void CClockDlg::UpdateAlarmIndicator()
 void CClockDlg::UpdateAccessibleFace()
 {
     const ClockSnapshot& snapshot = m_controller.Snapshot();
-    // A screen reader announces a change of the name: it changes once a minute.
-    const QString name = QString::fromStdString(FaceTimeText(snapshot.Hour(), snapshot.Minute()));
-    if (m_pClient->accessibleName() != name)
-        m_pClient->setAccessibleName(name);
     const AlarmTable& table = m_state.alarms.Table();
     int nDays = 0;
     const int nNext = table.FindNextAlarm(snapshot.Now(), nDays);
-    const QString description = QString::fromStdString(
+    const std::string description =
         FaceDescription(m_state.pizza.Name(m_state.options.Values().bJapanese), m_state.pizza.Price(),
-                        nNext >= 0 ? &table.Alarms()[static_cast<std::size_t>(nNext)] : nullptr));
-    if (m_pClient->accessibleDescription() != description)
-        m_pClient->setAccessibleDescription(description);
+                        nNext >= 0 ? &table.Alarms()[static_cast<std::size_t>(nNext)] : nullptr);
+    // A screen reader may announce a change of the name, so it changes only
+    // with the minute, the pizza or the next alarm, never with the seconds.
+    const QString name = QString::fromStdString(FaceName(snapshot.Hour(), snapshot.Minute(), description));
+    if (m_pClient->accessibleName() != name)
+        m_pClient->setAccessibleName(name);
+    if (m_pClient->accessibleDescription() != QString::fromStdString(description))
+        m_pClient->setAccessibleDescription(QString::fromStdString(description));
 }
 
-ClockSettings::WindowStart CClockDlg::WindowToSave()
+ClockSettings::RunState CClockDlg::RunToSave()
 {
     // The frame's top-left where the window is restored to (also while it is
     // minimised); a window never placed keeps the position it was given.
     m_ptSaved = RestoredTopLeft();
-    return ClockSettings::WindowStart {m_ptSaved, m_controller.Interval()};
+    return ClockSettings::RunState {m_ptSaved, m_controller.Interval(), m_controller.LastChecked()};
 }
 
 void CClockDlg::OnDestroy()
 {
-    m_settings.SaveAtClose(WindowToSave());
+    m_settings.SaveAtClose(RunToSave());
     m_controller.StopTicking();
 }

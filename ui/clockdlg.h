@@ -86,8 +86,9 @@ private:
     void OnSecondChanged();
     void OnPizzaChanged();
     void UpdateAlarmIndicator();
-    // What the face says to a screen reader: the time as its name, the pizza
-    // and the next alarm as its description.
+    // What the face says to a screen reader: the time, the pizza with its
+    // price and the next alarm as its name, the same without the time as its
+    // description.
     void UpdateAccessibleFace();
     void ComposePizzaImage();
     void UpdateCaption();
@@ -113,7 +114,7 @@ private:
     // Writes what a dialog's OK confirmed; a failure shows the warning box.
     void SaveConfirmedSettings();
     // What the settings keep of the window and its clock, as it stands now.
-    ClockSettings::WindowStart WindowToSave();
+    ClockSettings::RunState RunToSave();
     // Shows popup menu 202 with its top-left corner at a screen point.
     void TrackPopupMenu(QPoint at);
 

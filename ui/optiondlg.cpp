@@ -1,13 +1,14 @@
 // optiondlg.cpp - the option dialog: date caption, digital time, price, hand
-// shadows, always on top, round window (and the hidden Japanese names box).
+// shadows, always on top, round window, start at login (and the hidden
+// Japanese names box).
 #include "ui/optiondlg.h"
 
 #include <QPainter>
 
 namespace {
 
-// Top to bottom: date, digital time, price, shadow, on top, round window; the
-// Japanese box stays hidden below them.
+// Top to bottom: date, digital time, price, shadow, on top, round window,
+// start at login; the Japanese box stays hidden below them.
 constexpr ControlSpec kControls[] = {
     {COptionDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
     {COptionDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
@@ -17,18 +18,20 @@ constexpr ControlSpec kControls[] = {
     {COptionDlg::IDC_SHADOW, ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow", kTabStop},
     {COptionDlg::IDC_TOP, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top", kTabStop},
     {COptionDlg::IDC_ROUND, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window", kTabStop},
-    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 100, 140, 10, "Japanese", kTabStop},
-    {IDOK, ControlKind::DefPushButton, 50, 116, 50, 14, "OK", kTabStop},
-    {IDCANCEL, ControlKind::PushButton, 105, 116, 50, 14, "CANCEL", kTabStop},
+    {COptionDlg::IDC_START_AT_LOGIN, ControlKind::CheckBox, 15, 100, 140, 10, "Start at &login", kTabStop},
+    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 112, 140, 10, "Japanese", kTabStop},
+    {IDOK, ControlKind::DefPushButton, 50, 128, 50, 14, "OK", kTabStop},
+    {IDCANCEL, ControlKind::PushButton, 105, 128, 50, 14, "CANCEL", kTabStop},
 };
 
-constexpr DialogTemplate kTemplate {"Option", 160, 136, kControls};
+constexpr DialogTemplate kTemplate {"Option", 160, 148, kControls};
 
 } // namespace
 
-COptionDlg::COptionDlg(const DisplayOptions& options, QWidget* pParent)
+COptionDlg::COptionDlg(const DisplayOptions& options, bool bStartAtLogin, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
     , m_options(options)
+    , m_bStartAtLogin(bStartAtLogin)
 {
 }
 
@@ -47,6 +50,7 @@ void COptionDlg::DoDataExchange(bool bSave)
     exchange(IDC_ROUND, m_options.bRound);
     exchange(IDC_DATE, m_options.bDate);
     exchange(IDC_JAPANESE, m_options.bJapanese);
+    exchange(IDC_START_AT_LOGIN, m_bStartAtLogin);
 }
 
 bool COptionDlg::OnInitDialog()

@@ -20,17 +20,22 @@ public:
         IDC_SHADOW = 1010,
         IDC_TOP = 1011,
         IDC_ROUND = 1012,
+        IDC_START_AT_LOGIN = 1013,
         IDC_JAPANESE = 1097,
         IDC_TITLE = 1099,
         IDC_TITLE_FRAME = 1098,
     };
 
-    // Opens with these options checked.
-    explicit COptionDlg(const DisplayOptions& options, QWidget* pParent = nullptr);
+    // Opens with these options checked, and whether the clock starts at login.
+    COptionDlg(const DisplayOptions& options, bool bStartAtLogin, QWidget* pParent = nullptr);
 
     // The check boxes' values: as opened until OK takes the boxes in. The
     // command that runs the dialog applies them.
     const DisplayOptions& Options() const { return m_options; }
+    // Whether the clock starts at login. Not one of the display options: the
+    // command that runs the dialog reads it from the autostart entry before
+    // the dialog opens, and changes the entry after OK.
+    bool StartAtLogin() const { return m_bStartAtLogin; }
 
 protected:
     bool OnInitDialog() override;
@@ -45,5 +50,6 @@ protected:
 
 private:
     DisplayOptions m_options;
+    bool m_bStartAtLogin;
     QFont m_fontTitle;
 };

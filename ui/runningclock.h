@@ -27,7 +27,10 @@ public:
 
     // Writes every setting as the closing does, the window still open (the
     // desktop session ends).
-    void SaveSettings() { settings.SaveAtClose({window.RestoredTopLeft(), controller.Interval()}); }
+    void SaveSettings()
+    {
+        settings.SaveAtClose({window.RestoredTopLeft(), controller.Interval(), controller.LastChecked()});
+    }
 
     ClockState state;
     ClockSettings settings;

@@ -165,6 +165,13 @@ void CAlarm::FormatLine(std::string& strLine) const
     strLine += TimeText();
 }
 
+std::string CAlarm::SpokenLine() const
+{
+    if (!Enabled)
+        return Reminder.empty() ? "empty" : Reminder + ", off";
+    return (Reminder.empty() ? std::string {} : Reminder + ", ") + TimeText() + ", on";
+}
+
 std::string CAlarm::TimeText() const
 {
     if (Frequency == kFreqOneTime)
@@ -209,11 +216,10 @@ DateTime NextOccurrence(const AlarmSettings& s, const DateTime& from)
 
 } // namespace
 
-int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays)
+NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms)
 {
-    int nBest = -1;
+    NextAlarm best;
     std::int64_t nBestDiff = 0;
-    std::int64_t nBestDays = -1;
     for (int i = 0; i < static_cast<int>(alarms.size()); ++i) {
         const CAlarm& alarm = alarms[static_cast<std::size_t>(i)];
         if (!alarm.Enabled)
@@ -230,14 +236,21 @@ int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDay
         const std::int64_t nDiff = DiffSeconds(next, now);
         if (nDiff <= 0)
             continue;
-        if (nBest < 0 || nDiff < nBestDiff) {
-            nBest = i;
+        if (best.nIndex < 0 || nDiff < nBestDiff) {
+            best.nIndex = i;
+            best.when = next;
             nBestDiff = nDiff;
-            nBestDays = CalendarDaysBetween(now, next);
+            best.nDays = static_cast<int>(CalendarDaysBetween(now, next));
         }
     }
-    nDays = static_cast<int>(nBestDays);
-    return nBest;
+    return best;
+}
+
+int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays)
+{
+    const NextAlarm next = FindNext(now, alarms);
+    nDays = next.nDays;
+    return next.nIndex;
 }
 
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,

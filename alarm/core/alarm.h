@@ -65,6 +65,11 @@ public:
     // sound and the window are the firer's.
     void Fire();
     void FormatLine(std::string& strLine) const;
+    // The list line in words, for screen readers, where the drawn markers
+    // "E | " and "  | " mean nothing by ear: "Tea, Daily 07:30, on" for an
+    // enabled alarm, "Tea, off" for a disabled one (the line shows only its
+    // reminder), and "empty" where the line shows nothing.
+    std::string SpokenLine() const;
     // When the entry rings, as its list line and its notification window show
     // it: "07:30 12/24/1999" for a one-time alarm, "Daily 07:30" otherwise.
     std::string TimeText() const;
@@ -104,6 +109,15 @@ int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDay
 
 // Frequency names are messages at this id + the code, for the codes -3..9.
 constexpr int kMsgFrequencyNames = 10003;
+
+// The next alarm with the minute it rings (seconds 0; invalid when there is none).
+struct NextAlarm
+{
+    int nIndex = -1;
+    int nDays = -1;
+    DateTime when;
+};
+NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms);
 
 // The name of a frequency code (empty for an unknown code), in the program's
 // message language or another of the string tables.

@@ -46,6 +46,26 @@ LocalTime LocalTimeAt(std::int64_t nEpochSeconds, int nMillisecond)
     return local;
 }
 
+std::optional<std::int64_t> EpochOfLocalTime(const DateTime& local)
+{
+    if (!IsValidDateTime(local))
+        return std::nullopt;
+    std::tm tmLocal {};
+    tmLocal.tm_year = local.nYear - 1900;
+    tmLocal.tm_mon = local.nMonth - 1;
+    tmLocal.tm_mday = local.nDay;
+    tmLocal.tm_hour = local.nHour;
+    tmLocal.tm_min = local.nMinute;
+    tmLocal.tm_sec = local.nSecond;
+    // Whether daylight saving applies is the zone's to say.
+    tmLocal.tm_isdst = -1;
+    // mktime looks at the zone again itself, as LocalTimeAt does.
+    const std::time_t t = std::mktime(&tmLocal);
+    if (t == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return static_cast<std::int64_t>(t);
+}
+
 LocalTime ReadLocalClock() { return s_pfnLocalClock(); }
 std::uint32_t ReadTickCount() { return s_pfnTickCount(); }
 

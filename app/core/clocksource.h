@@ -1,7 +1,10 @@
 // clocksource.h - the one place that reads the wall clock and the monotonic clock.
 #pragma once
 
+#include "alarm/core/calendar.h"
+
 #include <cstdint>
+#include <optional>
 
 // A local calendar time to the second, as read from the clock at one instant.
 struct LocalTime
@@ -23,6 +26,11 @@ LocalTime ReadLocalClock();
 // The local time of a moment given as seconds since the epoch (and the
 // milliseconds into that second), converted as ReadLocalClock converts the clock.
 LocalTime LocalTimeAt(std::int64_t nEpochSeconds, int nMillisecond = 0);
+
+// Seconds since the epoch of a local time in the system's time zone of this
+// moment; a time that a daylight-saving change skips counts as after it.
+// Nothing for an invalid date-time.
+std::optional<std::int64_t> EpochOfLocalTime(const DateTime& local);
 
 // Milliseconds from a monotonic clock, wrapping like a 32-bit tick count.
 std::uint32_t ReadTickCount();

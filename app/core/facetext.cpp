@@ -9,11 +9,16 @@ std::string FaceTimeText(int nHour, int nMinute) { return FormatText("%.2d:%.2d"
 std::string FaceDescription(std::string_view pizzaName, double dPrice, const CAlarm* pNext)
 {
     std::string text(pizzaName);
-    text += FormatText(", %c%.2f. ", kCurrencyChar, dPrice);
+    text += ", " + PriceText(dPrice) + ". ";
     if (!pNext)
         return text + "No alarm";
     text += "Next alarm: ";
     if (!pNext->Reminder.empty())
         text += pNext->Reminder + ", ";
     return text + pNext->TimeText();
+}
+
+std::string FaceName(int nHour, int nMinute, std::string_view description)
+{
+    return FaceTimeText(nHour, nMinute) + ". " + std::string(description);
 }

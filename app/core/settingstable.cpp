@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 namespace {
 
@@ -79,6 +80,9 @@ constexpr IntKey kIntKeys[] = {
 
 constexpr const char* kItemSection = "ORDER";
 constexpr const char* kItemKey = "Item";
+constexpr const char* kLastRunSection = "TIMER";
+constexpr const char* kLastRunKey = "LastRun";
+constexpr const char* kLastRunFormat = "%04d-%02d-%02d %02d:%02d:%02d";
 
 // The keys of an alarm section, in the order they are written.
 enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
@@ -166,6 +170,28 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     return alarm;
 }
 
+// "YYYY-MM-DD HH:MM:SS" exactly as the clock writes it; anything else, or no
+// real date-time, gives an invalid one.
+DateTime ParseLastRun(const std::string& text)
+{
+    DateTime when;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &when.nYear, &when.nMonth, &when.nDay, &when.nHour,
+                    &when.nMinute, &when.nSecond)
+            != 6
+        || FormatText(kLastRunFormat, when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute, when.nSecond) != text
+        || !IsValidDateTime(when))
+        return DateTime {};
+    return when;
+}
+
+void SaveLastRun(ProfileStore& store, const DateTime& when)
+{
+    if (IsValidDateTime(when))
+        store.WriteProfileString(kLastRunSection, kLastRunKey,
+                                 FormatText(kLastRunFormat, when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute,
+                                            when.nSecond));
+}
+
 void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlarm& alarm)
 {
     const char* pszSection = section.c_str();
@@ -210,6 +236,7 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
         store.GetProfileString(kItemSection, kItemKey, std::string(kToppingCount, '0')));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         settings.aAlarm[i] = LoadAlarm(store, AlarmSection(i));
+    settings.lastRun = ParseLastRun(store.GetProfileString(kLastRunSection, kLastRunKey, {}));
     return settings;
 }
 
@@ -222,6 +249,7 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
     store.WriteProfileString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
+    SaveLastRun(store, settings.lastRun);
 }
 
 void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
@@ -239,4 +267,10 @@ void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms)
 {
     for (std::size_t i = 0; i < alarms.size(); ++i)
         SaveAlarm(store, AlarmSection(i), ToStoredAlarm(alarms[i]));
+}
+
+void SaveRingSettings(ProfileStore& store, const DateTime& lastRun, std::span<const CAlarm> alarms)
+{
+    SaveLastRun(store, lastRun);
+    SaveAlarmSections(store, alarms);
 }

@@ -31,6 +31,10 @@ struct StoredSettings
     ToppingFlags aTopping {}; // ORDER/Item, one digit per topping
     int nMenu = 0;           // ORDER/Menu, -1..32
     std::array<StoredAlarm, kAlarmCount> aAlarm {};
+    // TIMER/LastRun: the local time of the last check pass of the previous
+    // run, "YYYY-MM-DD HH:MM:SS"; invalid when none is kept (a first start) or
+    // the text is no such date-time. Written only when valid.
+    DateTime lastRun;
 };
 
 // The message when the settings file could not be written.
@@ -49,6 +53,10 @@ void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder);
 
 // The sections ALARM00..ALARM31 from the entries (the alarm dialog's OK).
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
+
+// What a ring writes, so that a clock killed after it neither rings it again
+// nor keeps a one-time alarm on: TIMER/LastRun and the alarm sections.
+void SaveRingSettings(ProfileStore& store, const DateTime& lastRun, std::span<const CAlarm> alarms);
 
 // An entry in its stored form: Enabled as it is, the settings clamped.
 StoredAlarm ToStoredAlarm(const CAlarm& alarm);

@@ -1,6 +1,7 @@
 // clockticker.cpp - the clock's wake-up without a window.
 #include "clock/core/clockticker.h"
 
+#include "alarm/core/missedalarms.h"
 #include "app/core/clocksource.h"
 #include "app/core/tickschedule.h"
 
@@ -8,6 +9,11 @@ void ClockTicker::Start()
 {
     m_snapshot.Update();
     m_lastChecked = m_snapshot.Now();
+}
+
+void ClockTicker::TakeUpFrom(const DateTime& lastRun)
+{
+    m_lastChecked = TakeUpFromLastRun(lastRun, m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
 }
 
 ClockTicker::Tick ClockTicker::Step()

@@ -46,6 +46,12 @@ public:
     void Start();
     // Reads the clock, nothing else: no pass, no counting.
     void Read() { m_snapshot.Update(); }
+    // The first pass compares with the last pass of the previous run, so the
+    // alarms that fell due while the clock was closed ring then; without one
+    // (a first start) with the start itself.
+    void TakeUpFrom(const DateTime& lastRun);
+    // The time of the last check pass (at first, where the run took up from).
+    const DateTime& LastChecked() const { return m_lastChecked; }
 
     // One wake-up: reads the clock and, on a new second, runs the check pass,
     // compared with the previous pass so that minutes the clock skipped

@@ -103,6 +103,14 @@ std::string_view ToppingPriceText(int nSlot)
 
 double GetToppingPrice(int nSlot) { return LeadingDecimal(ToppingPriceText(nSlot)); }
 
+std::string PriceText(double dPrice) { return FormatText("%c%.2f", kCurrencyChar, dPrice); }
+
+std::string ToppingPriceCaption(int nSlot)
+{
+    const std::string_view text = ToppingPriceText(nSlot);
+    return text.empty() ? std::string {} : FormatText("%c%.*s", kCurrencyChar, static_cast<int>(text.size()), text.data());
+}
+
 double GetMenuPrice(int nPizza)
 {
     double dPrice = kPlainPizzaPrice;

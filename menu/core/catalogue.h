@@ -3,6 +3,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 class ClockSnapshot;
@@ -38,6 +39,12 @@ double GetToppingPrice(int nSlot);        // 0 for slots without a price text
 double GetMenuPrice(int nPizza);
 // The plain pizza's price plus the price of every flagged topping.
 double GetOrderPrice(std::span<const bool> aTopping);
+// A price as every window and the screen reader show it: "$19.25", with a
+// point in every locale.
+std::string PriceText(double dPrice);
+// A topping's price as stored, after the currency sign ("$1.75"); empty for
+// a topping without a price text.
+std::string ToppingPriceCaption(int nSlot);
 // The moment the menu's time rules read.
 struct MenuMoment
 {

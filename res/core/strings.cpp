@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <locale.h>
+
 namespace {
 
 constexpr std::array kMessages = {
@@ -48,6 +50,33 @@ constexpr std::array kMessages = {
     StringEntry {21001, "設定を保存できませんでした"},
 };
 
+// For as long as it lives, this thread formats in the C locale. Qt sets the C
+// library's locale from the environment, where a German or Turkish one writes
+// 19.25 as "19,25"; the program's formats are fixed and want a point. (glibc
+// hands out its built-in C locale here, without allocating.)
+class CLocaleScope
+{
+public:
+    CLocaleScope()
+        : m_c(newlocale(LC_ALL_MASK, "C", locale_t {}))
+        , m_previous(m_c ? uselocale(m_c) : locale_t {})
+    {
+    }
+    ~CLocaleScope()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+        if (m_c)
+            freelocale(m_c);
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_previous;
+};
+
 std::string_view Find(std::span<const StringEntry> table, int nId)
 {
     const auto it = std::lower_bound(table.begin(), table.end(), nId,
@@ -71,6 +100,7 @@ std::string_view LoadName(int nId, bool bJapanese) { return LoadResString(nId + 
 
 std::string FormatText(const char* pszFormat, ...)
 {
+    const CLocaleScope cLocale;
     char buffer[512];
     va_list args;
     va_start(args, pszFormat);

@@ -25,7 +25,9 @@ std::string_view LoadMessage(int nId, int nLanguage = kMessageLanguage);
 // A pizza or topping name: looked up at nId, or at nId + 100 for the Japanese name.
 std::string_view LoadName(int nId, bool bJapanese);
 
-// printf-style formatting into a std::string (the program's fixed formats).
+// printf-style formatting into a std::string (the program's fixed formats),
+// always in the C locale: a decimal point is a point whatever the
+// environment's locale, as the design's formats want it.
 std::string FormatText(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
 // The tables, each sorted by id. Messages live in strings.cpp, the names and

@@ -10,29 +10,18 @@ if ! command -v pulseaudio >/dev/null 2>&1 || ! command -v pactl >/dev/null 2>&1
   exec "$@"
 fi
 
+# shellcheck source=pulse-server.sh
+. "$(dirname "$0")/pulse-server.sh"
 dir=$(mktemp -d)
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no \
-  --load=module-null-sink \
-  --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-  >"$dir/pulse.log" 2>&1 &
-server=$!
-export PULSE_SERVER="unix:$dir/native"
-
-# Wait (at most ten seconds) until the server answers.
-for _ in $(seq 1 100); do
-  pactl info >/dev/null 2>&1 && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if ! pactl info >/dev/null 2>&1; then
+if ! pulse_start "$dir"; then
   echo "with-pulse.sh: the PulseAudio server did not start; running without it" >&2
   sed 's/^/  pulseaudio: /' "$dir/pulse.log" >&2
 fi
+export PULSE_SERVER="$pulse_server"
 
 "$@"
 status=$?
 
-kill "$server" 2>/dev/null
-wait "$server" 2>/dev/null
+pulse_stop
 rm -rf "$dir"
 exit $status

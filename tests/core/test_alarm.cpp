@@ -615,6 +615,7 @@ TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
 
 // --- list lines and names
 
+// The line as the list draws it, and in words as a screen reader says it.
 TEST_F(AlarmTest, ListLines)
 {
     struct Case
@@ -623,22 +624,24 @@ TEST_F(AlarmTest, ListLines)
         const char* pszReminder;
         int nUnused;
         const char* pszLine;
+        const char* pszSpoken;
     };
     const Case cases[] = {
-        {1, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "E | Tea - Daily 07:05"},
-        {1, kFreqOneTime, 18, 0, 1999, 12, 24, "", 0, "E | 18:00 12/24/1999"},
-        {1, kFreqOneTime, 0, 0, 5, 2, 31, "Rent", 0, "E | Rent - 00:00 02/31/0005"},
-        {0, kFreqDaily, 7, 5, 1900, 1, 1, "", 0, "  | "},
-        {0, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "  | Tea"},
-        {2, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "E | Tea - Daily 07:05"},  // any non-zero is on, as it rings
-        {1, kFreqWeekdays, 6, 45, 1900, 1, 1, "", 0, "E | Weekday's 06:45"},
-        {1, 3, 9, 0, 1900, 1, 1, "", 0, "E | Sunday's 09:00"},
-        {1, 9, 23, 59, 1900, 1, 1, "", 0, "E | Saturday's 23:59"},
-        {1, kFreqHourlyChime, 0, 0, 1900, 1, 1, "", 0, "E | Hourly Chime 00:00"},
-        {1, kFreqQuarterChime, 0, 0, 1900, 1, 1, "", 0, "E | Quarter Chime 00:00"},
-        {1, 42, 7, 5, 1900, 1, 1, "", 0, "E |  07:05"},        // an unknown code has no name
-        {1, kFreqDaily, 7, 5, 1900, 1, 1, "お茶", 0, "E | お茶 - Daily 07:05"},
-        {1, kFreqDaily, 7, 5, 1900, 1, 1, "100%", 0, "E | 100% - Daily 07:05"},
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "E | Tea - Daily 07:05", "Tea, Daily 07:05, on"},
+        {1, kFreqOneTime, 18, 0, 1999, 12, 24, "", 0, "E | 18:00 12/24/1999", "18:00 12/24/1999, on"},
+        {1, kFreqOneTime, 0, 0, 5, 2, 31, "Rent", 0, "E | Rent - 00:00 02/31/0005", "Rent, 00:00 02/31/0005, on"},
+        {0, kFreqDaily, 7, 5, 1900, 1, 1, "", 0, "  | ", "empty"},
+        {0, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "  | Tea", "Tea, off"},
+        // Any non-zero is on, as it rings.
+        {2, kFreqDaily, 7, 5, 1900, 1, 1, "Tea", 0, "E | Tea - Daily 07:05", "Tea, Daily 07:05, on"},
+        {1, kFreqWeekdays, 6, 45, 1900, 1, 1, "", 0, "E | Weekday's 06:45", "Weekday's 06:45, on"},
+        {1, 3, 9, 0, 1900, 1, 1, "", 0, "E | Sunday's 09:00", "Sunday's 09:00, on"},
+        {1, 9, 23, 59, 1900, 1, 1, "", 0, "E | Saturday's 23:59", "Saturday's 23:59, on"},
+        {1, kFreqHourlyChime, 0, 0, 1900, 1, 1, "", 0, "E | Hourly Chime 00:00", "Hourly Chime 00:00, on"},
+        {1, kFreqQuarterChime, 0, 0, 1900, 1, 1, "", 0, "E | Quarter Chime 00:00", "Quarter Chime 00:00, on"},
+        {1, 42, 7, 5, 1900, 1, 1, "", 0, "E |  07:05", " 07:05, on"},        // an unknown code has no name
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "お茶", 0, "E | お茶 - Daily 07:05", "お茶, Daily 07:05, on"},
+        {1, kFreqDaily, 7, 5, 1900, 1, 1, "100%", 0, "E | 100% - Daily 07:05", "100%, Daily 07:05, on"},
     };
     for (const Case& c : cases) {
         CAlarm& alarm = OneTime(0, c.y, c.mo, c.d, c.h, c.mi);
@@ -648,6 +651,7 @@ TEST_F(AlarmTest, ListLines)
         std::string line = "old";
         alarm.FormatLine(line);
         EXPECT_EQ(line, c.pszLine);
+        EXPECT_EQ(alarm.SpokenLine(), c.pszSpoken);
     }
 }
 

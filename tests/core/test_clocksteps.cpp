@@ -1,9 +1,10 @@
 // test_clocksteps.cpp - alarms when the wall clock does not simply tick on: a
-// suspend or a stopped process skips minutes, a time correction steps back, the
-// daylight-saving nights of Europe/Berlin do both (read through the program's
-// own local-time conversion).
+// suspend or a stopped process skips minutes, a clock closed for a while starts
+// again, a time correction steps back, the daylight-saving nights of
+// Europe/Berlin do both (read through the program's own local-time conversion).
 #include "alarm/core/alarm.h"
 #include "alarm/core/alarmtable.h"
+#include "alarm/core/missedalarms.h"
 #include "app/core/clocksource.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,95 @@ TEST_F(ClockStepTest, WithoutAnEarlierPassNothingIsCaughtUp)
     EXPECT_FALSE(Pass(At(2026, 12, 16, 9, 0, 0)).bAlarmFired);
     EXPECT_FALSE(Pass(At(2026, 12, 16, 9, 0, 1)).bClockStepped);
     EXPECT_TRUE(AlarmShots().empty());
+}
+
+// --- the clock was closed
+
+TEST_F(ClockStepTest, AnAlarmThatFellDueWhileTheClockWasClosedRingsOnceAtTheStart)
+{
+    // Each case: the alarm (a chime mode of 1 besides), the last pass the
+    // previous run kept (none: a first start) and the start; whether the first
+    // pass rings it.
+    const struct
+    {
+        const char* pszName;
+        int nFreq, nHour, nMinute;
+        DateTime lastRun, start;
+        bool bRings;
+        const char* pszTimeLine;
+    } cases[] = {
+        {"closed at 07:20, started at 07:35", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 20, 0), At(2026, 12, 16, 7, 35, 2),
+         true, "Daily 07:30"},
+        {"closed and started at 07:36", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 36, 4), At(2026, 12, 16, 7, 36, 31),
+         false, ""},
+        {"rang at 08:00, killed, started at 08:02", kFreqDaily, 8, 0, At(2026, 12, 16, 8, 0, 0),
+         At(2026, 12, 16, 8, 2, 1), false, ""},
+        {"rang at 08:00, killed, started in the same minute", kFreqDaily, 8, 0, At(2026, 12, 16, 8, 0, 0),
+         At(2026, 12, 16, 8, 0, 40), false, ""},
+        {"closed at 07:29:59, started inside 07:30", kFreqDaily, 7, 30, At(2026, 12, 16, 7, 29, 59),
+         At(2026, 12, 16, 7, 30, 20), true, "Daily 07:30"},
+        {"rang yesterday at 08:00, started today at 08:00", kFreqDaily, 8, 0, At(2026, 12, 15, 8, 0, 0),
+         At(2026, 12, 16, 8, 0, 10), true, "Daily 08:00"},
+        {"closed on Friday evening, started on Monday", kFreqWeekdays, 7, 30, At(2026, 12, 18, 18, 0, 0),
+         At(2026, 12, 21, 7, 45, 0), true, "Weekday's 07:30"},
+        {"closed for more than a day", kFreqDaily, 7, 30, At(2026, 12, 10, 7, 20, 0), At(2026, 12, 16, 7, 35, 0), true,
+         "Daily 07:30"},
+        {"due more than a day before the start", 9, 10, 0, At(2026, 12, 18, 18, 0, 0), At(2026, 12, 21, 8, 30, 0),
+         false, ""},
+        {"a first start", kFreqDaily, 7, 30, DateTime {}, At(2026, 12, 16, 7, 35, 0), false, ""},
+        {"the clock set back since the last run", kFreqDaily, 7, 30, At(2026, 12, 16, 9, 0, 0),
+         At(2026, 12, 16, 7, 35, 0), false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_table = AlarmTable();
+        ChimeMode(1);
+        CAlarm& alarm = Alarm(6, c.nFreq, c.nHour, c.nMinute);
+        m_firer.shots.clear();
+        m_chimes.clear();
+        m_last = TakeUpFromLastRun(c.lastRun, c.start, Alarms(), m_table.Chimes());
+        EXPECT_EQ(Pass(c.start).bAlarmFired, c.bRings);
+        ASSERT_EQ(AlarmShots().size(), c.bRings ? 1u : 0u);
+        if (c.bRings) {
+            EXPECT_EQ(AlarmShots()[0].pAlarm, &alarm);
+            EXPECT_EQ(AlarmShots()[0].strTime, c.pszTimeLine) << "its window shows its own time";
+        }
+        EXPECT_TRUE(m_chimes.empty()) << "no chime is replayed";
+        // The clock runs on: nothing rings twice.
+        Run(AddMinutes(c.start, 0), AddMinutes(c.start, 2));
+        EXPECT_EQ(AlarmShots().size(), c.bRings ? 1u : 0u);
+    }
+}
+
+TEST_F(ClockStepTest, AtTheStartChimesAreNeverReplayedAndOneTimeAlarmsFollowTheirSwitch)
+{
+    ChimeMode(3);
+    CAlarm& oneTime = Alarm(1, kFreqOneTime, 9, 50);
+    AlarmSettings settings = oneTime.GetSettings();
+    settings.Year = 2026;
+    settings.Month = 12;
+    settings.Day = 16;
+    oneTime.SetSettings(settings);
+
+    // Closed at 09:40, started at 10:00:30: the 09:45 and 10:00 chimes of the
+    // gap and of the start's minute before the start stay silent; the one-time
+    // alarm rings and is off.
+    m_last = TakeUpFromLastRun(At(2026, 12, 16, 9, 40, 0), At(2026, 12, 16, 10, 0, 30), Alarms(), m_table.Chimes());
+    EXPECT_TRUE(Pass(At(2026, 12, 16, 10, 0, 30)).bAlarmFired);
+    ASSERT_EQ(AlarmShots().size(), 1u);
+    EXPECT_EQ(AlarmShots()[0].pAlarm, &oneTime);
+    EXPECT_FALSE(oneTime.Enabled);
+    EXPECT_TRUE(m_chimes.empty());
+
+    // A clock closed just after the 10:15 chime and started again in that
+    // minute does not chime again; the 10:30 chime sounds.
+    m_table = AlarmTable();
+    ChimeMode(3);
+    m_chimes.clear();
+    m_last = TakeUpFromLastRun(At(2026, 12, 16, 10, 15, 3), At(2026, 12, 16, 10, 15, 20), Alarms(), m_table.Chimes());
+    Run(At(2026, 12, 16, 10, 15, 20), At(2026, 12, 16, 10, 30, 0));
+    ASSERT_EQ(m_chimes.size(), 1u);
+    EXPECT_EQ(Text(m_chimes[0]), "2026-12-16 10:30:00");
 }
 
 // --- the wall clock steps back

@@ -149,6 +149,57 @@ TEST(SettingsTable, AlarmSectionsLoadInRange)
     }
 }
 
+TEST(SettingsTable, TheLastRunIsALocalTimeWrittenAsTheClockWritesIt)
+{
+    const struct
+    {
+        const char* pszStored;
+        DateTime loaded; // invalid: none kept
+    } cases[] = {
+        {"2026-12-18 07:20:00", DateTime {2026, 12, 18, 7, 20, 0}},
+        {"2028-02-29 23:59:59", DateTime {2028, 2, 29, 23, 59, 59}},
+        {"2027-02-29 07:20:00", {}}, // no such day
+        {"2026-12-18 24:00:00", {}},
+        {"2026-12-18 7:20:00", {}},
+        {"2026-12-18T07:20:00", {}},
+        {" 2026-12-18 07:20:00", {}},
+        {"2026-12-18 07:20:00 ", {}},
+        {"2026-12-18 07:20:00x", {}},
+        {"+2026-12-18 07:20:00", {}},
+        {"", {}},
+        {"yesterday", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszStored);
+        MemoryStore store;
+        store.m_values[{"TIMER", "LastRun"}] = c.pszStored;
+        const DateTime loaded = LoadStoredSettings(store).lastRun;
+        EXPECT_EQ((std::array {loaded.nYear, loaded.nMonth, loaded.nDay, loaded.nHour, loaded.nMinute, loaded.nSecond}),
+                  (std::array {c.loaded.nYear, c.loaded.nMonth, c.loaded.nDay, c.loaded.nHour, c.loaded.nMinute,
+                               c.loaded.nSecond}));
+        // Written back only when it is a time, and then as it was.
+        MemoryStore closing;
+        SaveClosingSettings(closing, LoadStoredSettings(store));
+        EXPECT_EQ(closing.m_values.count({"TIMER", "LastRun"}), IsValidDateTime(c.loaded) ? 1u : 0u);
+        if (IsValidDateTime(c.loaded)) {
+            EXPECT_EQ(closing.m_values.at({"TIMER", "LastRun"}), c.pszStored);
+        }
+    }
+
+    // A ring writes the time and the alarm sections, nothing else.
+    std::array<CAlarm, 32> alarms;
+    alarms[2].Enabled = 1;
+    MemoryStore ring;
+    SaveRingSettings(ring, DateTime {2026, 12, 16, 8, 0, 0}, alarms);
+    std::set<std::string> sections;
+    for (const auto& [key, value] : ring.m_values)
+        sections.insert(key.first);
+    EXPECT_EQ(sections.size(), 1u + 32u);
+    EXPECT_EQ(ring.m_values.size(), 1u + 32u * 9u);
+    EXPECT_EQ(ring.m_values.at({"TIMER", "LastRun"}), "2026-12-16 08:00:00");
+    EXPECT_EQ(ring.m_values.at({"ALARM02", "Enabled"}), "1");
+}
+
 TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
 {
     StoredSettings settings = LoadStoredSettings(MemoryStore());

@@ -14,8 +14,16 @@ controls the way a screen reader does.
                                    indented by depth
   a11y.py unnamed TITLE            the focusable nodes without a name, one per
                                    line (nothing when every one has a name)
+  a11y.py checked TITLE ROLE NAME  "checked" or "unchecked": the state of the
+                                   control of that role and name
+  a11y.py names TITLE ROLE         the names of the nodes of that role, one per
+                                   line
+  a11y.py value TITLE ROLE NAME    "VALUE MIN MAX TEXT" of the node of that role
+                                   and name: its value (AT-SPI Value) and text
 
-TITLE is a top-level window's exact title. ROLE is an AT-SPI role name such as
+TITLE is a top-level window's exact title; where several windows have it (the
+clock and a message box are both "TONDORA"), all of them are read, in tree
+order. ROLE is an AT-SPI role name such as
 "push button", "text", "combo box", "menu item", "list item".
 Exit code 1 when the window or the control is not there.
 """
@@ -36,11 +44,8 @@ def windows():
                 yield window
 
 
-def find_window(title):
-    for window in windows():
-        if window.name == title:
-            return window
-    return None
+def windows_titled(title):
+    return [window for window in windows() if window.name == title]
 
 
 def descendants(node):
@@ -63,13 +68,18 @@ def text_of(node):
     return node.name
 
 
-def texts(window):
+def nodes(found):
+    for window in found:
+        yield from descendants(window)
+
+
+def texts(found):
     wanted = {"label", "list item", "text"}
-    return [text_of(n) for n in descendants(window) if n.getRoleName() in wanted]
+    return [text_of(n) for n in nodes(found) if n.getRoleName() in wanted]
 
 
-def point(window, role, which):
-    matches = [n for n in descendants(window) if n.getRoleName() == role]
+def point(found, role, which):
+    matches = [n for n in nodes(found) if n.getRoleName() == role]
     if which.isdigit():
         index = int(which)
         node = matches[index] if index < len(matches) else None
@@ -90,40 +100,69 @@ def tree(node, depth=0):
         tree(child, depth + 1)
 
 
-def unnamed(window):
-    return ["%s (%s)" % (n.getRoleName(), n.description) for n in descendants(window)
+def unnamed(found):
+    return ["%s (%s)" % (n.getRoleName(), n.description) for n in nodes(found)
             if n.getState().contains(pyatspi.STATE_FOCUSABLE) and not n.name.strip()]
 
 
-ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3}
+def value(found, role, name):
+    node = next((n for n in nodes(found) if n.getRoleName() == role and n.name == name), None)
+    if node is None:
+        return None
+    try:
+        number = node.queryValue()
+    except NotImplementedError:
+        return None
+    return "%g %g %g %s" % (number.currentValue, number.minimumValue, number.maximumValue, text_of(node))
+
+
+ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3, "checked": 5, "names": 4, "value": 5}
 
 
 def main(argv):
     if len(argv) < 2 or ARGUMENTS.get(argv[1]) != len(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    window = find_window(argv[2])
-    if window is None:
+    found = windows_titled(argv[2])
+    if not found:
         return 1
     if argv[1] == "texts":
-        for line in texts(window):
+        for line in texts(found):
             print(line)
         return 0
     if argv[1] == "tree":
-        tree(window)
+        for window in found:
+            tree(window)
         return 0
     if argv[1] == "unnamed":
-        for line in unnamed(window):
+        for line in unnamed(found):
             print(line)
         return 0
+    if argv[1] == "checked":
+        node = next((n for n in nodes(found) if n.getRoleName() == argv[3] and n.name == argv[4]), None)
+        if node is None:
+            return 1
+        print("checked" if node.getState().contains(pyatspi.STATE_CHECKED) else "unchecked")
+        return 0
+    if argv[1] == "names":
+        for node in nodes(found):
+            if node.getRoleName() == argv[3]:
+                print(node.name)
+        return 0
+    if argv[1] == "value":
+        line = value(found, argv[3], argv[4])
+        if line is None:
+            return 1
+        print(line)
+        return 0
     if argv[1] == "about":
-        node = next((n for n in descendants(window) if n.getRoleName() == argv[3]), None)
+        node = next((n for n in nodes(found) if n.getRoleName() == argv[3]), None)
         if node is None:
             return 1
         print(node.name)
         print(node.description)
         return 0
-    where = point(window, argv[3], argv[4])
+    where = point(found, argv[3], argv[4])
     if where is None:
         return 1
     print(*where)

@@ -37,6 +37,10 @@ def main(argv):
         pass
 
     def stop(*_):
+        # timeout(1) passes a signal on to its command twice (to it and to its
+        # process group): the second must not cut the count's printing short.
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        signal.signal(signal.SIGINT, signal.SIG_IGN)
         raise Stop()
 
     signal.signal(signal.SIGTERM, stop)

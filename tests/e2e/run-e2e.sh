@@ -6,9 +6,10 @@
 #
 #   run-e2e.sh PATH/TO/tondora
 #
-# Prints one line per case and "N passed, N failed" at the end; the exit code
-# is non-zero when a case failed, and 77 ("skipped" for CTest) when a tool it
-# needs is not installed.
+# Prints one line per case and "N passed, N failed, N skipped" at the end; the
+# exit code is non-zero when a case failed, and 77 ("skipped" for CTest) when a
+# tool every case needs is not installed. A case that cannot run here (a tool
+# of its own is missing) says SKIP and why.
 set -u
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -19,21 +20,11 @@ if [ $# -ne 1 ]; then
 fi
 
 # Run inside a private X server with openbox, on a private session bus where
-# the accessibility tree (AT-SPI) of the program can be read.
+# the accessibility tree (AT-SPI) of the program can be read, as a screen
+# reader reads it.
 if [ -z "${TONDORA_E2E_INSIDE:-}" ]; then
     bin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-    if ! command -v dbus-run-session >/dev/null 2>&1; then
-        echo "SKIPPED: dbus-run-session is not installed (Debian package dbus)"
-        exit 77
-    fi
-    # The accessibility bus puts its socket in the user's cache folder: a
-    # folder of the run's own keeps runs side by side from taking each other's.
-    cache=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e-cache.XXXXXX") || exit 1
-    XDG_CACHE_HOME="$cache" TONDORA_E2E_INSIDE=1 dbus-run-session -- "$here/../x11/with-x-server.sh" "$0" "$bin" \
-        > >(grep -v "^SpiRegistry daemon") 2> >(grep -v "^dbus-daemon" >&2)
-    status=$?
-    rm -rf "$cache"
-    exit $status
+    TONDORA_E2E_INSIDE=1 exec "$here/../a11y/with-a11y-bus.sh" "$0" "$bin"
 fi
 
 BIN=$1
@@ -50,34 +41,31 @@ if [ -z "$LIBFAKETIME" ]; then
     echo "SKIPPED: libfaketime is not installed (Debian package libfaketime)"
     exit 77
 fi
-for tool in xdotool xprop xwininfo import convert; do
+for tool in xdotool xprop xwininfo import convert pulseaudio pactl desktop-file-validate; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "SKIPPED: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick)"
+        echo "SKIPPED: $tool is not installed (Debian packages xdotool, x11-utils, imagemagick, pulseaudio," \
+            "pulseaudio-utils, desktop-file-utils)"
         exit 77
     fi
 done
 
-if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
-    echo "SKIPPED: pyatspi is not installed (Debian packages python3-pyatspi, at-spi2-core)"
-    exit 77
-fi
-
 export TZ=UTC LC_ALL=C.UTF-8
 unset SESSION_MANAGER
-# The program offers its accessibility tree as it would to a screen reader.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 top=$(mktemp -d "${TMPDIR:-/tmp}/tondora-e2e.XXXXXX") || exit 1
 mkdir -m 700 "$top/runtime" && export XDG_RUNTIME_DIR="$top/runtime"
 app_pid=""
 passed=0
 failed=0
+skipped=0
 
 cleanup() {
     if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
         kill -KILL "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
+    # (Orca and its speech run only in their case.)
+    declare -F orca_stop >/dev/null && orca_stop
     rm -rf "$top"
 }
 trap cleanup EXIT
@@ -87,14 +75,14 @@ trap 'exit 130' INT TERM
 a11y() {
     timeout 20 /usr/bin/python3 "$here/a11y.py" "$@"
 }
-# The registry must run before a program starts, or the program is not listed.
-a11y texts "" >/dev/null 2>&1
 
 # ---- helpers --------------------------------------------------------------
 
 case_dir=""
-# Changes to the program's environment for start_app, as arguments of env(1).
+# Changes to the program's environment for start_app, as arguments of env(1),
+# and a command the program runs under (setpriv), with its arguments.
 app_env=()
+app_wrap=()
 cfg=""
 wd=""
 conf=""
@@ -108,6 +96,7 @@ new_case() {
     mkdir -p "$cfg/W r e n f o l d" "$wd"
     why=""
     app_env=()
+    app_wrap=()
 }
 
 fail() {
@@ -136,24 +125,27 @@ no_outer_fake_clock() {
 
 # start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
 # directory with the case's config folder. FAKETIME "file" takes the clock of
-# set_clock, which can be moved while the program runs. The fake clock also
-# drives the monotonic clock (and so the program's timers) unless the second
-# argument is 0.
+# set_clock, which can be moved while the program runs; "real" runs it on the
+# real clock. The fake clock also drives the monotonic clock (and so the
+# program's timers) unless the second argument is 0.
 start_app() {
     local spec=$1 mono=${2:-1}
     (
         cd "$wd" || exit 1
         no_outer_fake_clock
-        export XDG_CONFIG_HOME="$cfg" LD_PRELOAD="$LIBFAKETIME" FAKETIME_NO_CACHE=1
+        export XDG_CONFIG_HOME="$cfg"
+        if [ "$spec" != real ]; then
+            export LD_PRELOAD="$LIBFAKETIME" FAKETIME_NO_CACHE=1
+        fi
         if [ "$spec" = file ]; then
             export FAKETIME_TIMESTAMP_FILE="$case_dir/faketime"
-        else
+        elif [ "$spec" != real ]; then
             export FAKETIME="$spec"
         fi
         if [ "$mono" = 0 ]; then
             export FAKETIME_DONT_FAKE_MONOTONIC=1
         fi
-        exec env "${app_env[@]}" "$BIN"
+        exec env "${app_env[@]}" "${app_wrap[@]}" "$BIN"
     ) >"$case_dir/app.log" 2>&1 &
     app_pid=$!
 }
@@ -205,12 +197,15 @@ wait_exit() {
     return 1
 }
 
+# end_by_id PID: ends a process this script started, by its id, and reaps it.
+end_by_id() {
+    kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+}
+
 kill_app() {
-    if [ -n "$app_pid" ]; then
-        kill -KILL "$app_pid" 2>/dev/null
-        wait "$app_pid" 2>/dev/null
-        app_pid=""
-    fi
+    [ -n "$app_pid" ] && end_by_id "$app_pid"
+    app_pid=""
 }
 
 # press_escape WINDOW: activates the window and presses Escape on it.
@@ -330,12 +325,13 @@ click_control() {
     xdotool mousemove --sync "$x" "$y" click 1
 }
 
-# type_into TITLE N TEXT: clicks the N-th edit field of the window, selects
-# what it holds and types TEXT over it.
+# type_into TITLE ROLE WHICH TEXT: clicks a field of the window (an edit
+# field is a "text", a time field a "spin button"; WHICH as for click_control),
+# selects what it holds and types TEXT over it.
 type_into() {
-    click_control "$1" text "$2" || return 1
+    click_control "$1" "$2" "$3" || return 1
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$3"
+    xdotool type --delay 20 "$4"
 }
 
 # wait_text TITLE TEXT: waits until a label, list line or field of the window
@@ -350,16 +346,27 @@ wait_text() {
     fail "\"$1\" does not show \"$2\" (it shows: $(echo "$seen" | sort -u | tr '\n' '|'))"
 }
 
+# skip REASON: the case cannot run here (its function returns this status).
+skip() {
+    why="$*"
+    return 77
+}
+
 # run_case NAME FUNCTION: runs one case (only those whose function name
 # matches $E2E_ONLY, when that is set).
 run_case() {
-    local name=$1 t0=$SECONDS
+    local name=$1 t0=$SECONDS status
     shift
     [[ -z "${E2E_ONLY:-}" || "$1" =~ $E2E_ONLY ]] || return 0
     why=""
-    if "$@"; then
+    "$@"
+    status=$?
+    if [ "$status" = 0 ]; then
         echo "PASS $name ($(( SECONDS - t0 )) s)"
         passed=$(( passed + 1 ))
+    elif [ "$status" = 77 ]; then
+        echo "SKIP $name: $why"
+        skipped=$(( skipped + 1 ))
     else
         echo "FAIL $name: ${why:-failed}"
         if [ -s "$case_dir/app.log" ]; then
@@ -775,12 +782,13 @@ case_daily_alarm() {
     # Line 0 is selected: no alarm is set. Frequency "Daily", 7:30, "Tea".
     # The frequency box comes just before the hour field: Shift+Tab reaches
     # it without opening its list, and Down moves it to the next code.
-    type_into Alarm 0 7 || return 1
+    type_into Alarm "spin button" Hour 7 || return 1
     xdotool key --clearmodifiers shift+Tab Down
     find_control Alarm "combo box" Daily >/dev/null || fail "the frequency did not become Daily" || return 1
-    type_into Alarm 1 30 && type_into Alarm 5 Tea || return 1
+    type_into Alarm "spin button" Minute 30 && type_into Alarm text "Reminder:" Tea || return 1
     click_control Alarm "push button" "Enable This Alarm" || return 1
-    wait_text Alarm "E | Tea - Daily 07:30" || return 1
+    # (The line draws "E | Tea - Daily 07:30"; a screen reader reads it in words.)
+    wait_text Alarm "Tea, Daily 07:30, on" || return 1
     click_control Alarm "push button" OK || return 1
     wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
     expect_ini ALARM00 Enabled 1 && expect_ini ALARM00 Freq 1 && expect_ini ALARM00 Hour 7 &&
@@ -864,7 +872,9 @@ case_kill9() {
     win=$(wait_window TONDORA 20) || fail "no main window after kill -9" || return 1
     close_by_escape "$win" || return 1
     [ -n "$(find "$conf" -newermt 2001-01-01)" ] || fail "settings not written after kill -9 and restart" || return 1
-    cmp -s "$conf" "$case_dir/saved.conf" || fail "settings differ after the start that followed kill -9" || return 1
+    # Only the time of the last run has moved on.
+    cmp -s <(grep -v '^LastRun=' "$conf") <(grep -v '^LastRun=' "$case_dir/saved.conf") ||
+        fail "settings differ after the start that followed kill -9" || return 1
     expect_ini POSITION Left 100 && expect_ini ALARM05 Rem Tea
 }
 
@@ -968,10 +978,21 @@ child_environment() {
 case_child_environment_own() { child_environment own; }
 case_child_environment_user() { child_environment user; }
 
-# What a screen reader reads: the face is one element named with the time,
-# described with the pizza and the next alarm; every control of every dialog
-# that takes the keyboard focus has a name; the menu's headings are text and
-# the About box's contact line is a link.
+# face_about: the clock face's name and description, one a line, once the
+# accessibility tree shows the face.
+face_about() {
+    for _ in $(seq 1 50); do
+        a11y about TONDORA label && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# What a screen reader reads: the face is one element named with the time, the
+# pizza and the next alarm; every control of every dialog that takes the
+# keyboard focus has a name; the alarm dialog's time fields are spin buttons
+# with their values; the menu's headings are text and the About box's contact
+# line is a link.
 case_screen_reader() {
     new_case screen-reader
     cat >"$conf" <<'EOF2'
@@ -984,15 +1005,13 @@ Rem=Tea
 EOF2
     start_app "2026-12-16 15:04:20" 0
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
-    local about="" name description
-    for _ in $(seq 1 50); do
-        about=$(a11y about TONDORA label) && break
-        sleep 0.1
-    done
+    local about name description
+    about=$(face_about)
     { read -r name; read -r description; } <<<"$about"
-    [ "$name" = "15:04" ] || fail "the face is named '$name', not the time 15:04" || return 1
-    [[ "$description" == *"Dominant Deluxe, \$19.25."* ]] || fail "the face's description is '$description'" || return 1
-    [[ "$description" == *"Next alarm: Tea, Daily 07:30" ]] || fail "the face's description is '$description'" || return 1
+    [ "$name" = "15:04. Dominant Deluxe, \$19.25. Next alarm: Tea, Daily 07:30" ] ||
+        fail "the face is named '$name', not with the time, the pizza and the next alarm" || return 1
+    [ "$description" = "Dominant Deluxe, \$19.25. Next alarm: Tea, Daily 07:30" ] ||
+        fail "the face's description is '$description'" || return 1
 
     local entry menu item title unnamed
     for entry in "Settings|Alarm|Alarm" "Settings|Chime|Chime" "Settings|Option|Option" \
@@ -1004,7 +1023,8 @@ EOF2
         unnamed=$(a11y unnamed "$title")
         [ -z "$unnamed" ] || fail "controls without a name in \"$title\": $(tr '\n' ' ' <<<"$unnamed")" || return 1
         case $title in
-            Alarm) find_control Alarm "push button" "Hour up" >/dev/null || fail "no \"Hour up\" arrow" || return 1 ;;
+            Alarm) find_control Alarm "push button" "Hour up" >/dev/null || fail "no \"Hour up\" arrow" || return 1
+                   expect_spin_buttons || return 1 ;;
             Menu) wait_text Menu "Lunch(Weekday 11:00-16:00)" || return 1 ;;
             "About TONDORA") find_control "$title" link "E-mail:support@example.com" >/dev/null ||
                 fail "no link to the contact address" || return 1 ;;
@@ -1035,6 +1055,177 @@ round_edge_figures() {
             printf "%d %d %d %d\n", same, pairs, equal, blocks }'
 }
 
+# expect_spin_buttons: the alarm dialog's time fields are spin buttons with
+# their value, range and text (line 0, the daily alarm at 07:30, is selected).
+expect_spin_buttons() {
+    local field got
+    for field in "Hour|7 0 23 7" "Minute|30 0 59 30" "Month|1 1 12 1" "Day|1 1 31 1" "Year|1900 0 9999 1900"; do
+        got=$(a11y value Alarm "spin button" "${field%%|*}") ||
+            fail "no spin button \"${field%%|*}\" with a value in the alarm dialog" || return 1
+        [ "$got" = "${field#*|}" ] ||
+            fail "spin button ${field%%|*}: value, range and text '$got', expected '${field#*|}'" || return 1
+    done
+}
+
+# Under a German locale, which writes a decimal comma, the prices keep their
+# point: the face's words for screen readers and the menu dialog's captions.
+case_comma_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' ||
+        skip "the locale de_DE.UTF-8 is not generated here (tools/setup.sh test does it)" || return
+    new_case comma-locale
+    app_env=(LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8)
+    start_app "2026-12-16 15:04:20" 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    local about name prices
+    about=$(face_about)
+    read -r name <<<"$about"
+    [ "$name" = "15:04. Dominant Deluxe, \$19.25. No alarm" ] || fail "under de_DE the face is named '$name'" || return 1
+    click_control TONDORA "menu item" Order && click_control TONDORA "menu item" Menu || return 1
+    wait_window Menu 10 >/dev/null || fail "the menu dialog did not open" || return 1
+    find_control Menu "radio button" 0 >/dev/null || fail "no pizzas in the menu dialog" || return 1
+    prices=$(a11y names Menu "radio button")
+    grep -q '^All-Star Meat  *\$22\.25$' <<<"$prices" && grep -q '^Dominant Deluxe  *\$19\.25$' <<<"$prices" ||
+        fail "under de_DE the menu shows: $(tr '\n' '|' <<<"$prices")" || return 1
+    ! grep -q ',' <<<"$prices" || fail "a price with a decimal comma: $(grep ',' <<<"$prices" | tr '\n' '|')"
+}
+
+# ---- a real screen reader: Orca speaking through speech-dispatcher and
+# ---- espeak-ng into a null sink, its debug log read back --------------------
+
+orca_pid=""
+speechd_pid=""
+orca_log=""
+# shellcheck source=../audio/pulse-server.sh
+. "$here/../audio/pulse-server.sh"
+
+# orca_start: a sound server with a null sink, speech-dispatcher playing into
+# it and Orca on the session's accessibility bus, all with their files in the
+# case's folder; succeeds once Orca has said that it runs.
+orca_start() {
+    local dir="$case_dir/orca"
+    mkdir -p "$dir/prefs" "$dir/home"
+    orca_log="$dir/orca.log"
+    pulse_start "$dir" || { why="the sound server did not start"; return 1; }
+    PULSE_SERVER=$pulse_server speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$dir/speechd.sock" --pid-file "$dir/speechd.pid" --log-dir "$dir" \
+        >"$dir/speechd.out" 2>&1 &
+    speechd_pid=$!
+    for _ in $(seq 1 100); do
+        [ -S "$dir/speechd.sock" ] && break
+        sleep 0.1
+    done
+    [ -S "$dir/speechd.sock" ] || { why="speech-dispatcher did not start: $(tail -n 3 "$dir/speechd.out" | tr '\n' ' ')"; return 1; }
+    # Its settings, caches and the desktop settings it reads are its own.
+    HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
+        GSETTINGS_BACKEND=memory SPEECHD_ADDRESS="unix_socket:$dir/speechd.sock" PULSE_SERVER=$pulse_server \
+        /usr/bin/python3 "$here/orca-run.py" "$orca_log" --user-prefs "$dir/prefs" >"$dir/orca.out" 2>&1 &
+    orca_pid=$!
+    # Orca starts in a few seconds, more on a busy machine.
+    for _ in $(seq 1 600); do
+        grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null && return 0
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    why="Orca did not start: $(tail -n 3 "$dir/orca.out" | tr '\n' ' ')"
+    return 1
+}
+
+# orca_stop: ends Orca, speech-dispatcher and the sound server, by their ids.
+# Orca at once (asked to, it would say goodbye first); speech-dispatcher asked
+# to, so that it ends its synthesiser too.
+orca_stop() {
+    [ -n "$orca_pid" ] && end_by_id "$orca_pid"
+    orca_pid=""
+    if [ -n "$speechd_pid" ]; then
+        kill -TERM "$speechd_pid" 2>/dev/null
+        for _ in $(seq 1 50); do
+            kill -0 "$speechd_pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        end_by_id "$speechd_pid"
+    fi
+    speechd_pid=""
+    pulse_stop
+}
+
+# orca_mark: where Orca's log stands now (what it says later comes after).
+orca_mark() {
+    grep -c "" "$orca_log"
+}
+
+# orca_speech SINCE: what Orca said after line SINCE of its log, one utterance
+# a line.
+orca_speech() {
+    tail -n +"$(( $1 + 1 ))" "$orca_log" | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *{.*/\1/p"
+}
+
+# orca_hears SINCE PATTERN WHAT: waits until Orca says something matching the
+# extended regular expression after line SINCE of its log (WHAT names it in a
+# failure); Orca is slow on a busy machine, and the keys wait for it.
+orca_hears() {
+    local since=$1 pattern=$2
+    for _ in $(seq 1 300); do
+        orca_speech "$since" | grep -Eq -- "$pattern" && return 0
+        sleep 0.1
+    done
+    fail "Orca did not speak $3; it said: $(orca_speech "$since" | tr '\n' '|')"
+}
+
+# orca_key KEY PATTERN WHAT: presses a key on the focused window and waits for
+# Orca to say what it should.
+orca_key() {
+    local mark
+    mark=$(orca_mark)
+    xdotool key --clearmodifiers "$1"
+    orca_hears "$mark" "$2" "$3"
+}
+
+# Orca itself, as a blind user hears the clock: the first focus and "where am
+# I" (the keypad's Enter) on the face say the time, the pizza with its price
+# and the next alarm; the alarm dialog opens on the current alarm in words;
+# Down in the frequency box says the new frequency, Up in the hour field the
+# new hour; the ringing alarm's window is read with its reminder.
+case_orca() {
+    local tool
+    for tool in orca speech-dispatcher espeak-ng; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
+    done
+    new_case orca
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n' >"$conf"
+    orca_start || skip "$why" || return
+    orca_steps
+    local status=$?
+    kill_app
+    orca_stop
+    return $status
+}
+
+orca_steps() {
+    local mark face='^07:2[0-9]\. Dominant Deluxe, \$19\.25\. Next alarm: Tea, Daily 07:30 label'
+    set_clock "2026-12-17 07:25:00"
+    mark=$(orca_mark)
+    start_app file 0
+    key_start_clock 20 || return 1
+    orca_hears "$mark" "$face" "the face's time, pizza and next alarm on the first focus" || return 1
+    orca_key KP_Enter "$face" "the face's time, pizza and next alarm for \"where am I\"" || return 1
+
+    mark=$(orca_mark)
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+    orca_hears "$mark" '^Tea, Daily 07:30, on' "the current alarm in words as the alarm dialog opens" || return 1
+    orca_key Tab '^Daily combo box' "the frequency box" || return 1
+    orca_key Down "^Weekday's" "the new frequency" || return 1
+    orca_key Tab '^Hour 7 spin button' "the hour field" || return 1
+    orca_key Up '^8$' "the new hour" || return 1
+    xdotool key --clearmodifiers Escape
+    wait_gone Alarm 10 || fail "Escape did not close the alarm dialog" || return 1
+
+    mark=$(orca_mark)
+    set_clock "2026-12-17 07:29:57"
+    orca_hears "$mark" 'Alarm - TONDORA' "the ringing alarm's window" || return 1
+    orca_hears "$mark" '^Daily 07:30 Tea' "the ringing alarm's time line and reminder"
+}
+
 # On a screen of two device pixels to one (QT_SCALE_FACTOR=2) the round window's
 # edge and its face follow the device's pixels: over a white window, the disc's
 # left edge moves row by row rather than in steps of two rows, and the pizza
@@ -1044,10 +1235,13 @@ case_round_at_twice() {
     printf '[OPTION]\nRound=1\n[POSITION]\nLeft=200\nTop=150\n' >"$conf"
     xclock -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
     local backdrop=$!
+    # The backdrop shows before the clock starts, so that it lies below it.
+    wait_window xclock 10 >/dev/null || { kill "$backdrop"; fail "the white backdrop did not show"; return 1; }
     app_env=(QT_SCALE_FACTOR=2)
     start_app "2026-12-16 10:08:37" 0
     local win x y shot="$case_dir/round.png" result="" same pairs equal blocks
     win=$(wait_window TONDORA 20) || { kill "$backdrop"; fail "no main window"; return 1; }
+    xdotool windowraise "$win" 2>/dev/null
     # The disc is looked for until it shows (a busy machine paints later).
     for _ in $(seq 1 20); do
         sleep 0.5
@@ -1341,8 +1535,8 @@ case_readonly_settings_folder() {
     click_control TONDORA "menu item" Alarm || return 1
     wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
     click_control Alarm "push button" OK || return 1
-    wait_window tondora 10 >/dev/null || fail "no warning box titled tondora" || return 1
-    wait_text tondora "The settings could not be saved." || return 1
+    # The warning box carries the product's name, as the clock does.
+    wait_text TONDORA "The settings could not be saved." || return 1
     xdotool key --clearmodifiers Return
     wait_gone Alarm 10 || fail "the alarm dialog stayed open after the warning" || return 1
     close_by_escape "$win" || return 1
@@ -1361,6 +1555,8 @@ run_case "damaged settings and broken alarm.wav: starts, draws, keeps values" ca
 run_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
 run_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
 run_case "a screen reader reads the time, the next alarm and every dialog's controls" case_screen_reader
+run_case "under a German locale the face and the menu show their prices with a point" case_comma_locale
+run_case "Orca speaks the face, the alarm list, the frequency and hour as they change, and the ringing alarm" case_orca
 run_case "the round window at twice the density: its edge and its face in device pixels" case_round_at_twice
 
 run_case "signals with each dialog or the right-click menu open: exit 0 at once, settings written once" case_signal_with_dialog_open
@@ -1373,5 +1569,419 @@ else
     echo "SKIP the time zone and read-only folder cases: no private mount namespace can be made here"
 fi
 
-echo "$passed passed, $failed failed"
+# ---- an alarm is heard: sound after the sound server restarts, the wake-up
+# ---- timer, start at login, alarms missed while the clock was closed, one
+# ---- clock without its socket: helpers, cases and their runs in one block ----
+
+# heard_pulse_start SOCKET: a private PulseAudio server with a null sink on
+# that socket, as a desktop's would be; sets heard_pulse_pid once it answers.
+heard_pulse_pid=""
+heard_pulse_start() {
+    rm -f "$1"
+    pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --log-level=error \
+        --load=module-null-sink --load="module-native-protocol-unix socket=$1 auth-anonymous=1" \
+        >>"$case_dir/pulse.log" 2>&1 &
+    heard_pulse_pid=$!
+    for _ in $(seq 1 100); do
+        PULSE_SERVER="unix:$1" pactl info >/dev/null 2>&1 && return 0
+        kill -0 "$heard_pulse_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the PulseAudio server did not start: $(tail -n 3 "$case_dir/pulse.log" | tr '\n' ' ')"
+}
+
+# heard_pulse_kill: the server gone at once, as a crash leaves it.
+heard_pulse_kill() {
+    if [ -n "$heard_pulse_pid" ]; then
+        kill -KILL "$heard_pulse_pid" 2>/dev/null
+        wait "$heard_pulse_pid" 2>/dev/null
+        heard_pulse_pid=""
+    fi
+}
+
+# heard_streams SOCKET: the playback streams on the server, one line each.
+heard_streams() {
+    PULSE_SERVER="unix:$1" pactl list short sink-inputs 2>/dev/null
+}
+
+# heard_alarm_windows: how many "Alarm - TONDORA" windows show.
+heard_alarm_windows() {
+    xdotool search --onlyvisible --name '^Alarm - TONDORA$' 2>/dev/null | wc -l
+}
+
+# heard_wait_alarm_windows N SECONDS: N alarm windows show.
+heard_wait_alarm_windows() {
+    for _ in $(seq 1 $(( $2 * 10 ))); do
+        [ "$(heard_alarm_windows)" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "$(heard_alarm_windows) alarm windows, expected $1"
+}
+
+# heard_second_ring SOCKET: the alarm of 07:31 rings with the server on SOCKET
+# up (started since the first ring): its window opens, and the server gets
+# exactly one stream for it, the clock's.
+heard_second_ring() {
+    local sock=$1 events="$case_dir/events" watcher n
+    PULSE_SERVER="unix:$sock" pactl subscribe >"$events" 2>&1 &
+    watcher=$!
+    sleep 0.5
+    set_clock "2026-12-16 07:30:58"
+    heard_wait_alarm_windows 2 15 || { kill "$watcher"; wait "$watcher" 2>/dev/null; return 1; }
+    # The stream comes and, a second later, goes with the end of the sound.
+    for _ in $(seq 1 50); do
+        grep -q "'remove' on sink-input" "$events" && break
+        sleep 0.1
+    done
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+    n=$(grep -c "'new' on sink-input" "$events")
+    [ "$n" = 1 ] || fail "the second alarm made $n streams on the server, expected 1" || return 1
+    kill -0 "$app_pid" 2>/dev/null || fail "the clock ended"
+}
+
+# The sound server is killed (kill -9) while the first alarm's sound plays and
+# started again on the same socket: the next alarm plays on the new server.
+heard_server_restarted() {
+    new_case heard-restart
+    local sock="$case_dir/pulse-native"
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=First\n[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Second\n' >"$conf"
+    app_env=(PULSE_SERVER="unix:$sock")
+    heard_pulse_start "$sock" || return 1
+    set_clock "2026-12-16 07:29:57"
+    start_app file 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    heard_wait_alarm_windows 1 15 || return 1
+    local playing=""
+    for _ in $(seq 1 30); do
+        playing=$(heard_streams "$sock")
+        [ -n "$playing" ] && break
+        sleep 0.05
+    done
+    [ -n "$playing" ] || fail "the first alarm made no stream" || return 1
+    heard_pulse_kill
+    heard_pulse_start "$sock" || return 1
+    heard_second_ring "$sock"
+}
+
+# No sound server at the first alarm (the clock started before the desktop's
+# sound): its window opens all the same; a server started before the second
+# alarm plays it.
+heard_server_late() {
+    new_case heard-late
+    local sock="$case_dir/pulse-native"
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=First\n[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Second\n' >"$conf"
+    app_env=(PULSE_SERVER="unix:$sock")
+    set_clock "2026-12-16 07:29:57"
+    start_app file 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
+    heard_wait_alarm_windows 1 15 || { why="no server: $why"; return 1; }
+    wait_text "Alarm - TONDORA" First || return 1
+    heard_pulse_start "$sock" || return 1
+    heard_second_ring "$sock"
+}
+
+case_sound_server() {
+    local step status=0
+    for step in heard_server_restarted heard_server_late; do
+        "$step" || { why="$step: $why"; status=1; }
+        heard_pulse_kill
+        kill_app
+        [ "$status" = 0 ] || return 1
+    done
+}
+
+# heard_wake_left PID: the seconds left on the process's alarm timer (a timerfd
+# on clock 8, CLOCK_REALTIME_ALARM); nothing when it has none.
+heard_wake_left() {
+    local info
+    for info in /proc/"$1"/fdinfo/*; do
+        grep -q '^clockid: 8$' "$info" 2>/dev/null || continue
+        sed -n 's/^it_value: (\([0-9]*\), \([0-9]*\))$/\1 \2/p' "$info" |
+            awk '{ print $1 + ($2 >= 500000000) }'
+        return 0
+    done
+}
+
+# heard_expect_wake_at EPOCH: the clock's alarm timer expires at that second.
+heard_expect_wake_at() {
+    local left want
+    left=$(heard_wake_left "$app_pid")
+    want=$(( $1 - $(real_now) ))
+    [ -n "$left" ] || fail "the clock holds no alarm timer" || return 1
+    [ $(( left - want )) -ge -2 ] && [ $(( left - want )) -le 2 ] ||
+        fail "the alarm timer expires in $left s, the alarm's minute is $want s away"
+}
+
+# The wake-up timer on the real clock. As root (who holds CAP_WAKE_ALARM) the
+# clock holds a CLOCK_REALTIME_ALARM timer set for the next alarm's minute, set
+# again after OK in the alarm dialog; as a user without the capability (nobody,
+# through setpriv) the clock runs as ever, without the timer and without a word.
+heard_has_wake_cap() {
+    local eff
+    eff=$(awk '/^CapEff:/ { print $2 }' /proc/self/status)
+    (( (16#$eff >> 35) & 1 ))
+}
+case_wake_timer() {
+    new_case wake
+    local at h m win
+    # The minute after next, in UTC: between one and two minutes away.
+    at=$(( ($(real_now) / 60 + 2) * 60 ))
+    h=$(date -u -d "@$at" +%-H)
+    m=$(date -u -d "@$at" +%-M)
+    printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+    if [ "$(id -u)" = 0 ] && heard_has_wake_cap; then
+        start_app real
+        win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+        for _ in $(seq 1 30); do
+            [ -n "$(heard_wake_left "$app_pid")" ] && [ "$(heard_wake_left "$app_pid")" != 0 ] && break
+            sleep 0.1
+        done
+        heard_expect_wake_at "$at" || return 1
+        echo "    the alarm timer expires in $(heard_wake_left "$app_pid") s, at the alarm's minute"
+        # The alarm moved a minute on in the dialog: the timer follows on OK.
+        at=$(( at + 60 ))
+        h=$(date -u -d "@$at" +%-H)
+        m=$(date -u -d "@$at" +%-M)
+        click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+        wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+        type_into Alarm "spin button" Hour "$h" && type_into Alarm "spin button" Minute "$m" || return 1
+        click_control Alarm "push button" "Enable This Alarm" || return 1
+        wait_text Alarm "$(printf 'Wake, Daily %02d:%02d, on' "$h" "$m")" || return 1
+        click_control Alarm "push button" OK || return 1
+        wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
+        heard_expect_wake_at "$at" || { why="after OK in the alarm dialog: $why"; return 1; }
+        close_by_escape "$win" || return 1
+    else
+        echo "    SKIP the alarm timer as root: not root, or no CAP_WAKE_ALARM here"
+    fi
+
+    # Without the capability.
+    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
+        new_case wake-nobody
+        printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+        mkdir -m 700 "$case_dir/runtime"
+        chown -R nobody:nogroup "$case_dir"
+        chmod o+x "$top"
+        # Nothing of root's session (its bus, its accessibility bridge) either.
+        app_env=(-u DBUS_SESSION_BUS_ADDRESS -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+                 HOME="$case_dir" XDG_RUNTIME_DIR="$case_dir/runtime")
+        app_wrap=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all)
+    elif [ "$(id -u)" != 0 ] && ! heard_has_wake_cap; then
+        new_case wake-user
+        printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+    else
+        echo "    SKIP the clock without CAP_WAKE_ALARM: no setpriv, or this user holds the capability"
+        return 0
+    fi
+    start_app real
+    win=$(wait_window TONDORA 20) || fail "no main window without the capability" || return 1
+    sleep 1.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the clock ended" || return 1
+    [ "$(awk '/^Uid:/ { print $2 }' "/proc/$app_pid/status")" != 0 ] || [ "$(id -u)" != 0 ] ||
+        fail "the clock runs as root" || return 1
+    [ -z "$(heard_wake_left "$app_pid")" ] || fail "an alarm timer without the capability" || return 1
+    [ ! -s "$case_dir/app.log" ] || fail "the clock said: $(head -n 3 "$case_dir/app.log" | tr '\n' ' ')" || return 1
+    echo "    as uid $(awk '/^Uid:/ { print $2 }' "/proc/$app_pid/status"), CapEff $(awk '/^CapEff:/ { print $2 }' "/proc/$app_pid/status"): no alarm timer, not a word"
+    close_by_escape "$win"
+}
+
+# "Start at login" in the option dialog: checked and OK writes the autostart
+# entry, which desktop-file-validate accepts and whose Exec is the running
+# program (here a copy in a folder with a space in its name); the box shows it
+# checked next time; unchecked and OK removes it. The settings file knows
+# nothing of it.
+heard_option_box() {
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Option || return 1
+    wait_window Option 10 >/dev/null || fail "the option dialog did not open" || return 1
+    local state=""
+    for _ in $(seq 1 50); do
+        state=$(a11y checked Option "check box" "Start at login") && break
+        sleep 0.1
+    done
+    echo "$state"
+}
+case_start_at_login() {
+    new_case start-at-login
+    local entry="$cfg/autostart/com.example.tondora.desktop" win state exec running saved_bin=$BIN
+    mkdir -p "$case_dir/My Clock"
+    cp "$BIN" "$case_dir/My Clock/tondora"
+    BIN="$case_dir/My Clock/tondora"
+    start_app "@2026-12-16 10:00:00"
+    BIN=$saved_bin
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    state=$(heard_option_box) || return 1
+    [ "$state" = unchecked ] || fail "the box is '$state' without an entry" || return 1
+    click_control Option "check box" "Start at login" && click_control Option "push button" OK || return 1
+    wait_gone Option 10 || fail "OK did not close the option dialog" || return 1
+    [ -f "$entry" ] || fail "no autostart entry after OK" || return 1
+    local report
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report" || return 1
+    [ -z "$report" ] || fail "desktop-file-validate says: $report" || return 1
+    exec=$(sed -n 's/^Exec=//p' "$entry")
+    running=$(readlink "/proc/$app_pid/exe")
+    [ "$exec" = "\"$running\"" ] || fail "Exec is '$exec', the program runs as '$running'" || return 1
+
+    state=$(heard_option_box) || return 1
+    [ "$state" = checked ] || fail "the box is '$state' with the entry there" || return 1
+    click_control Option "check box" "Start at login" && click_control Option "push button" OK || return 1
+    wait_gone Option 10 || fail "OK did not close the option dialog" || return 1
+    [ ! -e "$entry" ] || fail "the entry is still there after unchecking" || return 1
+    close_by_escape "$win" || return 1
+    ! grep -qi -e autostart -e login "$conf" || fail "the settings file speaks of starting at login"
+}
+
+# heard_no_alarm_window SECONDS: no alarm window shows for that long.
+heard_no_alarm_window() {
+    for _ in $(seq 1 $(( $1 * 10 ))); do
+        [ "$(heard_alarm_windows)" = 0 ] || fail "an alarm window opened" || return 1
+        sleep 0.1
+    done
+}
+
+# heard_run_until TIME: the clock started at TIME and closed with Escape two
+# seconds later.
+heard_run_until() {
+    local win
+    set_clock "$1"
+    start_app file 0
+    win=$(wait_window TONDORA 20) || fail "no main window at $1" || return 1
+    sleep 2
+    close_by_escape "$win"
+}
+
+# An alarm that fell due while the clock was closed rings once at the next
+# start, within a second or two; nothing rings twice, also after kill -9.
+case_missed_alarms() {
+    new_case missed
+    printf '[ALARM02]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Missed\n[ALARM03]\nEnabled=1\nFreq=1\nHour=8\nMinute=0\nRem=Eight\n' >"$conf"
+    # Closed at 07:20, started at 07:35: the 07:30 alarm rings once.
+    heard_run_until "2026-12-16 07:20:00" || return 1
+    [[ "$(ini_get TIMER LastRun)" == "2026-12-16 07:20:0"* ]] ||
+        fail "the closing kept LastRun '$(ini_get TIMER LastRun)'" || return 1
+    set_clock "2026-12-16 07:35:00"
+    start_app file 0
+    local win t0 ms
+    win=$(wait_window TONDORA 20) || fail "no main window at 07:35" || return 1
+    t0=$(date +%s%N)
+    wait_window "Alarm - TONDORA" 5 >/dev/null || fail "the 07:30 alarm did not ring at the start" || return 1
+    ms=$(( ($(date +%s%N) - t0) / 1000000 ))
+    echo "    the missed alarm rang $ms ms after the window showed"
+    wait_text "Alarm - TONDORA" "Daily 07:30" && wait_text "Alarm - TONDORA" Missed || return 1
+    sleep 2
+    [ "$(heard_alarm_windows)" = 1 ] || fail "$(heard_alarm_windows) alarm windows" || return 1
+    close_by_escape "$win" || return 1
+
+    # Closed and started again at 07:36: nothing rings.
+    heard_run_until "2026-12-16 07:36:00" || return 1
+    set_clock "2026-12-16 07:36:03"
+    start_app file 0
+    win=$(wait_window TONDORA 20) || fail "no main window at 07:36" || return 1
+    heard_no_alarm_window 3 || { why="started again at 07:36: $why"; return 1; }
+    close_by_escape "$win" || return 1
+
+    # Closed at 07:50; then the 08:00 alarm rings and the clock is killed
+    # (kill -9); started at 08:02, nothing rings.
+    heard_run_until "2026-12-16 07:50:00" || return 1
+    set_clock "2026-12-16 07:59:58"
+    start_app file 0
+    wait_window TONDORA 20 >/dev/null || fail "no main window at 07:59" || return 1
+    wait_window "Alarm - TONDORA" 10 >/dev/null || fail "the 08:00 alarm did not ring" || return 1
+    # The pass that rang it: at 08:00:00, or a second or two later on a busy machine.
+    [[ "$(ini_get TIMER LastRun)" == "2026-12-16 08:00:0"* ]] ||
+        fail "[TIMER] LastRun is '$(ini_get TIMER LastRun)', expected the minute 08:00" || return 1
+    kill_app
+    set_clock "2026-12-16 08:02:00"
+    start_app file 0
+    win=$(wait_window TONDORA 20) || fail "no main window at 08:02" || return 1
+    heard_no_alarm_window 3 || { why="started at 08:02 after kill -9: $why"; return 1; }
+    close_by_escape "$win"
+}
+
+# Without XDG_RUNTIME_DIR the clock's socket lies in the shared temporary
+# folder. Deleted there while the clock runs, a second start still finds the
+# clock (by its lock in the settings folder) and ends, leaving one window.
+# With setpriv: a socket another user (nobody) puts in its place hears nothing
+# from a later start, which ends all the same; and a start while no clock runs
+# is not kept from running by such a socket.
+heard_foreign_pid=""
+heard_deleted_socket_steps() {
+    new_case deleted-socket
+    mkdir -m 1777 "$case_dir/tmp"
+    app_env=(-u XDG_RUNTIME_DIR TMPDIR="$case_dir/tmp")
+    start_app "@2026-12-16 10:00:00"
+    local first=$app_pid win sock
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    sock=$(find "$case_dir/tmp" -maxdepth 1 -type s -name 'tondora-*')
+    [ -n "$sock" ] || fail "no socket in the temporary folder" || return 1
+    [ -f "$cfg/W r e n f o l d/tondora.running" ] || fail "no lock file beside the settings" || return 1
+    rm -f "$sock"
+
+    start_app "@2026-12-16 10:00:00"
+    wait_exit 10 || fail "the second start did not end" || return 1
+    [ "$app_status" = 0 ] || fail "the second start ended with $app_status" || return 1
+    app_pid=$first
+    kill -0 "$first" 2>/dev/null || fail "the first clock ended" || return 1
+    [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = 1 ] || fail "more than one clock window" || return 1
+
+    if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null 2>&1; then
+        echo "    SKIP another user's socket: not root, or no setpriv"
+        close_by_escape "$win"
+        return
+    fi
+    chmod o+x "$top" "$case_dir"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/python3 -c '
+import os, socket, sys
+path, log = sys.argv[1], sys.argv[2]
+server = socket.socket(socket.AF_UNIX)
+server.bind(path)
+os.chmod(path, 0o777)
+server.listen(4)
+open(log, "w").close()
+while True:
+    conn, _ = server.accept()
+    conn.settimeout(5)
+    try:
+        data = conn.recv(64)
+    except OSError:
+        data = b""
+    with open(log, "a") as f:
+        f.write("connection %r\n" % data)
+    conn.close()' "$sock" "$case_dir/tmp/foreign.log" &
+    heard_foreign_pid=$!
+    for _ in $(seq 1 50); do
+        [ -e "$case_dir/tmp/foreign.log" ] && break
+        sleep 0.1
+    done
+    [ -S "$sock" ] || fail "nobody's socket did not show" || return 1
+    start_app "@2026-12-16 10:00:00"
+    wait_exit 10 || fail "a start with another user's socket did not end" || return 1
+    [ "$app_status" = 0 ] || fail "a start with another user's socket ended with $app_status" || return 1
+    ! grep -q show "$case_dir/tmp/foreign.log" || fail "a start talked to another user's socket" || return 1
+    app_pid=$first
+    close_by_escape "$win" || return 1
+
+    # No clock runs; nobody's socket is still there.
+    start_app "@2026-12-16 10:00:00"
+    win=$(wait_window TONDORA 20) || fail "another user's socket kept the clock from starting" || return 1
+    close_by_escape "$win"
+}
+case_deleted_socket() {
+    heard_deleted_socket_steps
+    local status=$?
+    if [ -n "$heard_foreign_pid" ]; then
+        kill "$heard_foreign_pid" 2>/dev/null
+        wait "$heard_foreign_pid" 2>/dev/null
+        heard_foreign_pid=""
+    fi
+    return $status
+}
+
+run_case "the sound server killed during a ring, or up only after it: the next alarm is heard" case_sound_server
+run_case "the wake-up timer: armed for the next alarm's minute where the clock may, silent where not" case_wake_timer
+run_case "start at login: the option dialog writes and removes a valid autostart entry" case_start_at_login
+run_case "alarms missed while the clock was closed ring once at the start, never twice" case_missed_alarms
+run_case "the socket deleted from the temporary folder: a second start still finds the clock" case_deleted_socket
+
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

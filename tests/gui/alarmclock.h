@@ -110,7 +110,8 @@ protected:
         return *m_pDlg;
     }
 
-    AlarmSchedule& Schedule() { return m_pClock->state.alarms; }
+    // The open clock's alarms; without one, those the dialogs of the test edit.
+    AlarmSchedule& Schedule() { return m_pClock ? m_pClock->state.alarms : State().state.alarms; }
     CAlarm& Alarm(int nIndex) { return Schedule().Table().Alarms()[static_cast<std::size_t>(nIndex)]; }
     CAlarm& Chime(int nIndex) { return Schedule().Table().Chimes()[static_cast<std::size_t>(nIndex)]; }
 

@@ -1,6 +1,8 @@
 // test_accessibility.cpp - what a screen reader is told: the face's name and
 // description, a name for every control that takes the focus, spin arrows and
-// the About link that can be pressed, and a focus ring that can be seen.
+// the About link that can be pressed, spin fields and the frequency box that
+// tell their new values, the alarm list in words, the notification windows and
+// the About box read as they appear, and a focus ring that can be seen.
 #include "alarmclock.h"
 
 #include "alarm/alarmdlg.h"
@@ -12,13 +14,15 @@
 #include "ui/aboutdlg.h"
 #include "ui/optiondlg.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
@@ -54,23 +58,28 @@ TEST_F(AccessibilityTest, TheFaceIsALabelNamedWithTheTimeAndDescribedWithPizzaAn
     CClockDlg& dlg = OpenAlarmClock();
     QAccessibleInterface* pFace = Accessible(dlg.Client());
     ASSERT_NE(pFace, nullptr);
+    // A screen reader speaks a label's name on focus and on "where am I", never
+    // its description: the name says it all.
     EXPECT_EQ(pFace->role(), QAccessible::StaticText);
-    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04"));
+    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04. Dominant Deluxe, $19.25. No alarm"));
     EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. No alarm"));
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)), QStringLiteral("No alarm"));
 
     SetAlarm(4, Daily(7, 30, "Tea")); // the face follows at once
+    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04. Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30"));
     EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30"));
-    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)), QStringLiteral("Alarm set"));
+    // The icon carries the lines drawn under it: tomorrow at 07:30.
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)), QStringLiteral("Alarm set: 07:30 12/17"));
     EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)), QStringLiteral("Chimes off"));
 
     // The name follows the minutes, not the seconds.
     Tick(); // 15:04:20.100: no new second yet
     m_clock.SetTime(2026, 12, 16, 15, 4, 59);
     Tick();
-    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04"));
+    EXPECT_TRUE(pFace->text(QAccessible::Name).startsWith(QStringLiteral("15:04. ")));
     m_clock.SetTime(2026, 12, 16, 15, 5, 0);
     Tick();
-    EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:05"));
+    EXPECT_TRUE(pFace->text(QAccessible::Name).startsWith(QStringLiteral("15:05. ")));
 }
 
 // Every control that takes the keyboard focus, in every dialog, has a name.
@@ -132,7 +141,10 @@ TEST_F(AccessibilityTest, TheAlarmDialogNamesItsFieldsAndItsSpinArrowsStepThem)
     });
 }
 
-TEST_F(AccessibilityTest, TheAboutBoxContactLineIsALinkThatCanBePressed)
+// The box's texts are its description, which a screen reader reads as it
+// opens; the contact line is a link that Tab reaches and Space or a screen
+// reader's "Press" follows.
+TEST_F(AccessibilityTest, TheAboutBoxReadsItsTextsAndItsContactLineIsALinkTheKeyboardReaches)
 {
     QStringList urls;
     SetOpenUrlHook([&urls](const QString& url) {
@@ -141,13 +153,130 @@ TEST_F(AccessibilityTest, TheAboutBoxContactLineIsALinkThatCanBePressed)
     });
     CAboutDlg dlg;
     RunModal(dlg, [&] {
+        EXPECT_EQ(Accessible(&dlg)->text(QAccessible::Description),
+                  QStringLiteral("TONDORA. Version 1.02e. E-mail:support@example.com"));
         QAccessibleInterface* pLink = Accessible(dlg.GetDlgItem(CAboutDlg::IDC_CONTACT_LINE));
         EXPECT_EQ(pLink->role(), QAccessible::Link);
         EXPECT_EQ(pLink->text(QAccessible::Name), QStringLiteral("E-mail:support@example.com"));
         pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+        QApplication::setActiveWindow(&dlg);
+        dlg.GetDlgItem(IDOK)->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(CAboutDlg::IDC_CONTACT_LINE));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     });
     SetOpenUrlHook(nullptr);
-    EXPECT_EQ(urls, QStringList {QStringLiteral("mailto:support@example.com")});
+    EXPECT_EQ(urls, QStringList(2, QStringLiteral("mailto:support@example.com")));
+}
+
+// The hour, minute, month, day and year fields are spin buttons with their
+// ranges, their position as value and their text; the keys step them, the
+// page keys by ten, past an end to the other end.
+TEST_F(AccessibilityTest, TheTimeFieldsAreSpinButtons)
+{
+    SetAlarm(0, OneTime(2026, 12, 24, 7, 30, "Tea"));
+    const auto pDlg = NewAlarmDlg();
+    CAlarmDlg& dlg = *pDlg;
+    RunModal(dlg, [&] {
+        const struct
+        {
+            int nId;
+            const char* pszName;
+            int nValue, nLower, nUpper;
+        } fields[] = {{CAlarmDlg::IDC_HOUR, "Hour", 7, 0, 23},     {CAlarmDlg::IDC_MINUTE, "Minute", 30, 0, 59},
+                      {CAlarmDlg::IDC_MONTH, "Month", 12, 1, 12}, {CAlarmDlg::IDC_DAY, "Day", 24, 1, 31},
+                      {CAlarmDlg::IDC_YEAR, "Year", 2026, 0, 9999}};
+        for (const auto& field : fields) {
+            SCOPED_TRACE(field.pszName);
+            QAccessibleInterface* pField = Accessible(dlg.GetDlgItem(field.nId));
+            EXPECT_EQ(pField->role(), QAccessible::SpinBox);
+            EXPECT_EQ(pField->text(QAccessible::Name), QString::fromLatin1(field.pszName));
+            ASSERT_NE(pField->valueInterface(), nullptr);
+            EXPECT_EQ(pField->valueInterface()->currentValue().toInt(), field.nValue);
+            EXPECT_EQ(pField->valueInterface()->minimumValue().toInt(), field.nLower);
+            EXPECT_EQ(pField->valueInterface()->maximumValue().toInt(), field.nUpper);
+            ASSERT_NE(pField->textInterface(), nullptr);
+            EXPECT_EQ(pField->textInterface()->text(0, pField->textInterface()->characterCount()),
+                      QString::number(field.nValue));
+        }
+
+        auto* pHour = dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR);
+        const struct
+        {
+            Qt::Key key;
+            const char* pszAfter;
+        } steps[] = {{Qt::Key_Up, "8"},   {Qt::Key_PageUp, "18"},  {Qt::Key_PageUp, "0"}, // past 23: the other end
+                     {Qt::Key_Down, "23"}, {Qt::Key_PageDown, "13"}};
+        for (const auto& step : steps) {
+            QTest::keyClick(pHour, step.key);
+            EXPECT_EQ(pHour->text(), QString::fromLatin1(step.pszAfter));
+        }
+        EXPECT_EQ(Accessible(pHour)->valueInterface()->currentValue().toInt(), 13);
+        // A screen reader may set the value itself, within the range.
+        Accessible(pHour)->valueInterface()->setCurrentValue(40);
+        EXPECT_EQ(pHour->text(), QStringLiteral("23"));
+    });
+}
+
+// The frequency box is a combo box named by its choice, with the list as its
+// child and the index of the choice as its value, which a screen reader may
+// set: the dialog follows as it does a choice made with the keys.
+TEST_F(AccessibilityTest, TheFrequencyBoxHoldsItsChoiceAsItsValue)
+{
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    const auto pDlg = NewAlarmDlg();
+    CAlarmDlg& dlg = *pDlg;
+    RunModal(dlg, [&] {
+        auto* pCombo = dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY);
+        QAccessibleInterface* pBox = Accessible(pCombo);
+        EXPECT_EQ(pBox->role(), QAccessible::ComboBox);
+        EXPECT_EQ(pBox->text(QAccessible::Name), QStringLiteral("Daily"));
+        ASSERT_EQ(pBox->childCount(), 1);
+        EXPECT_EQ(pBox->child(0)->object(), pCombo->view());
+        ASSERT_NE(pBox->valueInterface(), nullptr);
+        EXPECT_EQ(pBox->valueInterface()->currentValue().toInt(), 1);
+
+        QTest::keyClick(pCombo, Qt::Key_Down);
+        EXPECT_EQ(pBox->text(QAccessible::Name), QStringLiteral("Weekday's"));
+        EXPECT_EQ(pBox->valueInterface()->currentValue().toInt(), 2);
+        pBox->valueInterface()->setCurrentValue(0);
+        EXPECT_EQ(pCombo->currentText(), QStringLiteral("One-Time"));
+        EXPECT_TRUE(dlg.GetDlgItem(CAlarmDlg::IDC_MONTH)->isEnabled());
+    });
+}
+
+// The alarm lines read in words; the drawn text stays as it is.
+TEST_F(AccessibilityTest, TheAlarmLinesReadInWords)
+{
+    SetAlarm(3, Daily(7, 30, "Tea"));
+    const auto pDlg = NewAlarmDlg();
+    CAlarmDlg& dlg = *pDlg;
+    RunModal(dlg, [&] {
+        auto* pList = dlg.DlgItem<QListWidget>(CAlarmDlg::IDC_ALARM_LIST);
+        QAccessibleInterface* pLines = Accessible(pList);
+        EXPECT_EQ(pLines->child(3)->text(QAccessible::Name), QStringLiteral("Tea, Daily 07:30, on"));
+        EXPECT_EQ(pLines->child(0)->text(QAccessible::Name), QStringLiteral("empty"));
+        EXPECT_EQ(pList->item(3)->text(), QStringLiteral("E | Tea - Daily 07:30"));
+        pList->setCurrentRow(3);
+        QTest::mouseClick(dlg.DlgItem<QPushButton>(CAlarmDlg::IDC_DISABLE), Qt::LeftButton); // Disable
+        EXPECT_EQ(pLines->child(3)->text(QAccessible::Name), QStringLiteral("Tea, off"));
+        EXPECT_EQ(pList->item(3)->text(), QStringLiteral("  | Tea"));
+    });
+}
+
+// A notification window is a notification to screen readers, which read all
+// of its text as it appears, whether or not it takes the focus.
+TEST_F(AccessibilityTest, NotificationWindowsAreNotifications)
+{
+    m_clock.SetTime(2026, 12, 16, 7, 29, 59, 900);
+    OpenAlarmClock();
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QAccessibleInterface* pWindow = Accessible(OpenPopups().front());
+    EXPECT_EQ(pWindow->role(), QAccessible::Notification);
+    EXPECT_EQ(pWindow->text(QAccessible::Name), QStringLiteral("Alarm - TONDORA"));
 }
 
 TEST_F(AccessibilityTest, TheMenuHeadingsAreTextInTheirColours)

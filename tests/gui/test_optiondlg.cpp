@@ -2,9 +2,16 @@
 // the dialog's values, and the round window greying the band's options.
 #include "support/testenv.h"
 
+#include "platform/settingsstore.h"
+#include "ui/clockdlg.h"
 #include "ui/optiondlg.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -24,6 +31,7 @@ enum : int
     kShadow = COptionDlg::IDC_SHADOW,
     kTop = COptionDlg::IDC_TOP,
     kRound = COptionDlg::IDC_ROUND,
+    kStartAtLogin = COptionDlg::IDC_START_AT_LOGIN,
     kJapanese = COptionDlg::IDC_JAPANESE,
 };
 
@@ -191,6 +199,132 @@ TEST_F(OptionDlgTest, TheJapaneseOptionIsNeverVisibleAndStaysOff)
         });
         EXPECT_FALSE(dlg.Options().bJapanese);
     }
+}
+
+// The "Start at login" box: under the display options, shown from the
+// autostart entry, which OK writes or removes; nothing else is stored for it.
+class StartAtLoginTest : public AppTest
+{
+protected:
+    QString EntryPath() const
+    {
+        return SettingsStore::ConfigFolder() + QStringLiteral("/autostart/com.example.tondora.desktop");
+    }
+
+    QByteArray Entry() const
+    {
+        QFile file(EntryPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    void WriteEntry(const QByteArray& text) const
+    {
+        QDir().mkpath(QFileInfo(EntryPath()).path());
+        QFile file(EntryPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    // The Option command of the clock, with drive run inside the dialog.
+    void RunOption(CClockDlg& clock, const std::function<void(COptionDlg&)>& drive)
+    {
+        QTimer::singleShot(0, [&] {
+            auto* pDlg = qobject_cast<COptionDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDlg, nullptr);
+            drive(*pDlg);
+            if (pDlg->isVisible())
+                static_cast<QDialog*>(pDlg)->reject();
+        });
+        clock.Actions().pOption->trigger();
+    }
+};
+
+TEST_F(StartAtLoginTest, TheBoxWritesAndRemovesTheAutostartEntry)
+{
+    CClockDlg& clock = OpenClock().window;
+    const QByteArray expected = "[Desktop Entry]\nType=Application\nName=TONDORA\n"
+                                "Comment=A desktop clock whose face is a pizza, with alarms and chimes\n"
+                                "Exec="
+        + QCoreApplication::applicationFilePath().toUtf8()
+        + "\nIcon=tondora\nTerminal=false\n";
+
+    // Off at first: the box under the others, in their font, with a mnemonic.
+    RunOption(clock, [&](COptionDlg& dlg) {
+        QCheckBox* pBox = CheckBox(dlg, kStartAtLogin);
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(pBox->text(), QStringLiteral("Start at &login"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(pBox)->text(QAccessible::Name), QStringLiteral("Start at login"));
+        EXPECT_TRUE(pBox->isVisible());
+        EXPECT_FALSE(pBox->isChecked());
+        EXPECT_EQ(pBox->font(), CheckBox(dlg, kRound)->font());
+        EXPECT_GT(pBox->geometry().top(), CheckBox(dlg, kRound)->geometry().bottom());
+        EXPECT_LT(dlg.DlgItemRect(kStartAtLogin).bottom(), dlg.DlgItemRect(kJapanese).top());
+        EXPECT_LT(dlg.DlgItemRect(kStartAtLogin).bottom(), dlg.DlgItemRect(IDOK).top());
+        // Its mnemonic, in the active dialog.
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_L, Qt::AltModifier);
+        QTRY_VERIFY(pBox->isChecked());
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(Entry(), expected);
+    EXPECT_FALSE(ReadSettingsFile().contains(QStringLiteral("autostart"), Qt::CaseInsensitive));
+    EXPECT_FALSE(ReadSettingsFile().contains(QStringLiteral("login"), Qt::CaseInsensitive));
+
+    // On when it opens again; Cancel leaves the entry.
+    RunOption(clock, [&](COptionDlg& dlg) {
+        EXPECT_TRUE(CheckBox(dlg, kStartAtLogin)->isChecked());
+        ClickBox(dlg, kStartAtLogin);
+        ClickButton(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(Entry(), expected);
+
+    // Unchecked and OK: gone.
+    RunOption(clock, [&](COptionDlg& dlg) {
+        ClickBox(dlg, kStartAtLogin);
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_FALSE(QFileInfo::exists(EntryPath()));
+
+    // An entry the desktop has hidden counts as off and stays as it is, until
+    // the box is checked: then it is the clock's own again.
+    const QByteArray hidden = expected + "Hidden=true\n";
+    WriteEntry(hidden);
+    RunOption(clock, [&](COptionDlg& dlg) {
+        EXPECT_FALSE(CheckBox(dlg, kStartAtLogin)->isChecked());
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(Entry(), hidden);
+    RunOption(clock, [&](COptionDlg& dlg) {
+        ClickBox(dlg, kStartAtLogin);
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(Entry(), expected);
+
+    // An entry of another copy of the program shows as on, and OK makes it this one's.
+    WriteEntry("[Desktop Entry]\nType=Application\nName=TONDORA\nExec=/opt/old/tondora\n");
+    RunOption(clock, [&](COptionDlg& dlg) {
+        EXPECT_TRUE(CheckBox(dlg, kStartAtLogin)->isChecked());
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(Entry(), expected);
+    EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(StartAtLoginTest, AnEntryThatCannotBeWrittenWarns)
+{
+    // A plain file where the autostart folder should be.
+    QDir().mkpath(SettingsStore::ConfigFolder());
+    QFile blocker(SettingsStore::ConfigFolder() + QStringLiteral("/autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CClockDlg& clock = OpenClock().window;
+    RunOption(clock, [&](COptionDlg& dlg) {
+        ClickBox(dlg, kStartAtLogin);
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});
+    RunOption(clock, [&](COptionDlg& dlg) { EXPECT_FALSE(CheckBox(dlg, kStartAtLogin)->isChecked()); });
 }
 
 } // namespace

@@ -19,14 +19,6 @@ namespace {
 
 using namespace alarmtest;
 
-
-// The playback streams on the server, one line each: index, sink, client, driver, format.
-QStringList Streams()
-{
-    const std::optional<QString> text = Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    return text ? text->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
-}
-
 class PlaybackTest : public AlarmClockTest
 {
 protected:
@@ -61,16 +53,16 @@ TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
     SetAlarm(0, Daily(7, 30));
     SetAlarm(1, Daily(7, 31));
     // A stream stopped by an earlier test leaves the server in its own time.
-    QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
-    ASSERT_TRUE(Streams().isEmpty()) << "another program plays on this server";
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+    ASSERT_TRUE(PlaybackStreams().isEmpty()) << "another program plays on this server";
 
     Tick(); // 07:30:00
     EXPECT_TRUE(SoundPlayer::IsPlaying());
     EXPECT_EQ(SoundPlayer::CurrentSource(), QStringLiteral("qrc:/wave/9999.wav"));
     // The server answers on its own time: wait for the stream, not for a duration.
-    QTRY_COMPARE_WITH_TIMEOUT(Streams().size(), 1, 10000);
-    const QStringList first = Streams().front().split(QLatin1Char('\t'));
-    EXPECT_TRUE(Streams().front().contains(QStringLiteral("u8 1ch 22050Hz"))) << Streams().front().toStdString();
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    const QStringList first = PlaybackStreams().front().split(QLatin1Char('\t'));
+    EXPECT_TRUE(PlaybackStreams().front().contains(QStringLiteral("u8 1ch 22050Hz"))) << PlaybackStreams().front().toStdString();
 
     // A minute later on the clock, a moment later in real time: the built-in
     // sound of about a second still plays when the next alarm fires.
@@ -78,12 +70,12 @@ TEST_F(PlaybackTest, FiringStartsAStreamAndASecondFiringReplacesIt)
         Tick();
     ASSERT_EQ(m_pClock->controller.Snapshot().Minute(), 31);
     EXPECT_TRUE(SoundPlayer::IsPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(Streams().size() == 1 && Streams().front().split(QLatin1Char('\t')).front() != first.front(),
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().size() == 1 && PlaybackStreams().front().split(QLatin1Char('\t')).front() != first.front(),
                              10000);
 
     SoundPlayer::Stop();
     EXPECT_FALSE(SoundPlayer::IsPlaying());
-    QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
 }
 
 // A WAV of integer PCM samples (silence) of the given layout, a quarter second long.
@@ -150,9 +142,9 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         EXPECT_EQ(requests, expected);
         EXPECT_EQ(SoundPlayer::CurrentSource().toStdString(),
                   (c.bPlaysFile ? strPath : QStringLiteral("qrc:/wave/9999.wav")).toStdString());
-        QTRY_VERIFY_WITH_TIMEOUT(Streams().size() == 1 && Streams().front().contains(QLatin1String(c.pszStream)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().size() == 1 && PlaybackStreams().front().contains(QLatin1String(c.pszStream)), 10000);
         SoundPlayer::Stop();
-        QTRY_VERIFY_WITH_TIMEOUT(Streams().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
         ++nMinute;
     }
     SoundPlayer::SetObserver(nullptr);

@@ -84,7 +84,7 @@ protected:
     }
 
     std::unique_ptr<TestState> m_pLoaded;
-    ClockSettings::WindowStart m_start;
+    ClockSettings::RunState m_start;
     int m_nInterval = 0;
     int m_nLeft = 0;
     int m_nTop = 0;

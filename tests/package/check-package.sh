@@ -125,11 +125,12 @@ PY
         fail "the metainfo has no release $version"
 }
 
-# window_named TITLE: prints the id of a visible window whose title is exactly
-# TITLE (xdotool's own search ignores case, and the main window is "TONDORA").
+# window_named TITLE [BUT-ID]: prints the id of a visible window whose title
+# is exactly TITLE (xdotool's own search ignores case), other than BUT-ID.
 window_named() {
     local id
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+        [ "$id" = "${2:-}" ] && continue
         if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ]; then
             echo "$id"
             return 0
@@ -139,7 +140,7 @@ window_named() {
 }
 
 # help_case EXPECTED-WINDOW: starts the unpacked program, presses F1 and
-# waits for a window with that title.
+# waits for a window with that title (besides the clock's own).
 help_case() {
     local expected=$1 win=""
     mkdir -p "$top/config"
@@ -157,7 +158,7 @@ help_case() {
         xdotool windowactivate --sync "$win" >/dev/null 2>&1 || xdotool windowfocus --sync "$win"
         xdotool key --clearmodifiers F1
         for _ in $(seq 1 20); do
-            if window_named "$expected" >/dev/null; then
+            if window_named "$expected" "$win" >/dev/null; then
                 found=1
                 break 2
             fi
@@ -174,8 +175,8 @@ help_case() {
 case_help_installed() { help_case "TONDORA Help"; }
 case_help_missing() {
     rm "$root/usr/share/tondora/tondora.HLP"
-    # The warning box is captioned with the program's name.
-    help_case tondora
+    # The warning box is captioned with the product's name, as the clock is.
+    help_case TONDORA
 }
 
 run_case "lintian --pedantic: no error, no warning" case_lintian

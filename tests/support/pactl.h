@@ -18,3 +18,11 @@ inline std::optional<QString> Pactl(const QStringList& arguments)
         return std::nullopt;
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
+
+// The playback streams on the server, one line each: index, sink, client,
+// driver, format.
+inline QStringList PlaybackStreams()
+{
+    const std::optional<QString> text = Pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    return text ? text->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList();
+}

@@ -114,7 +114,7 @@ std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
 
 std::unique_ptr<COptionDlg> AppTest::NewOptionDlg()
 {
-    return std::make_unique<COptionDlg>(State().state.options.Values());
+    return std::make_unique<COptionDlg>(State().state.options.Values(), false);
 }
 
 std::unique_ptr<CMenuDlg> AppTest::NewMenuDlg()

@@ -151,7 +151,7 @@ int main(int argc, char* argv[])
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
     CChimeDlg chime(state.alarms, settings);
     bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");
-    COptionDlg option(state.options.Values());
+    COptionDlg option(state.options.Values(), false);
     bOk &= Save(DialogPicture(option), folder, "screenshot-option-dialog.png");
     CAboutDlg about;
     bOk &= Save(DialogPicture(about), folder, "screenshot-about-dialog.png");
