@@ -1,18 +1,18 @@
 // alarmdlg.cpp - the alarm setup dialog (dialog 403).
 #include "alarm/alarmdlg.h"
 
-#include "alarm/core/calendar.h"
-#include "app/core/clocksource.h"
-#include "app/core/settingsrules.h"
-#include "app/core/settingstable.h"
-#include "app/core/snapshot.h"
+#include "base/calendar.h"
+#include "base/clocksource.h"
+#include "base/settingsrules.h"
+#include "base/snapshot.h"
+#include "base/strings.h"
 #include "platform/announcer.h"
 #include "platform/messagebox.h"
-#include "state/alarmschedule.h"
-#include "state/clocksettings.h"
 #include "platform/text.h"
 #include "platform/updown.h"
-#include "res/core/strings.h"
+#include "state/alarmschedule.h"
+#include "state/clocksettings.h"
+#include "state/core/settingstable.h"
 
 #include <QComboBox>
 #include <QLineEdit>

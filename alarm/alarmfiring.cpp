@@ -3,8 +3,8 @@
 
 #include "alarm/alarmpopupdlg.h"
 #include "alarm/core/alarmtable.h"
+#include "base/strings.h"
 #include "platform/soundplayer.h"
-#include "res/core/strings.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // alarmindicator.cpp - the next-alarm indicator and the ring's blinking icons.
 #include "alarm/alarmindicator.h"
 
+#include "base/strings.h"
 #include "platform/scaledart.h"
 #include "platform/surface.h"
-#include "res/core/strings.h"
 
 #include <QImage>
 #include <QLabel>

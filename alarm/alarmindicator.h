@@ -4,8 +4,8 @@
 #pragma once
 
 #include "alarm/core/alarmtable.h"
-#include "app/core/geometry.h"
 #include "alarm/core/blinkphase.h"
+#include "base/geometry.h"
 
 #include <QFont>
 #include <QPixmap>

@@ -1,8 +1,8 @@
 // alarmpopupdlg.cpp - the notification window of a fired alarm or chime.
 #include "alarm/alarmpopupdlg.h"
 
+#include "base/strings.h"
 #include "platform/messagebox.h"
-#include "res/core/strings.h"
 
 #include <QGuiApplication>
 #include <QPainter>

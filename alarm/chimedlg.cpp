@@ -1,11 +1,11 @@
 // chimedlg.cpp - the chime setup dialog (dialog 404).
 #include "alarm/chimedlg.h"
 
-#include "app/core/settingstable.h"
+#include "base/strings.h"
 #include "platform/messagebox.h"
-#include "res/core/strings.h"
 #include "state/alarmschedule.h"
 #include "state/clocksettings.h"
+#include "state/core/settingstable.h"
 
 #include <QPainter>
 

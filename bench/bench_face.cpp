@@ -1,6 +1,6 @@
 // bench_face.cpp - the cost of the pizza face: composing the pizza with every
 // topping, a full repaint, and the once-a-second tick update.
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
 #include "bench/benchclock.h"
 #include "menu/core/catalogue.h"
 

@@ -1,7 +1,7 @@
 // bench_tick.cpp - the cost of the clock's wake-ups: one that finds the same
 // second (during a ring), one that finds a new second, and arming the next.
-#include "app/core/clocksource.h"
-#include "app/core/tickschedule.h"
+#include "base/clocksource.h"
+#include "base/tickschedule.h"
 #include "bench/benchclock.h"
 #include "platform/timerset.h"
 

@@ -1,7 +1,7 @@
 // clockcontroller.cpp - runs the clock.
 #include "clock/clockcontroller.h"
 
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
 #include "state/alarmschedule.h"
 
 #include <QTimerEvent>

@@ -2,7 +2,7 @@
 // shadows, centre cap, hands and the round window's hour dots.
 #pragma once
 
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 #include "face/core/handgeometry.h"
 #include "face/core/randomgen.h"
 #include "menu/core/catalogue.h"

@@ -2,7 +2,7 @@
 // coloured sections, with the special of the moment and the weekday lunch sets.
 #include "menu/menudlg.h"
 
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 #include "platform/text.h"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // autostart.cpp - the autostart entry as a file.
 #include "platform/autostart.h"
 
-#include "app/core/autostarttext.h"
+#include "base/autostarttext.h"
 #include "platform/settingsstore.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // settingsstore.cpp - settings in an INI file through QSettings.
 #include "platform/settingsstore.h"
 
-#include "app/core/settingsrules.h"
+#include "base/settingsrules.h"
 #include "platform/messagebox.h"
 
 #include <QFile>

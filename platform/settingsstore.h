@@ -2,7 +2,7 @@
 // text values in an INI file under the XDG config folder.
 #pragma once
 
-#include "app/core/profilestore.h"
+#include "base/profilestore.h"
 
 #include <QList>
 #include <QPair>

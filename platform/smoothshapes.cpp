@@ -2,7 +2,7 @@
 // pixel centre from the segment.
 #include "platform/smoothshapes.h"
 
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,8 +8,8 @@
 // end of the program; it also refuses the extensible WAV layout.
 #include "platform/soundplayer.h"
 
+#include "base/wavefile.h"
 #include "platform/pulseoutput.h"
-#include "res/core/wavefile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // rectangles and text, all optionally clipped by a list of rectangles.
 #pragma once
 
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 
 #include <QFont>
 #include <QImage>

@@ -1,7 +1,7 @@
 // updown.cpp - spin control attached to an edit field.
 #include "platform/updown.h"
 
-#include "app/core/settingsrules.h"
+#include "base/settingsrules.h"
 #include "platform/accessible.h"
 
 #include <QKeyEvent>

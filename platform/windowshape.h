@@ -1,7 +1,7 @@
 // windowshape.h - a window's shape on the X server in device pixels.
 #pragma once
 
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 
 #include <span>
 

@@ -2,7 +2,7 @@
 // follows every change.
 #pragma once
 
-#include "app/core/displayoptions.h"
+#include "base/displayoptions.h"
 
 #include <QObject>
 

@@ -1,12 +1,12 @@
 // clocksettings.cpp - the clock's settings file.
 #include "state/clocksettings.h"
 
-#include "app/core/settingstable.h"
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
+#include "base/strings.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
-#include "res/core/strings.h"
 #include "state/clockstate.h"
+#include "state/core/settingstable.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // choice is confirmed. The only part of the program that writes the store.
 #pragma once
 
-#include "alarm/core/calendar.h"
+#include "base/calendar.h"
 
 #include <QPoint>
 #include <QString>

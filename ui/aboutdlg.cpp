@@ -1,7 +1,7 @@
 // aboutdlg.cpp - the About box.
 #include "ui/aboutdlg.h"
 
-#include "app/core/contact.h"
+#include "base/contact.h"
 #include "platform/desktopservices.h"
 #include "platform/text.h"
 

@@ -4,6 +4,7 @@
 
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
+#include "base/strings.h"
 #include "clock/clockcontroller.h"
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
@@ -11,11 +12,10 @@
 #include "platform/clientarea.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
-#include "state/clockstate.h"
-#include "ui/aboutdlg.h"
-#include "app/core/settingstable.h"
-#include "res/core/strings.h"
 #include "state/clocksettings.h"
+#include "state/clockstate.h"
+#include "state/core/settingstable.h"
+#include "ui/aboutdlg.h"
 #include "ui/optiondlg.h"
 
 #include <QAction>

@@ -2,13 +2,13 @@
 // indicator it shows as the state and the clock's wake-ups call for, the end.
 #include "ui/clockdlg.h"
 
-#include "app/core/facetext.h"
+#include "base/strings.h"
 #include "clock/clockcontroller.h"
+#include "face/core/facetext.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
-#include "res/core/strings.h"
-#include "state/clockstate.h"
 #include "state/clocksettings.h"
+#include "state/clockstate.h"
 
 #include <QCursor>
 #include <QEvent>

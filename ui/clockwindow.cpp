@@ -2,8 +2,8 @@
 // mouse side of dragging the round window.
 #include "ui/clockdlg.h"
 
-#include "app/core/clocksource.h"
-#include "app/core/windowrules.h"
+#include "base/clocksource.h"
+#include "base/windowrules.h"
 #include "clock/clockcontroller.h"
 #include "platform/clientarea.h"
 #include "platform/windowshape.h"

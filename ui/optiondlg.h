@@ -1,7 +1,7 @@
 // optiondlg.h - the option dialog: switches the clock's display options.
 #pragma once
 
-#include "app/core/displayoptions.h"
+#include "base/displayoptions.h"
 #include "platform/dialogbase.h"
 
 #include <QFont>

@@ -2,9 +2,9 @@
 // next-alarm search, list lines, and the once-a-second check pass.
 #include "alarm/core/alarm.h"
 
-#include "alarm/core/calendar.h"
-#include "app/core/settingsrules.h"
-#include "res/core/strings.h"
+#include "base/calendar.h"
+#include "base/settingsrules.h"
+#include "base/strings.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // alarm.h - alarm and chime entries, their schedule rules and the check pass.
 #pragma once
 
-#include "alarm/core/calendar.h"
-#include "res/core/strings.h"
+#include "base/calendar.h"
+#include "base/strings.h"
 
 #include <array>
 #include <bitset>

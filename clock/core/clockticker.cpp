@@ -2,8 +2,8 @@
 #include "clock/core/clockticker.h"
 
 #include "alarm/core/missedalarms.h"
-#include "app/core/clocksource.h"
-#include "app/core/tickschedule.h"
+#include "base/clocksource.h"
+#include "base/tickschedule.h"
 
 void ClockTicker::Start()
 {

@@ -5,7 +5,7 @@
 
 #include "alarm/core/alarmtable.h"
 #include "alarm/core/blinkphase.h"
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 
 class ClockTicker
 {

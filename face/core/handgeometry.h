@@ -2,7 +2,7 @@
 // marks lie, in client pixels round the face centre (170, 170).
 #pragma once
 
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 // on the pizza, and where each piece lands.
 #pragma once
 
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 #include "face/core/randomgen.h"
 
 #include <span>

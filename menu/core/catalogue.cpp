@@ -1,11 +1,11 @@
 // catalogue.cpp - the menu catalogue: recipes, prices, the special
 // of the moment and the lunch hours. Names and price texts live in the string
-// tables (res/core/catalogue_strings.cpp).
+// tables (base/catalogue_strings.cpp).
 #include "menu/core/catalogue.h"
 
-#include "app/core/clocksource.h"
-#include "app/core/snapshot.h"
-#include "res/core/strings.h"
+#include "base/clocksource.h"
+#include "base/snapshot.h"
+#include "base/strings.h"
 
 #include <algorithm>
 #include <charconv>

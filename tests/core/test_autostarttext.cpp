@@ -1,6 +1,6 @@
 // test_autostarttext.cpp - the autostart entry's text: the program's path as
 // its Exec line must read it back, and a hidden entry counts as off.
-#include "app/core/autostarttext.h"
+#include "base/autostarttext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // test_calendar.cpp - date-time validity, day arithmetic, differences and days
 // of the week, checked against worked dates and an independent day-by-day walk.
-#include "alarm/core/calendar.h"
+#include "base/calendar.h"
 
 #include <gtest/gtest.h>
 

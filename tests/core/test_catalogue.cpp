@@ -1,9 +1,9 @@
 // test_catalogue.cpp - toppings, recipes, prices, names, the special of the
 // moment, the lunch hours and the start-up check of the choice.
-#include "app/core/clocksource.h"
-#include "app/core/snapshot.h"
+#include "base/clocksource.h"
+#include "base/snapshot.h"
+#include "base/strings.h"
 #include "menu/core/catalogue.h"
-#include "res/core/strings.h"
 
 #include <gtest/gtest.h>
 

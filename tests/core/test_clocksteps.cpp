@@ -5,7 +5,7 @@
 #include "alarm/core/alarm.h"
 #include "alarm/core/alarmtable.h"
 #include "alarm/core/missedalarms.h"
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // test_fixedformats.cpp - the program's fixed formats (prices, times, the
 // face's words for screen readers) keep their point and digits whatever
 // locale the environment sets (Qt sets the C library's from it).
-#include "app/core/facetext.h"
+#include "base/strings.h"
+#include "face/core/facetext.h"
 #include "menu/core/catalogue.h"
-#include "res/core/strings.h"
 #include "support/localescope.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // test_settingstable.cpp - the stored settings' keys, defaults and load rules
 // on an in-memory store: what each stored text loads as, and who writes what.
-#include "app/core/settingsrules.h"
-#include "app/core/settingstable.h"
+#include "base/settingsrules.h"
+#include "state/core/settingstable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // test_snapshot.cpp - the clock snapshot, the string tables and the text rules.
-#include "app/core/clocksource.h"
-#include "app/core/settingsrules.h"
-#include "app/core/snapshot.h"
-#include "res/core/strings.h"
+#include "base/clocksource.h"
+#include "base/settingsrules.h"
+#include "base/snapshot.h"
+#include "base/strings.h"
 
 #include <gtest/gtest.h>
 

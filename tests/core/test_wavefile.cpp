@@ -1,5 +1,5 @@
 // test_wavefile.cpp - reading RIFF WAVE headers: what plays and what does not.
-#include "res/core/wavefile.h"
+#include "base/wavefile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // test_windowrules.cpp - where the main window may stand, the round window's
 // disc, and the caption texts.
-#include "app/core/windowrules.h"
+#include "base/windowrules.h"
 
 #include <gtest/gtest.h>
 

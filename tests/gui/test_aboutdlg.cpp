@@ -2,7 +2,7 @@
 // that hands a mailto: link to the desktop.
 #include "support/testenv.h"
 
-#include "app/core/contact.h"
+#include "base/contact.h"
 #include "menu/core/catalogue.h"
 #include "platform/desktopservices.h"
 #include "ui/aboutdlg.h"

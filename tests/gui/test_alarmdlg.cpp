@@ -4,10 +4,10 @@
 
 #include "alarm/alarmdlg.h"
 #include "alarm/core/alarm.h"
-#include "app/core/snapshot.h"
-#include "state/clocksettings.h"
+#include "base/snapshot.h"
 #include "platform/settingsstore.h"
 #include "platform/updown.h"
+#include "state/clocksettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // test_clockdlg.cpp - the main window's start, tick and end.
 #include "support/testenv.h"
 
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 #include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
 

@@ -2,16 +2,16 @@
 // toppings, band texts, hands, shadows, dots and what a tick repaints.
 #include "support/testenv.h"
 
-#include "app/core/snapshot.h"
-#include "face/core/randomgen.h"
+#include "base/snapshot.h"
 #include "face/core/handgeometry.h"
+#include "face/core/randomgen.h"
 #include "face/core/toppinglayout.h"
 #include "face/pizzaimage.h"
 #include "menu/core/catalogue.h"
-#include "platform/clientarea.h"
-#include "platform/dialogbase.h"
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
+#include "platform/clientarea.h"
+#include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
 
 #include <QAction>

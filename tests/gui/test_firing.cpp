@@ -3,10 +3,10 @@
 #include "alarmclock.h"
 
 #include "alarm/alarmfiring.h"
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
+#include "base/wavefile.h"
 #include "platform/messagebox.h"
 #include "platform/soundplayer.h"
-#include "res/core/wavefile.h"
 
 #include <QAbstractEventDispatcher>
 #include <QDir>

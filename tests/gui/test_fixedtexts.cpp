@@ -4,11 +4,11 @@
 // screen readers), and every message box is captioned "TONDORA".
 #include "alarmclock.h"
 
+#include "base/strings.h"
 #include "menu/menudlg.h"
-#include "platform/clientarea.h"
 #include "menu/orderdlg.h"
+#include "platform/clientarea.h"
 #include "platform/messagebox.h"
-#include "res/core/strings.h"
 #include "support/localescope.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 // two text lines under the alarm icon, read back from the rendered client image.
 #include "alarmclock.h"
 
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 #include "platform/clientarea.h"
 
 #include <QFontMetrics>

@@ -2,7 +2,7 @@
 // sets at their times, the first check, OK and Cancel, driven as a user would.
 #include "support/testenv.h"
 
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 #include "menu/core/catalogue.h"
 #include "menu/menudlg.h"
 

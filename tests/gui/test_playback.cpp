@@ -3,7 +3,7 @@
 // (tests/audio/with-pulse.sh starts one with a null sink); skipped elsewhere.
 #include "alarmclock.h"
 
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 #include "platform/soundplayer.h"
 #include "support/pactl.h"
 

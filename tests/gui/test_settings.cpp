@@ -3,11 +3,11 @@
 #include "support/inifile.h"
 #include "support/testenv.h"
 
-#include "app/core/settingstable.h"
 #include "alarm/core/alarm.h"
 #include "menu/core/catalogue.h"
 #include "platform/dialogbase.h"
 #include "platform/settingsstore.h"
+#include "state/core/settingstable.h"
 #include "ui/clockdlg.h"
 
 #include <QDir>
@@ -180,7 +180,7 @@ TEST_F(SettingsTest, StateChangedDuringARunIsWritten)
     alarm.SetSettings(settings);
     alarm.Enabled = true;
     state.alarms.SetAlarm(30, alarm);
-    m_pLoaded->settings.SaveAtClose({QPoint(12, 34), 100});
+    m_pLoaded->settings.SaveAtClose({QPoint(12, 34), 100, DateTime {}});
 
     Ini expected = DefaultIni();
     expected["OPTION"]["Digital"] = "1";

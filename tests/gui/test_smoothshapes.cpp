@@ -1,6 +1,6 @@
 // test_smoothshapes.cpp - the union of changed rectangles and the smooth
 // round strokes drawn inside it.
-#include "app/core/geometry.h"
+#include "base/geometry.h"
 #include "face/core/randomgen.h"
 #include "platform/smoothshapes.h"
 

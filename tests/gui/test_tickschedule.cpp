@@ -3,8 +3,8 @@
 // dragged, and a step of the wall clock followed at the next wake-up.
 #include "alarmclock.h"
 
-#include "app/core/snapshot.h"
-#include "app/core/tickschedule.h"
+#include "base/snapshot.h"
+#include "base/tickschedule.h"
 #include "face/core/handgeometry.h"
 #include "platform/clientarea.h"
 

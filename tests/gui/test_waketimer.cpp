@@ -3,8 +3,8 @@
 // where the clock aims it as its alarms ring, change and the clock steps.
 #include "alarmclock.h"
 
-#include "app/core/clocksource.h"
-#include "app/core/snapshot.h"
+#include "base/clocksource.h"
+#include "base/snapshot.h"
 #include "platform/waketimer.h"
 
 #include <QDir>

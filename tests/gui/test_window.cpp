@@ -2,8 +2,8 @@
 // drag, popup menu, commands and help, on the offscreen platform.
 #include "support/testenv.h"
 
-#include "app/core/snapshot.h"
 #include "app/platformchoice.h"
+#include "base/snapshot.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
 #include "platform/helpviewer.h"

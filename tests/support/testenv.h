@@ -4,7 +4,7 @@
 
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
 #include "platform/settingsstore.h"

@@ -5,11 +5,11 @@
 //
 // With a SCALE (2, say) the pictures are drawn for a screen of that many device
 // pixels to a logical one, as the clock draws them there, and named "...@2x.png".
-#include "app/core/snapshot.h"
-#include "app/core/windowrules.h"
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
+#include "base/snapshot.h"
+#include "base/windowrules.h"
 #include "face/core/randomgen.h"
 #include "menu/core/catalogue.h"
 #include "menu/menudlg.h"

@@ -1,5 +1,5 @@
 // wavefile.cpp - RIFF WAVE header reading.
-#include "res/core/wavefile.h"
+#include "base/wavefile.h"
 
 #include <algorithm>
 #include <cstring>

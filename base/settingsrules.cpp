@@ -1,5 +1,5 @@
 // settingsrules.cpp - parsing rules for stored and typed values.
-#include "app/core/settingsrules.h"
+#include "base/settingsrules.h"
 
 #include <charconv>
 #include <cstdint>

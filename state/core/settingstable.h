@@ -3,8 +3,8 @@
 #pragma once
 
 #include "alarm/core/alarm.h"
-#include "app/core/displayoptions.h"
-#include "app/core/profilestore.h"
+#include "base/displayoptions.h"
+#include "base/profilestore.h"
 #include "menu/core/catalogue.h"
 
 #include <array>

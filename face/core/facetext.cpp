@@ -1,8 +1,8 @@
 // facetext.cpp - the clock face's texts for screen readers.
-#include "app/core/facetext.h"
+#include "face/core/facetext.h"
 
+#include "base/strings.h"
 #include "menu/core/catalogue.h"
-#include "res/core/strings.h"
 
 std::string FaceTimeText(int nHour, int nMinute) { return FormatText("%.2d:%.2d", nHour, nMinute); }
 

@@ -1,7 +1,7 @@
 // snapshot.cpp - the clock snapshot.
-#include "app/core/snapshot.h"
+#include "base/snapshot.h"
 
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // strings.cpp - message strings and the lookup over all string tables.
-#include "res/core/strings.h"
+#include "base/strings.h"
 
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // autostarttext.cpp - the autostart entry's text by the rules of desktop entries.
-#include "app/core/autostarttext.h"
+#include "base/autostarttext.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // window of a given shape may stand inside the work area, and what the caption says.
 #pragma once
 
-#include "app/core/clocksource.h"
-#include "app/core/geometry.h"
+#include "base/clocksource.h"
+#include "base/geometry.h"
 
 #include <cstdint>
 #include <string>

@@ -1,9 +1,9 @@
 // settingstable.cpp - the sections and keys of the stored settings with their
 // defaults and load rules.
-#include "app/core/settingstable.h"
+#include "state/core/settingstable.h"
 
-#include "app/core/settingsrules.h"
-#include "res/core/strings.h"
+#include "base/settingsrules.h"
+#include "base/strings.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // clocksource.h - the one place that reads the wall clock and the monotonic clock.
 #pragma once
 
-#include "alarm/core/calendar.h"
+#include "base/calendar.h"
 
 #include <cstdint>
 #include <optional>

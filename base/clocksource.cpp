@@ -1,5 +1,5 @@
 // clocksource.cpp - wall clock and monotonic clock, replaceable for tests.
-#include "app/core/clocksource.h"
+#include "base/clocksource.h"
 
 #include <chrono>
 #include <ctime>

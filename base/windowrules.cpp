@@ -1,8 +1,8 @@
 // windowrules.cpp - the main window's placement and caption rules.
-#include "app/core/windowrules.h"
+#include "base/windowrules.h"
 
-#include "alarm/core/calendar.h"
-#include "res/core/strings.h"
+#include "base/calendar.h"
+#include "base/strings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // calendar.cpp - date-time arithmetic on std::chrono's civil calendar.
-#include "alarm/core/calendar.h"
+#include "base/calendar.h"
 
 #include <chrono>
 

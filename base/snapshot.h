@@ -1,8 +1,8 @@
 // snapshot.h - the clock snapshot every time rule of the program reads.
 #pragma once
 
-#include "alarm/core/calendar.h"
-#include "app/core/clocksource.h"
+#include "base/calendar.h"
+#include "base/clocksource.h"
 
 #include <cstdint>
 

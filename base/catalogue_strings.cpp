@@ -1,6 +1,6 @@
 // catalogue_strings.cpp - topping names, price texts and pizza names, English
 // (12000+, 13000+) and Japanese (12100+, 13100+); price texts at 12200+.
-#include "res/core/strings.h"
+#include "base/strings.h"
 
 #include <array>
 
