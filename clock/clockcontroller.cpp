@@ -96,16 +96,7 @@ void ClockController::Tick()
 
 void ClockController::FireEntries(const CheckPassResult& pass)
 {
-    AlarmTable& table = m_alarms.Table();
-    const DateTime now = m_ticker.Snapshot().Now();
-    for (std::size_t i = 0; i < kAlarmCount; ++i) {
-        if (pass.alarmsFired.test(i))
-            m_firer.Fire(table.Alarms()[i], now);
-    }
-    for (std::size_t k = 0; k < kChimeCount; ++k) {
-        if (pass.chimesFired.test(k))
-            m_firer.Fire(table.Chimes()[k], now);
-    }
+    m_alarms.Table().FireEntries(pass, m_firer, m_ticker.Snapshot().Now());
 }
 
 void ClockController::StepRing(RingKind kind)

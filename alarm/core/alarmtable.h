@@ -32,6 +32,10 @@ public:
         return ::RunCheckPass(lastChecked, now, m_aAlarm, m_aChime);
     }
 
+    // Hands firer the entries a pass fired: the alarms in index order, then
+    // the chimes.
+    void FireEntries(const CheckPassResult& pass, AlarmFirer& firer, const DateTime& now);
+
     // The next enabled alarm after now: its index or -1, nDays as FindNextAlarm.
     int FindNextAlarm(const DateTime& now, int& nDays) const { return ::FindNextAlarm(now, m_aAlarm, nDays); }
 

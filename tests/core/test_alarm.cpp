@@ -95,12 +95,7 @@ protected:
     CheckPassResult Pass(const DateTime& lastChecked)
     {
         const CheckPassResult result = m_table.RunCheckPass(lastChecked, m_now);
-        for (std::size_t i = 0; i < kAlarmCount; ++i)
-            if (result.alarmsFired.test(i))
-                m_firer.Fire(Alarms()[i], m_now);
-        for (std::size_t k = 0; k < kChimeCount; ++k)
-            if (result.chimesFired.test(k))
-                m_firer.Fire(Chimes()[k], m_now);
+        m_table.FireEntries(result, m_firer, m_now);
         return result;
     }
 

@@ -65,12 +65,7 @@ protected:
     {
         const CheckPassResult result = m_table.RunCheckPass(m_last, now);
         // The entries that fired are sounded in index order, as the clock does.
-        for (std::size_t i = 0; i < kAlarmCount; ++i)
-            if (result.alarmsFired.test(i))
-                m_firer.Fire(Alarms()[i], now);
-        for (std::size_t k = 0; k < kChimeCount; ++k)
-            if (result.chimesFired.test(k))
-                m_firer.Fire(m_table.Chimes()[k], now);
+        m_table.FireEntries(result, m_firer, now);
         if (result.bChimeFired)
             m_chimes.push_back(now);
         m_last = now;
