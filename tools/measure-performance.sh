@@ -188,19 +188,29 @@ awk -v d="$DURATION" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
 # The delay from each change of the wall-clock second to the update reaching
 # the X server: the first write to the X connection (xcb and Xlib write with
 # writev) in each second. perf records the writes from the kernel's syscall
-# tracepoints on the monotonic clock, which this converts to the wall clock;
+# tracepoints on the monotonic clock, which this converts to the wall clock
+# (the wall clock may drift against it while it is being corrected, 5 ms a
+# second on one virtual machine, so the offset between the two is read before
+# and after the trace and interpolated);
 # without perf, strace times them, slowing every system call of the programs
 # a little. Seconds at the edges of the trace are left out.
 trace_seconds=$(( DURATION < 60 ? DURATION : 60 ))
 echo
-offset=$(python3 -c 'import time; print("%.6f" % (time.clock_gettime(time.CLOCK_REALTIME) - time.clock_gettime(time.CLOCK_MONOTONIC)))')
+clock_offset() {
+    python3 -c 'import time; m = time.clock_gettime(time.CLOCK_MONOTONIC); r = time.clock_gettime(time.CLOCK_REALTIME); print("%.6f %.6f" % (m, r - m))'
+}
+offset_before=$(clock_offset)
 if perf record -q -k monotonic -e syscalls:sys_enter_writev -p "$pid_clock,$pid_xclock" \
         -o "$work/perf.data" -- sleep "$trace_seconds" >/dev/null 2>"$work/perf.log"; then
     echo "writes to the X server over $trace_seconds s (perf, syscall tracepoints):"
+    offset_after=$(clock_offset)
     perf script -i "$work/perf.data" -F pid,time 2>/dev/null | tr -d ':' >"$work/writes"
     for name in clock xclock; do
         pid_var=pid_$name
-        awk -v pid="${!pid_var}" -v off="$offset" '$1 == pid { printf "%.6f\n", $2 + off }' \
+        awk -v pid="${!pid_var}" -v before="$offset_before" -v after="$offset_after" '
+            BEGIN { split(before, b, " "); split(after, a, " ")
+                    slope = (a[1] > b[1]) ? (a[2] - b[2]) / (a[1] - b[1]) : 0 }
+            $1 == pid { printf "%.6f\n", $2 + b[2] + ($2 - b[1]) * slope }' \
             "$work/writes" >"$work/trace.$name"
     done
 else
