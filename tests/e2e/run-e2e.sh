@@ -118,9 +118,23 @@ set_clock() {
 }
 
 # Nothing of a fake clock this script may run under reaches the program: its
-# settings (a shared start time among them) would take over the case's own.
+# settings (a shared start time among them) would take over the case's own,
+# and its library, left preloaded without them, makes a shared clock of its
+# own in every process it starts, which a program run as another user cannot
+# open.
 no_outer_fake_clock() {
     unset "${!FAKETIME@}"
+    local lib kept=()
+    local -a preloaded
+    IFS=': ' read -ra preloaded <<<"${LD_PRELOAD:-}"
+    for lib in "${preloaded[@]}"; do
+        [[ $lib == *libfaketime* ]] || kept+=("$lib")
+    done
+    if ((${#kept[@]})); then
+        export LD_PRELOAD="${kept[*]}"
+    else
+        unset LD_PRELOAD
+    fi
 }
 
 # start_app FAKETIME [FAKE_MONOTONIC]: starts the program in the case's working
@@ -1233,7 +1247,10 @@ orca_steps() {
 case_round_at_twice() {
     new_case round-at-twice
     printf '[OPTION]\nRound=1\n[POSITION]\nLeft=200\nTop=150\n' >"$conf"
-    xclock -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
+    # A clock of the X toolkit drawn in white on white: without -norender it
+    # draws its hands and marks in black whatever the colours, wherever the
+    # time of day puts them, and those would be taken for the disc's edge.
+    xclock -norender -bg white -fg white -hd white -hl white -geometry 1000x900+0+0 >/dev/null 2>&1 &
     local backdrop=$!
     # The backdrop shows before the clock starts, so that it lies below it.
     wait_window xclock 10 >/dev/null || { kill "$backdrop"; fail "the white backdrop did not show"; return 1; }
