@@ -124,8 +124,7 @@ set_clock() {
 # open.
 no_outer_fake_clock() {
     unset "${!FAKETIME@}"
-    local lib kept=()
-    local -a preloaded
+    local lib kept=() preloaded=()
     IFS=': ' read -ra preloaded <<<"${LD_PRELOAD:-}"
     for lib in "${preloaded[@]}"; do
         [[ $lib == *libfaketime* ]] || kept+=("$lib")
