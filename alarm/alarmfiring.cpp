@@ -48,8 +48,7 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         // A warning box inside the creation runs its own loop; the window may be
         // gone when it returns. The entry's window is known only once it exists.
         QPointer<CAlarmPopupDlg> guard(pPopup);
-        pPopup->Create(m_pOwner);
-        if (!guard)
+        if (!pPopup->Create(m_pOwner) || !guard)
             return nullptr;
         m_popups.insert(&entry, guard);
         return pPopup;

@@ -2,11 +2,16 @@
 #include "alarm/alarmpopupdlg.h"
 
 #include "base/strings.h"
+#include "platform/inputstate.h"
 #include "platform/messagebox.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -20,25 +25,46 @@ constexpr ControlSpec kControls[] = {
 };
 constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
 
+// Puts the window's frame in the middle of the primary screen. The screen's
+// left and top edges do not enter the sums; right and bottom are exclusive.
+void PlaceCentred(QWidget* pWindow)
+{
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    const QRect desktop = pScreen ? pScreen->geometry() : QRect(0, 0, 0, 0);
+    const int nDesktopRight = desktop.x() + desktop.width();
+    const int nDesktopBottom = desktop.y() + desktop.height();
+    const QRect window = pWindow->frameGeometry();
+    pWindow->move((nDesktopRight - window.width()) / 2, (nDesktopBottom - window.height()) / 2);
+}
+
+// The window manager frames a new window a little after it has shown, and
+// only then does its frame (caption included) count: the window is centred
+// again once, with it. Looked for a few seconds at most.
+void CentreOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
+{
+    constexpr int kLookPeriod = 50;
+    if (!pWindow || !pWindow->isVisible())
+        return;
+    if (const QWindow* pHandle = pWindow->windowHandle(); pHandle && !pHandle->frameMargins().isNull()) {
+        PlaceCentred(pWindow);
+        return;
+    }
+    if (nTries > 1)
+        QTimer::singleShot(kLookPeriod, pWindow, [pWindow, nTries] { CentreOnceFramed(pWindow, nTries - 1); });
+}
+
 } // namespace
 
 int CenterOnDesktop(QWidget* pWindow)
 {
-    const QScreen* pScreen = QGuiApplication::primaryScreen();
-    const QRect desktop = pScreen ? pScreen->geometry() : QRect(0, 0, 0, 0);
-    // Right and bottom edges are exclusive, as the formula wants them.
-    const int nDesktopRight = desktop.x() + desktop.width();
-    const int nDesktopBottom = desktop.y() + desktop.height();
-    auto place = [&] {
-        const QRect window = pWindow->frameGeometry();
-        pWindow->move((nDesktopRight - window.width()) / 2, (nDesktopBottom - window.height()) / 2);
-    };
-    // The window frame is known only once the window is shown: place it before,
-    // so it does not appear elsewhere first, and again with its frame.
-    place();
+    // Placed before it shows, so it does not appear elsewhere first, again as
+    // it shows, and once more when its frame is known.
+    constexpr int kLookTries = 60;
+    PlaceCentred(pWindow);
     pWindow->show();
-    place();
+    PlaceCentred(pWindow);
     pWindow->raise();
+    CentreOnceFramed(pWindow, kLookTries);
     return 1;
 }
 
@@ -50,8 +76,50 @@ CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent)
 
 CAlarmPopupDlg::~CAlarmPopupDlg() = default;
 
+void CAlarmPopupDlg::changeEvent(QEvent* pEvent)
+{
+    DialogBase::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
+        m_heldBefore = HeldKeys().value_or(std::bitset<256> {});
+}
+
+bool CAlarmPopupDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    // A key held down since before the window took the keyboard (Return held,
+    // or pressed for another window whose release never came) repeats into
+    // every window that takes the keyboard: each new notification would close
+    // the moment it showed, and every later reminder go unseen. Only a key
+    // pressed while the window has the keyboard answers it. The server's
+    // repeats are told from new presses only by whether the key was let go.
+    const QEvent::Type type = pEvent->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return DialogBase::eventFilter(pWatched, pEvent);
+    const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    const quint32 nCode = pKey->nativeScanCode();
+    if (nCode < m_heldBefore.size() && m_heldBefore.test(nCode)) {
+        const std::optional<std::bitset<256>> held = HeldKeys();
+        if (held && held->test(nCode)) {
+            pEvent->accept();
+            return true;
+        }
+        m_heldBefore.reset(nCode);
+        // Its release: the key was held from before, and now it is up.
+        if (type == QEvent::KeyRelease)
+            return true;
+    }
+    // Where the window system cannot say, a repeat it marks as one.
+    if (type != QEvent::KeyRelease && pKey->isAutoRepeat() && !HeldKeys()) {
+        pEvent->accept();
+        return true;
+    }
+    return DialogBase::eventFilter(pWatched, pEvent);
+}
+
 bool CAlarmPopupDlg::OnInitDialog()
 {
+    installEventFilter(this);
+    for (QWidget* pControl : findChildren<QWidget*>())
+        pControl->installEventFilter(this);
     m_fontTitle = MakeBoldTitle(IDC_TIME_LINE);
     // Always on top; set before showing, since changing the flags of a shown
     // window hides it again.

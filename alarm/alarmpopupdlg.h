@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <bitset>
+
 // Modeless, topmost, centred on the desktop; it owns itself and deletes itself
 // once closed. Whoever fired the entry keeps a guarded pointer to it.
 class CAlarmPopupDlg : public DialogBase
@@ -48,10 +50,17 @@ public:
     QAccessible::Role AccessibleRole() const override { return QAccessible::Notification; }
 
 protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnPaint(QPainter& painter) override;
     void OnDestroy() override;
+
+private:
+    // Keys that were down when the window took the keyboard, by native key
+    // code: until each has been let go, its events do not reach the window.
+    std::bitset<256> m_heldBefore;
 };
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and

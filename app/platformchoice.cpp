@@ -31,10 +31,18 @@ bool UserChoseX11(const char* pszPlatform)
     return first.substr(0, first.find(':')) == "xcb";
 }
 
+// The server answers and has the screen the display names (":0.1" names the
+// second): xcb connects to a live server whatever screen is asked for, and
+// Qt aborts on a screen that is not there.
 bool XServerAnswers()
 {
-    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
-    const bool bAnswers = xcb_connection_has_error(pConnection) == 0;
+    int nScreen = 0;
+    xcb_connection_t* pConnection = xcb_connect(nullptr, &nScreen);
+    bool bAnswers = xcb_connection_has_error(pConnection) == 0;
+    if (bAnswers) {
+        const xcb_screen_iterator_t roots = xcb_setup_roots_iterator(xcb_get_setup(pConnection));
+        bAnswers = nScreen >= 0 && nScreen < roots.rem;
+    }
     xcb_disconnect(pConnection);
     return bAnswers;
 }

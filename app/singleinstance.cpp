@@ -3,12 +3,14 @@
 // running clock to show itself.
 #include "app/singleinstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -69,8 +71,12 @@ bool SingleInstance::Claim()
     switch (m_lock.TryLock()) {
     case ProcessLock::State::Busy:
         // Another clock runs, whether or not its socket is still there (a
-        // cleaner of the temporary folder may have taken it).
-        AskRunningClock();
+        // cleaner of the temporary folder may have taken it). When nothing
+        // answers, the holder may be no clock at all: say who keeps this one
+        // from starting.
+        if (!AskRunningClock())
+            std::fprintf(stderr, "%s: another process holds the lock %s and no clock answers; not starting\n",
+                         qPrintable(QCoreApplication::applicationName()), qPrintable(m_lock.Path()));
         return false;
     case ProcessLock::State::Unavailable:
         // No lock in this folder (read-only, or a file system without locks):

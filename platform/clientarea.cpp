@@ -33,6 +33,14 @@ void ClientArea::SetImageSize(QSize size, double dDevicePixelRatio)
     m_image = std::move(image);
 }
 
+void ClientArea::SetTransparentRegion(const QRegion& deviceRegion)
+{
+    if (deviceRegion == m_transparent)
+        return;
+    m_transparent = deviceRegion;
+    update();
+}
+
 void ClientArea::paintEvent(QPaintEvent* pEvent)
 {
     QPainter painter(this);
@@ -48,6 +56,23 @@ void ClientArea::paintEvent(QPaintEvent* pEvent)
             painter.drawImage(QRectF(rect), m_image,
                               QRectF(rect.x() * dRatio, rect.y() * dRatio, rect.width() * dRatio, rect.height() * dRatio));
     }
+    if (m_transparent.isEmpty())
+        return;
+    // Cleared in device pixels, which the transparent region counts in; a
+    // tick's boxes inside the disc clear nothing.
+    QRegion device;
+    for (const QRect& rect : pEvent->region())
+        device += QRect(QPoint(static_cast<int>(std::floor(rect.left() * dRatio)), static_cast<int>(std::floor(rect.top() * dRatio))),
+                        QPoint(static_cast<int>(std::ceil((rect.right() + 1) * dRatio)) - 1,
+                               static_cast<int>(std::ceil((rect.bottom() + 1) * dRatio)) - 1));
+    const QRegion cleared = m_transparent & device;
+    if (cleared.isEmpty())
+        return;
+    painter.setClipping(false);
+    painter.scale(1.0 / dRatio, 1.0 / dRatio);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    for (const QRect& rect : cleared)
+        painter.fillRect(rect, Qt::transparent);
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* pEvent)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,9 @@ public:
     // device pixel ratio on a high-density screen (the image carries the ratio).
     QImage& Image() { return m_image; }
     void SetImageSize(QSize size, double dDevicePixelRatio = 1.0);
+    // Device pixels painted fully transparent over the image (a shaped window
+    // on a compositing desktop shows what lies behind them); empty: none.
+    void SetTransparentRegion(const QRegion& deviceRegion);
 
     std::function<void(QMouseEvent*)> onLButtonDown;
     std::function<void(QMouseEvent*)> onLButtonUp;
@@ -31,4 +35,5 @@ protected:
 
 private:
     QImage m_image;
+    QRegion m_transparent;
 };

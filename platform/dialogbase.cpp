@@ -356,7 +356,11 @@ bool DialogBase::InitDialog()
 
 int DialogBase::DoModal()
 {
-    InitDialog();
+    // A dialog that could not be set up does not run.
+    if (!InitDialog()) {
+        RunDestroy();
+        return IDCANCEL;
+    }
     return exec();
 }
 
@@ -366,7 +370,11 @@ bool DialogBase::Create(QWidget* pOwner)
     setParent(pOwner, windowFlags() | Qt::Dialog);
     setModal(false);
     m_bInitialised = true;
-    OnInitDialog();
+    // A window that could not be set up (a warning has said why) goes again.
+    if (!OnInitDialog()) {
+        EndDialog(IDCANCEL);
+        return false;
+    }
     show();
     return true;
 }

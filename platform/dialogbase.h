@@ -66,9 +66,11 @@ public:
     explicit DialogBase(const DialogTemplate& tmpl, QWidget* pParent = nullptr);
     ~DialogBase() override;
 
-    // Runs the dialog modally: OnInitDialog, then the dialog's own loop.
+    // Runs the dialog modally: OnInitDialog, then the dialog's own loop;
+    // IDCANCEL without a loop when OnInitDialog fails.
     int DoModal();
     // Creates the dialog modeless, owned by pOwner; OnInitDialog runs inside.
+    // False, and the window gone, when OnInitDialog fails.
     bool Create(QWidget* pOwner);
     // Runs OnInitDialog once without showing the dialog (DoModal would run it too).
     bool InitDialog();

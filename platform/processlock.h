@@ -21,6 +21,7 @@ public:
     };
     // Takes the lock without waiting, creating the file (and its folder) as needed.
     State TryLock();
+    QString Path() const { return m_strPath; }
 
 private:
     QString m_strPath;

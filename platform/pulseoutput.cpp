@@ -245,6 +245,10 @@ void PulseOutput::OnEnded(unsigned nGeneration, End end)
     if (!m_pConnection || m_pConnection->nGeneration != nGeneration)
         return;
     Close();
-    if (end == End::Refused && onRefused)
-        onRefused();
+    // The callback may start the next sound, which hands the output a new
+    // callback: this one is taken out of the member before it runs.
+    std::function<void()> refused = std::move(onRefused);
+    onRefused = nullptr;
+    if (end == End::Refused && refused)
+        refused();
 }

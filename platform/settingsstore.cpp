@@ -4,13 +4,16 @@
 #include "base/settingsrules.h"
 #include "platform/messagebox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdio>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
@@ -50,14 +53,26 @@ QString s_strFolder;
 
 } // namespace
 
+// A write on a thread of its own: the values it takes and whether they were
+// written.
+struct SettingsStore::BackgroundWrite
+{
+    QMap<QString, QVariant> values;
+    bool bSaved = false;
+    std::unique_ptr<QThread> pThread;
+};
+
 SettingsStore::SettingsStore(const QString& strPath)
     : m_strPath(strPath)
+    , m_pContext(std::make_unique<QObject>())
 {
     Open();
 }
 
 SettingsStore::~SettingsStore()
 {
+    if (m_pBackground)
+        m_pBackground->pThread->wait();
     // Values never flushed stay unwritten, and a stand-in file never lingers.
     m_pSettings.reset();
     if (!m_strStandIn.isEmpty())
@@ -79,7 +94,8 @@ void SettingsStore::Open()
 
 int SettingsStore::GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const
 {
-    const QVariant value = m_pSettings->value(Key(pszSection, pszKey));
+    const QString key = Key(pszSection, pszKey);
+    const QVariant value = m_written.contains(key) ? m_written.value(key) : m_pSettings->value(key);
     if (!value.isValid())
         return nDefault;
     return ParseStoredInt(ValueText(value).toStdString()).value_or(nDefault);
@@ -87,7 +103,8 @@ int SettingsStore::GetProfileInt(const char* pszSection, const char* pszKey, int
 
 std::string SettingsStore::GetProfileString(const char* pszSection, const char* pszKey, const std::string& strDefault) const
 {
-    const QVariant value = m_pSettings->value(Key(pszSection, pszKey));
+    const QString key = Key(pszSection, pszKey);
+    const QVariant value = m_written.contains(key) ? m_written.value(key) : m_pSettings->value(key);
     if (!value.isValid())
         return strDefault;
     return ValueText(value).toStdString();
@@ -95,8 +112,10 @@ std::string SettingsStore::GetProfileString(const char* pszSection, const char* 
 
 void SettingsStore::Set(const QString& key, const QVariant& value)
 {
-    m_pSettings->setValue(key, value);
-    m_unsaved.append(qMakePair(key, value));
+    // Held here until a save: a value handed to QSettings would be written
+    // by its own timer on this thread, however large the file.
+    m_written.insert(key, value);
+    m_unsaved.insert(key, value);
 }
 
 void SettingsStore::WriteProfileInt(const char* pszSection, const char* pszKey, int nValue)
@@ -111,6 +130,12 @@ void SettingsStore::WriteProfileString(const char* pszSection, const char* pszKe
 
 bool SettingsStore::Flush()
 {
+    if (m_pBackground) {
+        m_pBackground->pThread->wait();
+        FinishBackgroundWrite();
+    }
+    for (auto it = m_unsaved.cbegin(); it != m_unsaved.cend(); ++it)
+        m_pSettings->setValue(it.key(), it.value());
     m_pSettings->sync();
     bool bSaved = m_pSettings->status() != QSettings::AccessError;
     if (bSaved && !m_strStandIn.isEmpty()) {
@@ -131,16 +156,77 @@ bool SettingsStore::Flush()
     if (!m_strStandIn.isEmpty())
         QFile::remove(m_strStandIn);
     Open();
-    for (const auto& [key, value] : std::as_const(m_unsaved))
-        m_pSettings->setValue(key, value);
     return false;
+}
+
+void SettingsStore::FlushInBackground()
+{
+    // Something else at the path is replaced by the first save, in one step
+    // with it: that stays on this thread.
+    if (!m_strStandIn.isEmpty()) {
+        if (!Flush() && onBackgroundFailure)
+            onBackgroundFailure();
+        return;
+    }
+    if (m_pBackground) {
+        m_bWriteAgain = true;
+        return;
+    }
+    StartBackgroundWrite();
+}
+
+void SettingsStore::StartBackgroundWrite()
+{
+    if (m_unsaved.isEmpty())
+        return;
+    m_pBackground = std::make_unique<BackgroundWrite>();
+    BackgroundWrite* pWrite = m_pBackground.get();
+    pWrite->values = m_unsaved;
+    // A QSettings of the thread's own on the same file: Qt keeps one copy of
+    // the file's contents for both, behind a lock.
+    pWrite->pThread.reset(QThread::create([pWrite, strPath = m_strPath] {
+        QSettings settings(strPath, QSettings::IniFormat);
+        for (auto it = pWrite->values.cbegin(); it != pWrite->values.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        settings.sync();
+        pWrite->bSaved = settings.status() == QSettings::NoError;
+    }));
+    QObject::connect(pWrite->pThread.get(), &QThread::finished, m_pContext.get(), [this, pWrite] {
+        // Flush may have taken this write's result already.
+        if (m_pBackground.get() == pWrite)
+            FinishBackgroundWrite();
+    }, Qt::QueuedConnection);
+    pWrite->pThread->start(QThread::LowPriority);
+}
+
+void SettingsStore::FinishBackgroundWrite()
+{
+    const std::unique_ptr<BackgroundWrite> pWrite = std::move(m_pBackground);
+    pWrite->pThread->wait();
+    if (pWrite->bSaved) {
+        // What was written meanwhile is still to be saved.
+        for (auto it = pWrite->values.cbegin(); it != pWrite->values.cend(); ++it)
+            if (m_unsaved.value(it.key()) == it.value())
+                m_unsaved.remove(it.key());
+    } else if (onBackgroundFailure) {
+        onBackgroundFailure();
+    }
+    if (std::exchange(m_bWriteAgain, false))
+        StartBackgroundWrite();
 }
 
 void SettingsStore::SetFolder(const QString& folder) { s_strFolder = folder; }
 
 QString SettingsStore::ConfigFolder()
 {
-    return !s_strFolder.isEmpty() ? s_strFolder : QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (!s_strFolder.isEmpty())
+        return s_strFolder;
+    // A relative XDG_CONFIG_HOME is invalid and to be ignored: taken as it is,
+    // every working folder would have a clock and settings of its own.
+    const QString strConfigHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!strConfigHome.isEmpty() && QDir::isAbsolutePath(strConfigHome))
+        return QDir::cleanPath(strConfigHome);
+    return QDir::homePath() + QStringLiteral("/.config");
 }
 
 QString SettingsStore::ProfilePath()

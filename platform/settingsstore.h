@@ -4,15 +4,17 @@
 
 #include "base/profilestore.h"
 
-#include <QList>
-#include <QPair>
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+class QObject;
 class QSettings;
+class QThread;
 
 class SettingsStore : public ProfileStore
 {
@@ -34,8 +36,14 @@ public:
     void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) override;
     // Writes the file with every value written so far; it is replaced
     // atomically, so a failure leaves the old file whole. False when the file
-    // could not be written (the values stay for the next Flush).
+    // could not be written (the values stay for the next Flush). A write still
+    // under way in the background is waited for first.
     bool Flush();
+    // The same on a thread of its own: rewriting a large file takes a while,
+    // and the clock goes on meanwhile. Writes asked for while one runs follow
+    // it as one. A failure is told to onBackgroundFailure, on this thread.
+    void FlushInBackground();
+    std::function<void()> onBackgroundFailure;
 
     QString FileName() const { return m_strPath; }
 
@@ -48,14 +56,24 @@ public:
     static QString ProfilePath();
 
 private:
+    struct BackgroundWrite;
     void Open();
     void Set(const QString& key, const QVariant& value);
+    void StartBackgroundWrite();
+    // Takes the result of the background write, once its thread has ended.
+    void FinishBackgroundWrite();
 
     QString m_strPath;
     // While the path holds no regular file: the unused name next to it that
     // collects the values until the first save renames it over the path.
     QString m_strStandIn;
     std::unique_ptr<QSettings> m_pSettings;
-    // Written since the last successful save.
-    QList<QPair<QString, QVariant>> m_unsaved;
+    // Every value written in this run, read before the file's, and those of
+    // them not saved yet: one value a key, the latest.
+    QMap<QString, QVariant> m_written;
+    QMap<QString, QVariant> m_unsaved;
+    std::unique_ptr<BackgroundWrite> m_pBackground;
+    bool m_bWriteAgain = false;
+    // Receives the background thread's end on this thread.
+    std::unique_ptr<QObject> m_pContext;
 };

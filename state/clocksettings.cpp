@@ -15,6 +15,7 @@ ClockSettings::ClockSettings(SettingsStore& store, ClockState& state)
     : m_store(store)
     , m_state(state)
 {
+    m_store.onBackgroundFailure = [this] { ReportUnsaved(); };
 }
 
 QString ClockSettings::FileName() const { return m_store.FileName(); }
@@ -80,8 +81,8 @@ void ClockSettings::SaveAtClose(const RunState& run)
 void ClockSettings::SaveAfterRing(const DateTime& lastRun)
 {
     SaveRingSettings(m_store, lastRun, m_state.alarms.Table().Alarms());
-    if (!m_store.Flush())
-        ReportUnsaved();
+    // In the background: a large file would hold up the ring's window and blink.
+    m_store.FlushInBackground();
 }
 
 bool ClockSettings::SaveAlarms()

@@ -12,8 +12,7 @@ struct ClockActions
     QAction* pAlarm = nullptr;        // Settings > Alarm
     QAction* pChime = nullptr;        // Settings > Chime
     QAction* pOption = nullptr;       // Settings > Option
-    // Help > Contents: the popup menu names the same command "Content".
+    // Help > Contents; the popup menu names it "Content" while it shows.
     QAction* pContents = nullptr;
-    QAction* pContent = nullptr;
     QAction* pAbout = nullptr;        // Help > About...
 };

@@ -62,7 +62,7 @@ constexpr MenuNode kMenu201[] = {
 
 // Menu 202, the right-click menu: the items of its one popup "PopUp".
 constexpr MenuNode kPopOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockActions::pMadeByOrder, nullptr}};
-constexpr MenuNode kPopHelp[] = {{&ClockActions::pContent, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
+constexpr MenuNode kPopHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
 constexpr MenuNode kPopUp[] = {{nullptr, "&Order", kPopOrder}, {nullptr, "&Settings", kBarSettings},
                                {nullptr, "&Help", kPopHelp}, kSeparator, {&ClockActions::pExit, nullptr}};
 
@@ -92,7 +92,6 @@ void CClockDlg::CreateActions()
         {&ClockActions::pChime, "actionChime", "&Chime", &CClockDlg::OnChimeSetup},
         {&ClockActions::pOption, "actionOption", "&Option", &CClockDlg::OnOptions},
         {&ClockActions::pContents, "actionContents", "&Contents", &CClockDlg::OnHelpContents},
-        {&ClockActions::pContent, "actionContent", "&Content", &CClockDlg::OnHelpContents},
         {&ClockActions::pAbout, "actionAbout", "&About...", &CClockDlg::OnAbout},
     };
     for (const ActionSpec& spec : kActions) {
@@ -123,6 +122,12 @@ QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
 {
     auto* pPopup = new QMenu(QStringLiteral("PopUp"), pParent);
     AddItems(pPopup, kPopUp, m_actions);
+    // The popup menu names the help command "Content": the action carries that
+    // text while the popup exists, which takes the pointer and the keyboard
+    // from the menu bar meanwhile.
+    QAction* pContents = m_actions.pContents;
+    pContents->setText(QStringLiteral("&Content"));
+    connect(pPopup, &QObject::destroyed, pContents, [pContents] { pContents->setText(QStringLiteral("&Contents")); });
     return pPopup;
 }
 
@@ -139,6 +144,9 @@ void CClockDlg::RunCommand(void (CClockDlg::*pfnCommand)())
 
 void CClockDlg::TrackPopupMenu(QPoint at)
 {
+    // The menu takes the pointer: a drag under way ends here, or the window
+    // would follow the pointer after the menu with no button held.
+    EndDrag();
     QMenu* pMenu = CreatePopupMenu(this);
     m_bTrackingPopup = true;
     pMenu->exec(at);

@@ -7,6 +7,7 @@
 #include "face/core/facetext.h"
 #include "platform/clientarea.h"
 #include "platform/messagebox.h"
+#include "platform/inputstate.h"
 #include "state/clocksettings.h"
 #include "state/clockstate.h"
 
@@ -44,6 +45,9 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, ClockSettin
     m_icon.addFile(QStringLiteral(":/icon/tondora-64.png"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A window with an alpha channel: the round one is transparent round its
+    // disc. Chosen before the window exists; the rectangular one stays opaque.
+    setAttribute(Qt::WA_TranslucentBackground);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
@@ -99,10 +103,10 @@ bool CClockDlg::OnInitDialog()
     UpdateAlarmIndicator();
     ConnectState();
 
-    if (!m_controller.StartTicking()) {
+    // Without a timer the window still opens and shows the face, frozen at
+    // the start: the warning tells why nothing moves.
+    if (!m_controller.StartTicking())
         ShowWarning(this, LoadMessage(kMsgNoTimer));
-        return false;
-    }
     return true;
 }
 
@@ -136,6 +140,7 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
     DialogBase::showEvent(pEvent);
     if (!m_bFirstPaintDone) {
         m_bFirstPaintDone = true;
+        FollowScreens();
         // Moved to a screen of another density, the face follows it.
         if (QWindow* pWindow = windowHandle())
             connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
@@ -182,9 +187,15 @@ void CClockDlg::FollowDrag()
     // that starts one records where it starts.
     if (!m_state.options.Values().bRound || !m_bDragging)
         return;
-    const QPoint cursor = QCursor::pos();
-    move(pos() + cursor - m_ptLastCursor);
-    m_ptLastCursor = cursor;
+    // A release the window never saw (another program or a menu had the
+    // pointer) ends the drag all the same.
+    const PointerState pointer = ReadPointer(this);
+    if (!pointer.bLeftHeld) {
+        EndDrag();
+        return;
+    }
+    move(pos() + pointer.pos - m_ptLastCursor);
+    m_ptLastCursor = pointer.pos;
 }
 
 void CClockDlg::OnSecondChanged()

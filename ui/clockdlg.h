@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMargins>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 
 class ClientArea;
@@ -23,6 +24,7 @@ class QMenu;
 class QMenuBar;
 class QMouseEvent;
 class QMoveEvent;
+class QScreen;
 struct ClockState;
 
 class CClockDlg : public DialogBase
@@ -121,14 +123,22 @@ private:
     // --- the window's shapes and placement (clockwindow.cpp)
     void ApplyWindowOptions(int nMode);
     void ApplyShape(bool bRound, bool bTop);
+    // What lies round the round window's disc, in device pixels of the client area.
+    QRegion OutsideDisc(double dRatio);
     void PlaceWindow(QPoint topLeft);
     void UpdateWindowSize();
     QMargins FrameMargins() const;
     QPoint ClampedPosition(QPoint start) const;
+    // Keeps the window inside the work area as screens change.
+    void FollowScreens();
+    void WatchScreen(QScreen* pScreen);
+    void KeepOnScreen();
     void NoteFrame();
     void WatchFrame(int nTries);
     void OnLButtonDown(QMouseEvent* pEvent);
     void OnLButtonUp(QMouseEvent* pEvent);
+    // Lets the round window go: released, or the pointer taken by a menu.
+    void EndDrag();
     void OnRButtonDown(QMouseEvent* pEvent);
 
     ClockState& m_state;

@@ -6,6 +6,7 @@
 #include "base/windowrules.h"
 #include "clock/clockcontroller.h"
 #include "platform/clientarea.h"
+#include "platform/inputstate.h"
 #include "platform/windowshape.h"
 #include "state/clockstate.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -40,6 +42,10 @@ Qt::WindowFlags ShapeFlags(bool bRound, bool bTop)
     return flags;
 }
 
+// Wayland never tells a window where it is, nor lets it place itself: there
+// the stored place is kept for a later run on X11.
+bool CanTellPosition() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
 // The work area (screen without panels) of the screen that holds the point,
 // else of the primary screen; right and bottom exclusive.
 std::optional<Rect> WorkAreaAt(std::int64_t x, std::int64_t y)
@@ -49,15 +55,30 @@ std::optional<Rect> WorkAreaAt(std::int64_t x, std::int64_t y)
     constexpr std::int64_t kMax = std::numeric_limits<int>::max();
     if (x >= kMin && x <= kMax && y >= kMin && y <= kMax)
         pScreen = QGuiApplication::screenAt(QPoint(static_cast<int>(x), static_cast<int>(y)));
-    if (!pScreen)
+    // A screen of no size (an output without a monitor) is no place to put a window.
+    if (!pScreen || pScreen->availableGeometry().isEmpty())
         pScreen = QGuiApplication::primaryScreen();
-    if (!pScreen)
+    if (!pScreen || pScreen->availableGeometry().isEmpty())
         return std::nullopt;
     const QRect area = pScreen->availableGeometry();
     return Rect {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
 } // namespace
+
+QRegion CClockDlg::OutsideDisc(double dRatio)
+{
+    // In device pixels: the client area's whole image less the disc.
+    const int c = m_nFaceWidth / 2;
+    const QSize image = ClientImage().size().expandedTo(QSize(1, 1));
+    QRegion outside(QRect(QPoint(0, 0), image));
+    QList<QRect> rows;
+    for (const Rect& span : DiscSpansOnDevice(Point {c, c}, dRatio))
+        rows.append(QRect(span.left, span.top, span.Width(), span.Height()));
+    QRegion disc;
+    disc.setRects(rows.constData(), static_cast<int>(rows.size()));
+    return outside - disc;
+}
 
 QMargins CClockDlg::FrameMargins() const
 {
@@ -100,6 +121,11 @@ void CClockDlg::ApplyShape(bool bRound, bool bTop)
     }
 
     m_pMenuBar->setVisible(!bRound);
+    // The rectangular window is opaque through and through; the round one
+    // clears everything round its disc as well as cutting it away, so a
+    // compositing desktop draws what lies behind the corners.
+    setAutoFillBackground(!bRound);
+    Client()->SetTransparentRegion(bRound ? OutsideDisc(devicePixelRatioF()) : QRegion());
     if (bRound) {
         // A disc of 245 pixels centred on the dial; everything outside it is
         // cut away, and clicks there reach whatever lies below.
@@ -134,8 +160,48 @@ QPoint CClockDlg::ClampedPosition(QPoint start) const
     shape.nWindowWidth = m_nWindowWidth;
     shape.nWindowHeight = m_nWindowHeight;
     shape.nMenuCaption = (bRound || !m_pMenuBar) ? 0 : m_frameMargins.top() + m_pMenuBar->sizeHint().height();
-    const Point p = ClampWindowPosition(x, y, shape, *area);
+    Point p = ClampWindowPosition(x, y, shape, *area);
+    // On a screen smaller than the window the right and bottom edges would
+    // push it past the screen's origin, the caption out of reach: its top
+    // left stays on the screen.
+    const int m = bRound ? (m_nWindowWidth - 244) / 2 : 0;
+    p.x = std::max(p.x, area->left - m);
+    p.y = std::max(p.y, area->top - (bRound ? m : 0));
     return QPoint(p.x, p.y);
+}
+
+void CClockDlg::FollowScreens()
+{
+    // A screen that shrinks, goes or comes (a mode change, a monitor
+    // unplugged) may leave the window off what can be seen.
+    for (QScreen* pScreen : QGuiApplication::screens())
+        WatchScreen(pScreen);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* pScreen) {
+        WatchScreen(pScreen);
+        KeepOnScreen();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &CClockDlg::KeepOnScreen);
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &CClockDlg::KeepOnScreen);
+}
+
+void CClockDlg::WatchScreen(QScreen* pScreen)
+{
+    connect(pScreen, &QScreen::geometryChanged, this, &CClockDlg::KeepOnScreen, Qt::UniqueConnection);
+    connect(pScreen, &QScreen::availableGeometryChanged, this, &CClockDlg::KeepOnScreen, Qt::UniqueConnection);
+}
+
+void CClockDlg::KeepOnScreen()
+{
+    // Once Qt has taken in the whole change (a removed screen is still listed
+    // while it is told of), the window is clamped as at start.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_bPlaced || !testAttribute(Qt::WA_WState_Created) || !CanTellPosition())
+            return;
+        const QPoint now = RestoredTopLeft();
+        const QPoint clamped = ClampedPosition(now);
+        if (clamped != now)
+            PlaceWindow(clamped);
+    });
 }
 
 void CClockDlg::PlaceWindow(QPoint topLeft)
@@ -163,7 +229,7 @@ void CClockDlg::PlaceWindow(QPoint topLeft)
 
 QPoint CClockDlg::RestoredTopLeft() const
 {
-    if (!m_bPlaced)
+    if (!m_bPlaced || !CanTellPosition())
         return m_ptSaved;
     // A window that is not on screen (not yet shown, or closed) knows where
     // its frame goes or was.
@@ -271,7 +337,9 @@ void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
     }
 }
 
-void CClockDlg::OnLButtonUp(QMouseEvent*)
+void CClockDlg::OnLButtonUp(QMouseEvent*) { EndDrag(); }
+
+void CClockDlg::EndDrag()
 {
     if (QWidget::mouseGrabber() == Client())
         Client()->releaseMouse();

@@ -43,7 +43,8 @@ TEST_F(ClockDlgTest, FailingTimerWarnsOnceAndTheFaceStaysFrozen)
     DialogBase::SetTimersFail(true);
     FakeClock::Set(2026, 12, 16, 8, 0, 0);
     RunningClock& clock = NewClock();
-    EXPECT_FALSE(clock.window.InitDialog());
+    // The window still opens, showing the face at the start time.
+    EXPECT_TRUE(clock.window.InitDialog());
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
     EXPECT_FALSE(clock.controller.IsTicking());
     FakeClock::Set(2026, 12, 16, 8, 0, 5);

@@ -345,16 +345,24 @@ TEST_F(FiringTest, ChimeWithoutReminderOnlySoundsAndRings)
     EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
-TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndStaysOpen)
+// A chime window that could not get its closing timer would stay for good:
+// after the warning it closes, and the chime has still sounded.
+TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndCloses)
 {
     OpenBefore(15, 0, 0);
     Schedule().SetChimes(1, true);
     DialogBase::SetTimersFail(true);
     Tick();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
+    EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
+    EXPECT_TRUE(OpenPopups().isEmpty());
+    EXPECT_EQ(PopupOf(Chime(0)), nullptr);
+    // The next quarter finds its timer and opens its window as usual.
+    DialogBase::SetTimersFail(false);
+    Schedule().SetChimes(3, true);
+    TickTo(15, 15, 0);
     ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(PopupOf(Chime(0)), OpenPopups().front());
-    EXPECT_TRUE(TimersOf(OpenPopups().front()).isEmpty());
+    EXPECT_FALSE(TimersOf(OpenPopups().front()).isEmpty());
 }
 
 TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
@@ -371,8 +379,8 @@ TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
     Tick();
     EXPECT_EQ(m_warnings.size(), 1);
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
-    ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(PopupOf(Chime(0)), OpenPopups().front());
+    // The window without its timer has closed after the warning.
+    EXPECT_TRUE(OpenPopups().isEmpty());
 }
 
 TEST_F(FiringTest, AlarmAndChimeInOneMinuteOnlyTheAlarmSounds)

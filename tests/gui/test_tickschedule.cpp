@@ -8,8 +8,10 @@
 #include "face/core/handgeometry.h"
 #include "platform/clientarea.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -98,6 +100,41 @@ TEST_F(TickScheduleTest, ADragOfTheRoundWindowTicksAtTheIntervalUntilRelease)
     QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_FALSE(dlg.IsDragging());
     EXPECT_EQ(Armed(), 1000 - FakeClock::now.nMillisecond + kSecondMargin);
+}
+
+// The popup menu takes the pointer in the middle of a drag, so the window never
+// hears of the release: the drag ends as the menu opens, from the mouse or the
+// keyboard, and the clock is back at rest once it has closed.
+TEST_F(TickScheduleTest, APopupMenuOpenedDuringADragEndsTheDrag)
+{
+    CClockDlg& dlg = OpenRunningClock(10, 0, 0, 0);
+    DisplayOptions round = m_pClock->state.options.Values();
+    round.bRound = true;
+    m_pClock->state.options.Set(round);
+    for (const bool bByKeys : {false, true}) {
+        SCOPED_TRACE(bByKeys ? "Shift+F10" : "right button");
+        QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+        ASSERT_TRUE(dlg.IsDragging());
+        ASSERT_EQ(Armed(), 100);
+        bool bDraggingInMenu = true;
+        QTimer::singleShot(0, [&] {
+            bDraggingInMenu = dlg.IsDragging();
+            if (QWidget* pMenu = QApplication::activePopupWidget())
+                pMenu->close();
+        });
+        if (bByKeys)
+            QTest::keyClick(&dlg, Qt::Key_F10, Qt::ShiftModifier);
+        else
+            QTest::mousePress(dlg.Client(), Qt::RightButton, {}, QPoint(170, 170));
+        EXPECT_FALSE(bDraggingInMenu);
+        EXPECT_FALSE(dlg.IsDragging());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        const QPoint at = dlg.pos();
+        WakeUp();
+        EXPECT_EQ(dlg.pos(), at);
+        EXPECT_EQ(Armed(), 1000 - FakeClock::now.nMillisecond + kSecondMargin);
+        QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+    }
 }
 
 TEST_F(TickScheduleTest, AStepOfTheWallClockIsFollowedAtTheNextWakeUp)

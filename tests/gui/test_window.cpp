@@ -198,10 +198,13 @@ TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
         {0, "", "&Order"},    {1, "actionMenu", "&Menu"},   {1, "actionMadeByOrder", "Made by &Order"},
         {0, "", "&Settings"}, {1, "actionAlarm", "&Alarm"}, {1, "actionChime", "&Chime"},
         {1, "", "-"},         {1, "actionOption", "&Option"},
-        {0, "", "&Help"},     {1, "actionContent", "&Content"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
+        {0, "", "&Help"},     {1, "actionContents", "&Content"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
         {0, "", "-"},         {0, "actionExit", "E&xit"},
     };
     EXPECT_EQ(items, expected);
+    // Gone, it leaves the menu bar's name to the help command.
+    pPopup.reset();
+    EXPECT_EQ(dlg.Actions().pContents->text(), QStringLiteral("&Contents"));
     dlg.EndDialog(IDCANCEL);
 }
 
@@ -472,12 +475,12 @@ TEST_F(WindowTest, RightClickOpensThePopupAtTheCursorAndItsExitEndsTheClock)
 
 TEST_F(WindowTest, BothMenusRunTheSameCommandForEachPair)
 {
-    // The menu bar's item and the popup's: one action but for the help, which
-    // the popup names "Content".
+    // The menu bar's item and the popup's: one action each (the popup names
+    // the help "Content").
     const std::pair<Command, Command> pairs[] = {
         {&ClockActions::pMenu, &ClockActions::pMenu},     {&ClockActions::pMadeByOrder, &ClockActions::pMadeByOrder},
         {&ClockActions::pAlarm, &ClockActions::pAlarm},   {&ClockActions::pChime, &ClockActions::pChime},
-        {&ClockActions::pOption, &ClockActions::pOption}, {&ClockActions::pContents, &ClockActions::pContent},
+        {&ClockActions::pOption, &ClockActions::pOption}, {&ClockActions::pContents, &ClockActions::pContents},
         {&ClockActions::pAbout, &ClockActions::pAbout},   {&ClockActions::pExit, &ClockActions::pExit}};
     for (const auto& [barCommand, popupCommand] : pairs) {
         std::string results[2];
@@ -563,7 +566,7 @@ TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
     EXPECT_TRUE(HelpWindow()->toPlainText().startsWith(QLatin1String("Contents")));
     EXPECT_EQ(HelpWindow()->textCursor().position(), 0);
     HelpWindow()->close();
-    EXPECT_EQ(Observe(dlg, &ClockActions::pContent, true), "dialog ''; warnings ''; help yes; closed no");
+    EXPECT_EQ(Observe(dlg, &ClockActions::pContents, true), "dialog ''; warnings ''; help yes; closed no");
     EXPECT_TRUE(m_warnings.isEmpty());
     Stop(dlg);
 }

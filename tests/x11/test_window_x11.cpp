@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -312,8 +313,16 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
     }
 }
 
+// The button is pressed and released on the X server itself (xdotool), as a
+// person's would be: the window follows the pointer while the server says the
+// button is down. A press the window was told of but the server never saw,
+// like one whose release went to another program, ends the drag at the next
+// wake-up instead of dragging the window about with no button held.
 TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
 {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const auto xdotool = [](const QStringList& arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; };
     WriteOptions("Left=200\nTop=150", "Round=1");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
@@ -322,16 +331,30 @@ TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
         QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(370, 320); }));
         clock.controller.Tick();
-        QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+        ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        ASSERT_TRUE(WaitFor([&] { return dlg.IsDragging(); }));
         QCursor::setPos(QPoint(420, 300));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(420, 300); }));
         clock.controller.Tick();
         EXPECT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(250, 130); }))
             << dlg.geometry().x() << "," << dlg.geometry().y();
-        QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+        ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        ASSERT_TRUE(WaitFor([&] { return !dlg.IsDragging(); }));
         QCursor::setPos(QPoint(500, 500));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(500, 500); }));
         clock.controller.Tick();
+        QTest::qWait(0);
+        EXPECT_EQ(dlg.geometry().topLeft(), QPoint(250, 130));
+
+        // A press the server never had: no drag past the next wake-up.
+        QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
+        ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == dlg.mapToGlobal(QPoint(170, 170)); }));
+        QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
+        ASSERT_TRUE(dlg.IsDragging());
+        QCursor::setPos(QPoint(700, 600));
+        ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(700, 600); }));
+        clock.controller.Tick();
+        EXPECT_FALSE(dlg.IsDragging());
         QTest::qWait(0);
         EXPECT_EQ(dlg.geometry().topLeft(), QPoint(250, 130));
     });
