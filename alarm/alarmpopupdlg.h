@@ -4,11 +4,14 @@
 #include "platform/dialogbase.h"
 
 #include <QFont>
+#include <QHash>
 
 #include <bitset>
 
 // Modeless, topmost, centred on the desktop; it owns itself and deletes itself
 // once closed. Whoever fired the entry keeps a guarded pointer to it.
+class QKeyEvent;
+
 class CAlarmPopupDlg : public DialogBase
 {
     Q_OBJECT
@@ -52,15 +55,28 @@ public:
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
     bool OnInitDialog() override;
     void OnCancel() override;
     void OnPaint(QPainter& painter) override;
     void OnDestroy() override;
 
 private:
-    // Keys that were down when the window took the keyboard, by native key
-    // code: until each has been let go, its events do not reach the window.
+    // Notes the keys down now that the window has not seen pressed.
+    void NoteHeldKeys();
+    // Whether a key event belongs to a key held since before the window
+    // appeared or took the keyboard: such keys do not answer it.
+    bool IsHeldFromBefore(const QKeyEvent& key);
+
+    // Keys that were down when the window appeared or took the keyboard, by
+    // native key code: until each has been pressed anew, its events do not
+    // reach the window.
     std::bitset<256> m_heldBefore;
+    // Keys the window has seen pressed itself.
+    std::bitset<256> m_answering;
+    // For each of them, the moment (X server time) of its last release seen.
+    QHash<quint32, quint64> m_lastRelease;
 };
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and

@@ -9,6 +9,7 @@
 #include "platform/pulseoutput.h"
 
 #include <pulse/context.h>
+#include <pulse/error.h>
 #include <pulse/proplist.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
@@ -58,6 +59,12 @@ pa_sample_spec SampleSpec(const PulseFormat& format)
     return spec;
 }
 
+// libpulse's words for what last went wrong on a connection.
+QString ErrorText(pa_context* pContext)
+{
+    return QString::fromUtf8(pa_strerror(pContext ? pa_context_errno(pContext) : PA_ERR_INTERNAL));
+}
+
 } // namespace
 
 // One sound's connection. Its callbacks run on the loop's thread with the
@@ -88,7 +95,9 @@ struct PulseOutput::Connection
         bPlaying = false;
         PulseOutput* pTo = pOwner;
         const unsigned nOf = nGeneration;
-        QMetaObject::invokeMethod(pTo, [pTo, nOf, end] { pTo->OnEnded(nOf, end); }, Qt::QueuedConnection);
+        const QString strReason = end == End::Played ? QString() : ErrorText(pContext);
+        QMetaObject::invokeMethod(
+            pTo, [pTo, nOf, end, strReason] { pTo->OnEnded(nOf, end, strReason); }, Qt::QueuedConnection);
     }
 
     static void OnContextState(pa_context* pContext, void* pData)
@@ -197,6 +206,9 @@ PulseOutput::Result PulseOutput::Play(const PulseFormat& format, QByteArray samp
         pa_proplist_free(pList);
     }
     if (!c.pContext) {
+        // No loop or no connection object: libpulse could not have its
+        // memory (its pool is mapped, which a tight address-space limit refuses).
+        m_strLastError = QStringLiteral("the sound library could not start (out of memory)");
         Close();
         return Result::NoServer;
     }
@@ -205,6 +217,7 @@ PulseOutput::Result PulseOutput::Play(const PulseFormat& format, QByteArray samp
     // or the sound stays silent. Without one, connecting fails at once.
     if (pa_context_connect(c.pContext, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
         || pa_threaded_mainloop_start(c.pLoop) < 0) {
+        m_strLastError = ErrorText(c.pContext);
         Close();
         return Result::NoServer;
     }
@@ -212,6 +225,15 @@ PulseOutput::Result PulseOutput::Play(const PulseFormat& format, QByteArray samp
 }
 
 void PulseOutput::Stop() { Close(); }
+
+void PulseOutput::SimulateRefusalForTests()
+{
+    if (!m_pConnection)
+        return;
+    const unsigned nGeneration = m_pConnection->nGeneration;
+    QMetaObject::invokeMethod(
+        this, [this, nGeneration] { OnEnded(nGeneration, End::Refused, QString()); }, Qt::QueuedConnection);
+}
 
 bool PulseOutput::IsPlaying() const { return m_pConnection && m_pConnection->bPlaying; }
 
@@ -240,15 +262,19 @@ void PulseOutput::Close()
     m_pConnection.reset();
 }
 
-void PulseOutput::OnEnded(unsigned nGeneration, End end)
+void PulseOutput::OnEnded(unsigned nGeneration, End end, const QString& strReason)
 {
     if (!m_pConnection || m_pConnection->nGeneration != nGeneration)
         return;
     Close();
-    // The callback may start the next sound, which hands the output a new
-    // callback: this one is taken out of the member before it runs.
+    // A callback may start the next sound, which hands the output callbacks
+    // of its own: these are taken out of the members before they run.
     std::function<void()> refused = std::move(onRefused);
+    std::function<void(const QString&)> failed = std::move(onFailed);
     onRefused = nullptr;
+    onFailed = nullptr;
     if (end == End::Refused && refused)
         refused();
+    else if (end == End::ServerGone && failed)
+        failed(strReason);
 }

@@ -46,6 +46,14 @@ public:
 
     // Told, after Play said Started, that the server refused the stream.
     std::function<void()> onRefused;
+    // Told, after Play said Started, that the sound could not be played for
+    // another reason (the server went away, or the connection failed).
+    std::function<void(const QString& strReason)> onFailed;
+    // Why the last Play said NoServer (libpulse's words).
+    QString LastError() const { return m_strLastError; }
+    // Tests: the server refuses the sound playing now, as it would after
+    // Started (no format found here makes a server do that on cue).
+    void SimulateRefusalForTests();
 
     // The lowest sample rate played: real sounds are recorded at some kHz.
     static constexpr int kLowestRate = 1000;
@@ -56,8 +64,9 @@ private:
     struct Connection;
     enum class End { Played, ServerGone, Refused };
     void Close();
-    void OnEnded(unsigned nGeneration, End end);
+    void OnEnded(unsigned nGeneration, End end, const QString& strReason);
 
     std::unique_ptr<Connection> m_pConnection;
     unsigned m_nGeneration = 0;
+    QString m_strLastError;
 };

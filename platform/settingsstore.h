@@ -46,6 +46,9 @@ public:
     std::function<void()> onBackgroundFailure;
 
     QString FileName() const { return m_strPath; }
+    // How many values wait for the next save: one a key, however often it
+    // was written.
+    int UnsavedCount() const { return static_cast<int>(m_unsaved.size()); }
 
     // Where stores live (tests point this at a temporary folder); by default
     // the user's XDG config folder.

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -87,9 +88,18 @@ void StopOutput()
         s_pOutput->Stop();
 }
 
+// One line on stderr for each sound that stays silent, as the settings say
+// theirs: a ring nobody hears should leave a word somewhere.
+void ReportSilence(const QString& strSource, const QString& strReason)
+{
+    std::fprintf(stderr, "%s: the sound %s could not be played: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(QFileInfo(strSource).fileName()), qPrintable(strReason));
+}
+
 // Starts the sound; false when the sound server plays no such format (then
 // nothing plays). Without a server nothing can play, and that is no failure
-// of this sound. onRefused runs should the server refuse it later on.
+// of this sound (it is reported, and the next sound looks again). onRefused
+// runs should the server refuse it later on.
 bool Start(Sound sound, const QString& strSource, std::function<void()> onRefused)
 {
     s_strSource = strSource;
@@ -97,16 +107,29 @@ bool Start(Sound sound, const QString& strSource, std::function<void()> onRefuse
     if (!pOutput)
         return true;
     pOutput->onRefused = std::move(onRefused);
-    return pOutput->Play(sound.format, std::move(sound.samples), QFileInfo(strSource).fileName())
-        != PulseOutput::Result::Refused;
+    pOutput->onFailed = [strSource](const QString& strReason) { ReportSilence(strSource, strReason); };
+    const PulseOutput::Result result =
+        pOutput->Play(sound.format, std::move(sound.samples), QFileInfo(strSource).fileName());
+    if (result == PulseOutput::Result::NoServer)
+        ReportSilence(strSource, pOutput->LastError());
+    return result != PulseOutput::Result::Refused;
 }
 
 void StartResource(int nId)
 {
     const QString strUrl = SoundPlayer::ResourceUrl(nId);
     std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
-    if (!sound || !Start(std::move(*sound), strUrl, StopOutput))
+    const auto refused = [strUrl] {
+        ReportSilence(strUrl, QStringLiteral("the sound server refused it"));
         StopOutput();
+    };
+    if (!sound)
+        ReportSilence(strUrl, QStringLiteral("it could not be read"));
+    else if (Start(std::move(*sound), strUrl, refused))
+        return;
+    else
+        ReportSilence(strUrl, QStringLiteral("the sound server refused it"));
+    StopOutput();
 }
 
 } // namespace

@@ -174,6 +174,14 @@ void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
         TrackPopupMenu(KeyboardPopupPosition());
         return;
     }
+    // Enter does nothing here. A dialog's own handling would press the
+    // default button of any window it owns: the OK of every notification
+    // window open, which a Return meant for the clock (or one held down,
+    // repeating into the clock) would close unseen.
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        pEvent->accept();
+        return;
+    }
     DialogBase::keyPressEvent(pEvent);
 }
 

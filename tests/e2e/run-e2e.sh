@@ -66,7 +66,7 @@ cleanup() {
     fi
     # (Orca and its speech run only in their case.)
     declare -F orca_stop >/dev/null && orca_stop
-    rm -rf "$top"
+    [ -n "${E2E_KEEP:-}" ] || rm -rf "$top"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -2237,7 +2237,7 @@ case_round_alpha() {
     # 340 x 365 pixels, a disc of 245: about 47,000 of them round it.
     (( clear > 45000 && opaque > 45000 && corner == 0 && centre == 255 )) ||
         fail "alpha: $clear transparent, $opaque opaque, corner $corner, centre $centre" || return 1
-    xwininfo -shape -id "$win" | grep -q 'Bounding shape extents:.*245x245' ||
+    xwininfo -shape -id "$win" | grep -q 'Window shape extents: *245x245' ||
         fail "the round window lost its shape: $(xwininfo -shape -id "$win" | grep -i shape)" || return 1
     close_by_escape "$win"
 }

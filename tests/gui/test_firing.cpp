@@ -9,8 +9,10 @@
 #include "platform/soundplayer.h"
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -130,6 +132,26 @@ TEST_F(FiringTest, AlarmWithReminderSoundsRingsAndOpensItsWindow)
     EXPECT_EQ(PopupOf(Alarm(0)), pPopup);
     EXPECT_EQ(pPopup->parentWidget(), &dlg);
     EXPECT_TRUE(TimersOf(pPopup).isEmpty()) << "an alarm window stays until the user closes it";
+}
+
+// The notification windows belong to the clock's window. Return or Enter in
+// the clock, typed or repeating from a key held down, does nothing: it does
+// not press the OK of the notification windows it owns, which would close
+// every reminder unseen.
+TEST_F(FiringTest, ReturnInTheClockLeavesTheNotificationWindowsOpen)
+{
+    CClockDlg& dlg = OpenBefore(7, 30, 0);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    SetAlarm(1, Daily(7, 30, "Toast"));
+    Tick();
+    ASSERT_EQ(OpenPopups().size(), 2);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(&dlg, key);
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&dlg, &repeat);
+    }
+    FlushDeletes();
+    EXPECT_EQ(OpenPopups().size(), 2);
 }
 
 TEST_F(FiringTest, AlarmWithoutReminderSoundsAndRingsWithoutWindow)

@@ -4,6 +4,7 @@
 #include "alarmclock.h"
 
 #include "base/snapshot.h"
+#include "platform/pulseoutput.h"
 #include "platform/soundplayer.h"
 #include "support/pactl.h"
 
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -148,6 +151,34 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         ++nMinute;
     }
     SoundPlayer::SetObserver(nullptr);
+}
+
+// The server refuses a sound after it started: the output's callback plays the
+// next sound, which hands the output callbacks of its own while the first one
+// still runs. What the first callback holds must outlive that
+// (AddressSanitizer tells a use after free).
+TEST_F(PlaybackTest, ARefusedSoundsCallbackMayStartTheNextSound)
+{
+    PulseOutput output;
+    const PulseFormat format {PulseFormat::Sample::S16LE, 8000, 1};
+    const QByteArray samples(8000 * 2, '\0'); // a second of silence
+    int nRefused = 0;
+    QStringList told;
+    auto pName = std::make_shared<QString>(QStringLiteral("the first"));
+    output.onRefused = [&, pName] {
+        ++nRefused;
+        output.onRefused = [&] { ++nRefused; };
+        EXPECT_EQ(output.Play(format, samples, QStringLiteral("next")), PulseOutput::Result::Started);
+        told << *pName; // still the first callback's own
+    };
+    pName.reset();
+    ASSERT_EQ(output.Play(format, samples, QStringLiteral("refused")), PulseOutput::Result::Started);
+    output.SimulateRefusalForTests();
+    QTRY_COMPARE_WITH_TIMEOUT(nRefused, 1, 10000);
+    EXPECT_EQ(told, QStringList {QStringLiteral("the first")});
+    EXPECT_TRUE(output.IsPlaying()) << "the next sound plays";
+    QTRY_VERIFY_WITH_TIMEOUT(!output.IsPlaying(), 10000);
+    EXPECT_EQ(nRefused, 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // FIFO, a folder), or the file cannot be written: the clock starts with its
 // defaults, never hangs, and tells of a save that failed.
 #include "support/inifile.h"
+#include "support/stderrcapture.h"
 #include "support/testenv.h"
 
 #include "alarm/alarmdlg.h"
@@ -33,48 +34,6 @@
 #include <unistd.h>
 
 namespace {
-
-// What the program prints on stderr meanwhile.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        m_nSaved = ::dup(STDERR_FILENO);
-        m_pFile = std::tmpfile();
-        ::dup2(::fileno(m_pFile), STDERR_FILENO);
-    }
-    ~StderrCapture() { Restore(); }
-    StderrCapture(const StderrCapture&) = delete;
-    StderrCapture& operator=(const StderrCapture&) = delete;
-
-    // The lines printed, the capture ended.
-    QStringList Lines()
-    {
-        Restore();
-        std::rewind(m_pFile);
-        QByteArray text;
-        char buffer[4096];
-        while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, m_pFile))
-            text.append(buffer, static_cast<qsizetype>(n));
-        return QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    void Restore()
-    {
-        if (m_nSaved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_nSaved, STDERR_FILENO);
-        ::close(m_nSaved);
-        m_nSaved = -1;
-    }
-
-    int m_nSaved = -1;
-    std::FILE* m_pFile = nullptr;
-};
 
 // The lines of the program's own about the settings (Qt prints its own too).
 QStringList SaveFailureLines(const QStringList& lines)
@@ -322,6 +281,38 @@ namespace {
 
 // OK in the option dialog writes the settings too; where that fails it warns
 // as the alarm and chime dialogs do (and the clock goes on).
+// A store that cannot save keeps what waits for the next save, one value a key
+// however often it is written (a clock on a full or read-only disk writes at
+// every ring for as long as it runs); in the background a failure is told
+// once a write, and the first save that can be made writes the latest values.
+TEST_F(SettingsFaultTest, AStoreThatCannotSaveKeepsOneValueAKey)
+{
+    Put(Thing::CompanyIsAFile);
+    SettingsStore store(m_strPath);
+    int nFailures = 0;
+    store.onBackgroundFailure = [&nFailures] { ++nFailures; };
+    for (int i = 0; i < 500; ++i) {
+        store.WriteProfileInt("TIMER", "Interval", i);
+        store.WriteProfileString("TIMER", "LastRun", std::to_string(i));
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(store.UnsavedCount(), 2);
+    EXPECT_EQ(store.GetProfileInt("TIMER", "Interval", 0), 499);
+
+    store.WriteProfileInt("TIMER", "Interval", 500);
+    store.FlushInBackground();
+    QTRY_COMPARE_WITH_TIMEOUT(nFailures, 1, 10000);
+    EXPECT_EQ(store.UnsavedCount(), 2);
+
+    QFile::remove(m_strFolder);
+    store.FlushInBackground();
+    QTRY_COMPARE_WITH_TIMEOUT(store.UnsavedCount(), 0, 10000);
+    EXPECT_EQ(nFailures, 1);
+    const IniMap written = ParseIni(ReadSettingsFile());
+    EXPECT_EQ(written.value(QStringLiteral("TIMER")),
+              (IniSection {{QStringLiteral("Interval"), QStringLiteral("500")}, {QStringLiteral("LastRun"), QStringLiteral("499")}}));
+}
+
 TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
 {
     Put(Thing::CompanyIsAFile);

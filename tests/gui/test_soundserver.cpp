@@ -5,6 +5,7 @@
 // started and killed by the test itself; skipped where PulseAudio is missing.
 #include "platform/soundplayer.h"
 #include "support/pactl.h"
+#include "support/stderrcapture.h"
 #include "support/testenv.h"
 
 #include <QProcess>
@@ -109,7 +110,15 @@ protected:
 
 TEST_F(SoundServerTest, WithoutAServerASoundIsSilentAndTheNextOneFindsTheServerThatCameUp)
 {
+    // Each silent sound leaves one line on stderr, and only that.
+    StderrCapture capture;
     SoundPlayer::PlayResource(9999);
+    SoundPlayer::PlayResource(9999);
+    const QStringList lines = capture.Lines();
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    for (const QString& line : lines)
+        EXPECT_TRUE(line.contains(QLatin1String(": the sound 9999.wav could not be played: "))) << line.toStdString();
+    m_requests.erase(m_requests.begin());
     EXPECT_FALSE(SoundPlayer::IsPlaying());
     EXPECT_EQ(SoundPlayer::CurrentSource(), QStringLiteral("qrc:/wave/9999.wav"));
     EXPECT_EQ(m_requests, (std::vector<SoundRequest> {{SoundRequest::Kind::Resource, {}, 9999}}))
