@@ -88,7 +88,7 @@ struct PulseOutput::Connection
         bPlaying = false;
         PulseOutput* pTo = pOwner;
         const unsigned nOf = nGeneration;
-        QMetaObject::invokeMethod(pTo, [pTo, nOf, end] { pTo->OnEnded(nOf, end); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(pTo, [pTo, nOf, end] { pTo->Finish(nOf, end); }, Qt::QueuedConnection);
     }
 
     static void OnContextState(pa_context* pContext, void* pData)
@@ -247,4 +247,14 @@ void PulseOutput::OnEnded(unsigned nGeneration, End end)
     Close();
     if (end == End::Refused && onRefused)
         onRefused();
+}
+
+void PulseOutput::Finish(unsigned nGeneration, End end)
+{
+    const bool bCurrent = m_pConnection && m_pConnection->nGeneration == nGeneration;
+    OnEnded(nGeneration, end);
+    if (bCurrent && !IsPlaying() && onEnded) {
+        const std::function<void()> tell = onEnded;
+        tell();
+    }
 }

@@ -46,6 +46,10 @@ public:
 
     // Told, after Play said Started, that the server refused the stream.
     std::function<void()> onRefused;
+    // Told when the sound that Play started is over by itself (played out,
+    // its server gone, refused) and nothing plays in its place; never after
+    // Stop or a newer Play.
+    std::function<void()> onEnded;
 
     // The lowest sample rate played: real sounds are recorded at some kHz.
     static constexpr int kLowestRate = 1000;
@@ -57,6 +61,9 @@ private:
     enum class End { Played, ServerGone, Refused };
     void Close();
     void OnEnded(unsigned nGeneration, End end);
+    // OnEnded, then onEnded when the sound was the current one and no other
+    // (a refused sound's fallback) plays now.
+    void Finish(unsigned nGeneration, End end);
 
     std::unique_ptr<Connection> m_pConnection;
     unsigned m_nGeneration = 0;
