@@ -2059,16 +2059,16 @@ answered_key() {
     xdotool key --clearmodifiers "$1"
 }
 
-# answered_start CONF_OPTION: a private sound server, the settings with three
-# daily alarms (07:30 First, 07:31 Second, 07:40 Third) and the option line,
-# the clock started at 07:29:57 and the server's events recorded.
+# answered_start CONF_OPTION [START]: a private sound server, the settings with
+# three daily alarms (07:30 First, 07:31 Second, 07:40 Third) and the option
+# line, the clock started at START (07:29:57) and the server's events recorded.
 answered_start() {
     local sock="$case_dir/pulse-native"
     printf '%s[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=First\n[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Second\n[ALARM02]\nEnabled=1\nFreq=1\nHour=7\nMinute=40\nRem=Third\n' "$1" >"$conf"
     app_env=(PULSE_SERVER="unix:$sock")
     heard_pulse_start "$sock" || return 1
     answered_watch "$sock"
-    set_clock "2026-12-16 07:29:57"
+    set_clock "2026-12-16 ${2:-07:29:57}"
     start_app file 0
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
 }
@@ -2118,9 +2118,7 @@ answered_on_steps() {
 # alarm dialog drops its snooze.
 answered_snooze_steps() {
     new_case snooze
-    answered_start $'[OPTION]\nRingUntilAnswered=1\n' || return 1
-    heard_wait_alarm_windows 1 15 && answered_key Return && wait_gone "Alarm - TONDORA" 5 || return 1
-    set_clock "2026-12-16 07:39:58"
+    answered_start $'[OPTION]\nRingUntilAnswered=1\n' 07:39:57 || return 1
     heard_wait_alarm_windows 1 15 && wait_text "Alarm - TONDORA" Third || return 1
     answered_key alt+s || return 1
     wait_gone "Alarm - TONDORA" 5 || fail "Alt+S did not close the alarm window" || return 1
