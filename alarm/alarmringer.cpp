@@ -6,6 +6,14 @@
 
 #include <algorithm>
 
+namespace {
+
+// The sound player tells one listener; the clock has one ringer. Of ringers
+// that overlap (a clock made while the old one still goes), the newest listens.
+AlarmRinger* s_pListening = nullptr;
+
+} // namespace
+
 AlarmRinger::AlarmRinger(std::function<void()> playSound, std::function<DateTime()> wallNow, QObject* pParent)
     : QObject(pParent)
     , m_playSound(std::move(playSound))
@@ -15,10 +23,20 @@ AlarmRinger::AlarmRinger(std::function<void()> playSound, std::function<DateTime
     m_pause.setSingleShot(true);
     m_pause.setInterval(RingRepeat::kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &AlarmRinger::OnPauseOver);
-    SoundPlayer::SetEndedHandler([this] { OnSoundEnded(); });
+    s_pListening = this;
+    SoundPlayer::SetEndedHandler([] {
+        if (s_pListening)
+            s_pListening->OnSoundEnded();
+    });
 }
 
-AlarmRinger::~AlarmRinger() { SoundPlayer::SetEndedHandler(nullptr); }
+AlarmRinger::~AlarmRinger()
+{
+    if (s_pListening != this)
+        return;
+    s_pListening = nullptr;
+    SoundPlayer::SetEndedHandler(nullptr);
+}
 
 void AlarmRinger::Ring(CAlarmPopupDlg* pWindow)
 {

@@ -2178,9 +2178,43 @@ case_ring_off() { answered_case answered_off_steps; }
 case_ring_until_answered() { answered_case answered_on_steps; }
 case_snooze() { answered_case answered_snooze_steps; }
 
+# Orca with the option on: the ringing alarm's window is read with its
+# reminder as it appears, and Tab from OK says the Snooze button.
+answered_orca_steps() {
+    local mark win
+    set_clock "2026-12-17 07:29:50"
+    start_app file 0
+    key_start_clock 20 || return 1
+    mark=$(orca_mark)
+    set_clock "2026-12-17 07:29:57"
+    orca_hears "$mark" 'Alarm - TONDORA' "the ringing alarm's window" || return 1
+    orca_hears "$mark" '^Daily 07:30 Tea' "the ringing alarm's time line and reminder" || return 1
+    win=$(wait_window "Alarm - TONDORA" 5) || fail "no alarm window" || return 1
+    key_wait_focus "$win" 10 || fail "the alarm window did not get the keyboard" || return 1
+    orca_key Tab '^Snooze push button' "the Snooze button" || return 1
+    xdotool key --clearmodifiers space
+    wait_gone "Alarm - TONDORA" 5 || fail "Space on Snooze did not close the window"
+}
+case_orca_snooze() {
+    local tool
+    for tool in orca speech-dispatcher espeak-ng; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
+    done
+    new_case orca-snooze
+    printf '[OPTION]\nRingUntilAnswered=1\n[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n' >"$conf"
+    orca_start || skip "$why" || return
+    answered_orca_steps
+    local status=$?
+    kill_app
+    orca_stop
+    return $status
+}
+
 run_case "option off: one sound per alarm, one button in its window" case_ring_off
 run_case "ring until answered: the sound again while the window is open, not after OK, not after five minutes" case_ring_until_answered
 run_case "Snooze: rings again ten minutes on, survives a restart, dropped when the alarm is edited" case_snooze
+run_case "Orca reads the ringing alarm's window and says its Snooze button" case_orca_snooze
 
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]
