@@ -3,8 +3,8 @@
 
 #include "alarm/alarmpopupdlg.h"
 #include "alarm/alarmringer.h"
-#include "base/clocksource.h"
 #include "alarm/core/alarmtable.h"
+#include "base/clocksource.h"
 #include "base/strings.h"
 #include "platform/soundplayer.h"
 

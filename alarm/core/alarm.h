@@ -119,15 +119,16 @@ int ClampAlarmField(int nValue, int nKind);
 constexpr int kSnoozeMinutes = 10;
 
 // The next of the alarms after now (seconds count), a snoozed ring among them:
-// its index or -1; nDays gets
-// the calendar-day distance from now's date, or -1 when there is none.
+// its index or -1; nDays gets the calendar-day distance from now's date, or -1
+// when there is none.
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
 // Frequency names are messages at this id + the code, for the codes -3..9.
 constexpr int kMsgFrequencyNames = 10003;
 
-// The next alarm with the minute it rings (seconds 0; invalid when there is
-// none); a snoozed ring is the next when it comes first, at its own time.
+// The next alarm with the moment it rings (invalid when there is none): the
+// minute of its rule (seconds 0), or a snoozed ring's own second when that
+// comes first.
 struct NextAlarm
 {
     int nIndex = -1;
