@@ -675,6 +675,29 @@ TEST_F(FiringTest, TheAlarmWindowHasSnoozeBesideOkOnlyWithTheOption)
     }
 }
 
+// The sound comes again once it has ended (played out on the test's sound
+// server, or over at once without one), after the pause, while the window is
+// open; a chime that sounds meanwhile does not repeat, and the alarm's sound
+// comes back after it.
+TEST_F(FiringTest, TheAlarmsSoundComesAgainAfterItEndsWhileTheWindowIsOpen)
+{
+    OpenBefore(7, 30, 0);
+    SetRingUntilAnswered(true);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_EQ(m_sounds, std::vector {Builtin(9999)});
+    // Waits for the event loop to bring the next sound, not for a time.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 2u, 20000);
+    EXPECT_EQ(m_sounds.back(), Builtin(9999));
+
+    StartEntrySound("chime.wav", kChimeSoundId);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 4u, 20000);
+    EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999), Builtin(9998), Builtin(9999)}));
+
+    QTest::keyClick(OpenPopups().front(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pClock->firer.IsRingingUntilAnswered());
+}
+
 // Every way of answering the window ends the ring; with the option off, or an
 // alarm without a window, nothing rings on after the sound.
 struct AnswerCase
