@@ -2,7 +2,9 @@
 #include "alarm/alarmfiring.h"
 
 #include "alarm/alarmpopupdlg.h"
+#include "alarm/alarmringer.h"
 #include "alarm/core/alarmtable.h"
+#include "base/clocksource.h"
 #include "base/strings.h"
 #include "platform/soundplayer.h"
 
@@ -16,13 +18,44 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+void StartAlarmSound() { StartEntrySound("alarm.wav", kAlarmSoundId); }
+
+DateTime WallNow()
+{
+    const LocalTime now = ReadLocalClock();
+    return DateTime {now.nYear, now.nMonth, now.nDay, now.nHour, now.nMinute, now.nSecond};
+}
+
+} // namespace
+
+ProgramAlarmFirer::ProgramAlarmFirer(const AlarmTable& table)
+    : m_table(table)
+    , m_pRinger(std::make_unique<AlarmRinger>(StartAlarmSound, WallNow))
+{
+}
+
+ProgramAlarmFirer::~ProgramAlarmFirer() = default;
+
+void ProgramAlarmFirer::SetRingUntilAnswered(bool bOn)
+{
+    m_bRingUntilAnswered = bOn;
+    // Switched off during a ring: the sound plays no more.
+    if (!bOn)
+        m_pRinger->Stop();
+}
+
+bool ProgramAlarmFirer::IsRingingUntilAnswered() const { return m_pRinger->IsRinging(); }
+
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
     CAlarmPopupDlg* pPopup = m_popups.value(&entry);
     return pPopup && !pPopup->IsEnded() ? pPopup : nullptr;
 }
 
-CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts)
+CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
+                                             bool bSnooze)
 {
     // The entry's window, showing the texts: the open one brought to the
     // front, or a new one. Null when no window could be made; the sound has
@@ -39,7 +72,15 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         return pOpen;
     }
     try {
-        auto* pPopup = new CAlarmPopupDlg(m_pOwner);
+        auto* pPopup = new CAlarmPopupDlg(m_pOwner, bSnooze);
+        if (bSnooze) {
+            // The entry outlives its window: the table holds it.
+            const CAlarm* pEntry = &entry;
+            QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, [this, pEntry] {
+                if (onSnooze)
+                    onSnooze(*pEntry);
+            });
+        }
         // Mapped with a user time of 0, which tells the window manager not to
         // give it the focus.
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
@@ -59,12 +100,19 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
 
 void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 {
-    StartEntrySound("alarm.wav", kAlarmSoundId);
+    StartAlarmSound();
     if (alarm.Reminder.empty())
         return;
-    ShowPopup(alarm, 0, true,
-              {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
-               QString::fromStdString(alarm.Reminder)});
+    // Read once: a box opened inside the creation must not change the window
+    // half-way.
+    const bool bUntilAnswered = m_bRingUntilAnswered;
+    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0, true,
+                                       {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
+                                        QString::fromStdString(alarm.Reminder)},
+                                       bUntilAnswered);
+    // Without a window there is nothing to answer: the sound plays once.
+    if (bUntilAnswered && pPopup)
+        m_pRinger->Ring(pPopup);
 }
 
 void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)

@@ -7,8 +7,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
+class AlarmRinger;
 class AlarmTable;
 class CAlarmPopupDlg;
 class QWidget;
@@ -35,10 +38,19 @@ constexpr int kChimeSoundId = 9998;
 class ProgramAlarmFirer final : public AlarmFirer
 {
 public:
-    explicit ProgramAlarmFirer(const AlarmTable& table) : m_table(table) {}
+    explicit ProgramAlarmFirer(const AlarmTable& table);
+    ~ProgramAlarmFirer() override;
 
     // The window that owns the notification windows.
     void SetOwner(QWidget* pOwner) { m_pOwner = pOwner; }
+
+    // Ring until answered: an alarm's sound plays again until its window is
+    // answered, and the window has Snooze, which calls onSnooze with the
+    // alarm. Off (the default), an alarm sounds once and its window has OK.
+    void SetRingUntilAnswered(bool bOn);
+    std::function<void(const CAlarm&)> onSnooze;
+    // Whether an alarm's sound is being played again until it is answered.
+    bool IsRingingUntilAnswered() const;
 
     void Fire(CAlarm& entry, const DateTime& now) override;
 
@@ -56,11 +68,14 @@ private:
 
     void FireAlarm(CAlarm& alarm);
     void FireChime(CAlarm& chime, const DateTime& now);
-    CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts);
+    CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
+                              bool bSnooze = false);
 
     const AlarmTable& m_table;
     QPointer<QWidget> m_pOwner;
     // The entries' windows; a window that closed is null here.
     QHash<const CAlarm*, QPointer<CAlarmPopupDlg>> m_popups;
     std::vector<const CAlarm*> m_firing;
+    bool m_bRingUntilAnswered = false;
+    std::unique_ptr<AlarmRinger> m_pRinger;
 };

@@ -74,9 +74,9 @@ QLabel* AlarmIndicator::Icon(int nId) const
 
 std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const DateTime& now, const AlarmTable& table)
 {
-    int nDays = -1;
-    const int nIndex = table.FindNextAlarm(now, nDays);
-    const std::span<const CAlarm> alarms = table.Alarms();
+    const NextAlarm next = FindNext(now, table.Alarms());
+    const int nIndex = next.nIndex;
+    const int nDays = next.nDays;
     const int nChime = table.ChimeMode();
 
     m_pChimeIcon->setPixmap(nChime > 0 ? m_bmpChimeOn : m_bmpIndicatorOff);
@@ -86,8 +86,8 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const D
     if (nIndex < 0) {
         m_pAlarmIcon->setPixmap(m_bmpIndicatorOff);
     } else {
-        const AlarmSettings settings = alarms[static_cast<std::size_t>(nIndex)].GetSettings();
-        lines.strUpper = FormatText("%.2d:%.2d", settings.Hour, settings.Minute);
+        // The minute it rings: the alarm's own, or a snoozed ring's.
+        lines.strUpper = FormatText("%.2d:%.2d", next.when.nHour, next.when.nMinute);
         m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
         const DateTime date = AddDays(DateTime {now.nYear, now.nMonth, now.nDay, 0, 0, 0}, nDays);
         if (nDays >= kDaysForYearLine) {

@@ -25,6 +25,17 @@ constexpr ControlSpec kControls[] = {
 };
 constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
 
+// The same window with Snooze: OK and Snooze share the button row, the window
+// keeps its size.
+constexpr ControlSpec kSnoozeControls[] = {
+    {CAlarmPopupDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
+    {CAlarmPopupDlg::IDC_TIME_LINE, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
+    {CAlarmPopupDlg::IDC_REMINDER, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
+    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 66, 15, "OK", kTabStop},
+    {CAlarmPopupDlg::IDC_SNOOZE, ControlKind::PushButton, 74, 40, 66, 15, "&Snooze", kTabStop},
+};
+constexpr DialogTemplate kSnoozeTemplate {"TONDORA", 143, 59, kSnoozeControls};
+
 // Puts the window's frame in the middle of the primary screen. The screen's
 // left and top edges do not enter the sums; right and bottom are exclusive.
 void PlaceCentred(QWidget* pWindow)
@@ -68,8 +79,8 @@ int CenterOnDesktop(QWidget* pWindow)
     return 1;
 }
 
-CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent)
-    : DialogBase(kTemplate, pParent)
+CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
+    : DialogBase(bSnooze ? kSnoozeTemplate : kTemplate, pParent)
     , m_pParent(pParent)
 {
 }
@@ -195,6 +206,15 @@ void CAlarmPopupDlg::OnDestroy()
 {
     if (m_nTimerId != 0)
         KillTimer(m_nTimerId);
+    emit ended();
+}
+
+void CAlarmPopupDlg::OnCommand(int nId)
+{
+    if (nId != IDC_SNOOZE)
+        return;
+    emit snoozed();
+    OnCancel();
 }
 
 void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, IDC_TITLE_FRAME); }

@@ -24,9 +24,12 @@ public:
         IDC_REMINDER = 1041,
         IDC_TIME_LINE = 1042,
         IDC_TITLE_FRAME = 1054,
+        IDC_SNOOZE = 1043,
     };
 
-    explicit CAlarmPopupDlg(QWidget* pParent = nullptr);
+    // With bSnooze the window has Snooze beside OK (an alarm that rings until
+    // answered); the two buttons share the row, OK stays the default.
+    explicit CAlarmPopupDlg(QWidget* pParent = nullptr, bool bSnooze = false);
     ~CAlarmPopupDlg() override;
 
     // Its auto-close timer: 0 for none, 1 - code for a chime.
@@ -52,6 +55,13 @@ public:
     // while the user works in another program.
     QAccessible::Role AccessibleRole() const override { return QAccessible::Notification; }
 
+signals:
+    // The window is answered: OK, Escape, Enter, the close box, Snooze, or
+    // its own timer. Told once, as it goes.
+    void ended();
+    // Snooze was pressed (ended follows).
+    void snoozed();
+
 protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
@@ -59,6 +69,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* pEvent) override;
     bool OnInitDialog() override;
     void OnCancel() override;
+    void OnCommand(int nId) override;
     void OnPaint(QPainter& painter) override;
     void OnDestroy() override;
 

@@ -97,7 +97,7 @@ struct PulseOutput::Connection
         const unsigned nOf = nGeneration;
         const QString strReason = end == End::Played ? QString() : ErrorText(pContext);
         QMetaObject::invokeMethod(
-            pTo, [pTo, nOf, end, strReason] { pTo->OnEnded(nOf, end, strReason); }, Qt::QueuedConnection);
+            pTo, [pTo, nOf, end, strReason] { pTo->Finish(nOf, end, strReason); }, Qt::QueuedConnection);
     }
 
     static void OnContextState(pa_context* pContext, void* pData)
@@ -232,7 +232,7 @@ void PulseOutput::SimulateRefusalForTests()
         return;
     const unsigned nGeneration = m_pConnection->nGeneration;
     QMetaObject::invokeMethod(
-        this, [this, nGeneration] { OnEnded(nGeneration, End::Refused, QString()); }, Qt::QueuedConnection);
+        this, [this, nGeneration] { Finish(nGeneration, End::Refused, QString()); }, Qt::QueuedConnection);
 }
 
 bool PulseOutput::IsPlaying() const { return m_pConnection && m_pConnection->bPlaying; }
@@ -277,4 +277,14 @@ void PulseOutput::OnEnded(unsigned nGeneration, End end, const QString& strReaso
         refused();
     else if (end == End::ServerGone && failed)
         failed(strReason);
+}
+
+void PulseOutput::Finish(unsigned nGeneration, End end, const QString& strReason)
+{
+    const bool bCurrent = m_pConnection && m_pConnection->nGeneration == nGeneration;
+    OnEnded(nGeneration, end, strReason);
+    if (bCurrent && !IsPlaying() && onEnded) {
+        const std::function<void()> tell = onEnded;
+        tell();
+    }
 }

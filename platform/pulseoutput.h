@@ -49,6 +49,10 @@ public:
     // Told, after Play said Started, that the sound could not be played for
     // another reason (the server went away, or the connection failed).
     std::function<void(const QString& strReason)> onFailed;
+    // Told when the sound that Play started is over by itself (played out,
+    // its server gone, refused) and nothing plays in its place; never after
+    // Stop or a newer Play.
+    std::function<void()> onEnded;
     // Why the last Play said NoServer (libpulse's words).
     QString LastError() const { return m_strLastError; }
     // Tests: the server refuses the sound playing now, as it would after
@@ -65,6 +69,9 @@ private:
     enum class End { Played, ServerGone, Refused };
     void Close();
     void OnEnded(unsigned nGeneration, End end, const QString& strReason);
+    // OnEnded, then onEnded when the sound was the current one and no other
+    // (a refused sound's fallback) plays now.
+    void Finish(unsigned nGeneration, End end, const QString& strReason);
 
     std::unique_ptr<Connection> m_pConnection;
     unsigned m_nGeneration = 0;

@@ -33,6 +33,10 @@ struct Sound
 };
 
 std::function<void(const SoundRequest&)> s_observer;
+std::function<void()> s_ended;
+// Counts the sounds asked for and the stops: an end told late belongs to the
+// sound that was current when it was posted, or to none.
+unsigned s_nSound = 0;
 QPointer<PulseOutput> s_pOutput;
 QString s_strSource;
 
@@ -73,12 +77,37 @@ std::optional<Sound> ReadWave(const QString& strPath)
     return sound;
 }
 
+void TellEnded()
+{
+    if (s_ended) {
+        const std::function<void()> tell = s_ended;
+        tell();
+    }
+}
+
 // The one output, made with the application and gone with it.
 PulseOutput* Output()
 {
-    if (!s_pOutput && QCoreApplication::instance())
+    if (!s_pOutput && QCoreApplication::instance()) {
         s_pOutput = new PulseOutput(QCoreApplication::instance());
+        s_pOutput->onEnded = TellEnded;
+    }
     return s_pOutput;
+}
+
+// A sound that did not start at all (no server, nothing the server takes)
+// is over at once; whoever waits hears so from the event loop.
+void TellEndedIfSilent()
+{
+    if ((s_pOutput && s_pOutput->IsPlaying()) || !s_ended || !QCoreApplication::instance())
+        return;
+    const unsigned nSound = s_nSound;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [nSound] {
+            if (nSound == s_nSound && !(s_pOutput && s_pOutput->IsPlaying()))
+                TellEnded();
+        },
+        Qt::QueuedConnection);
 }
 
 void StopOutput()
@@ -138,6 +167,7 @@ QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.
 
 void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
 {
+    ++s_nSound;
     Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
     // An alarm must not stay silent because its file is no WAV the sound
     // server can play, now or once the server has looked at it.
@@ -147,18 +177,29 @@ void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
         else
             StopOutput();
     };
-    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack))
+    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack)) {
+        TellEndedIfSilent();
         return;
+    }
     fallBack();
+    TellEndedIfSilent();
 }
 
 void SoundPlayer::PlayResource(int nId)
 {
+    ++s_nSound;
     Notify(SoundRequest {SoundRequest::Kind::Resource, {}, nId});
     StartResource(nId);
+    TellEndedIfSilent();
 }
 
-void SoundPlayer::Stop() { StopOutput(); }
+void SoundPlayer::Stop()
+{
+    ++s_nSound;
+    StopOutput();
+}
+
+void SoundPlayer::SetEndedHandler(std::function<void()> handler) { s_ended = std::move(handler); }
 
 QString SoundPlayer::CurrentSource() { return s_strSource; }
 

@@ -39,6 +39,12 @@ public:
     static QString CurrentSource();
     static bool IsPlaying();
 
+    // Told, on the program's thread and never inside a Play call, when the
+    // sound last asked for is over by itself: played to its end, refused with
+    // no fallback, its server gone, or no server there to play it. Not told
+    // of a sound stopped or replaced. (nullptr: nobody.)
+    static void SetEndedHandler(std::function<void()> handler);
+
     // Tests: told of every sound the player is asked for and of every fallback it
     // turns to, in that order (nullptr: nobody).
     static void SetObserver(std::function<void(const SoundRequest&)> observer);

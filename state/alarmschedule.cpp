@@ -23,3 +23,23 @@ void AlarmSchedule::SetChimes(int nMode, bool bReminder)
     m_table.SetChimes(nMode, bReminder);
     emit chimesChanged();
 }
+
+void AlarmSchedule::Snooze(std::size_t i, const DateTime& now)
+{
+    if (i >= kAlarmCount)
+        return;
+    m_table.Alarms()[i].Snooze(now);
+    // The snoozed ring may be the next alarm: the indicator and the wake-up follow.
+    emit alarmsChanged();
+    emit snoozed();
+}
+
+std::size_t AlarmSchedule::IndexOf(const CAlarm& entry) const
+{
+    const auto alarms = m_table.Alarms();
+    for (std::size_t i = 0; i < alarms.size(); ++i) {
+        if (&alarms[i] == &entry)
+            return i;
+    }
+    return kAlarmCount;
+}

@@ -24,11 +24,17 @@ public:
     // Several at once: entry i of entries where bWhich[i] is set; one notice.
     void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich);
     void SetChimes(int nMode, bool bReminder);
+    // Snooze on the window of alarm i at now: it rings again ten minutes on.
+    void Snooze(std::size_t i, const DateTime& now);
+    // The index of an alarm of the table, or kAlarmCount for another entry.
+    std::size_t IndexOf(const CAlarm& entry) const;
 
 signals:
     // The alarms' schedules or switches changed: the next alarm may be another.
     void alarmsChanged();
     void chimesChanged();
+    // An alarm was snoozed: its ring is pending, to be kept (after alarmsChanged).
+    void snoozed();
 
 private:
     AlarmTable m_table;

@@ -33,6 +33,7 @@ ClockSettings::RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         alarms[i].SetSettings(stored.aAlarm[i].settings); // clears the latch
         alarms[i].Enabled = stored.aAlarm[i].Enabled;
+        alarms[i].Snoozed = stored.aAlarm[i].snoozed;
     }
     std::array<bool, kAlarmCount> all {};
     all.fill(true);

@@ -129,6 +129,9 @@ void CClockDlg::ConnectState()
         // A clock killed after this ring will not ring it again.
         m_settings.SaveAfterRing(m_controller.LastChecked());
     });
+    // A snoozed ring survives a clock killed or closed before it.
+    connect(&m_state.alarms, &AlarmSchedule::snoozed, this,
+            [this] { m_settings.SaveAfterRing(m_controller.LastChecked()); });
     connect(&m_controller, &ClockController::clockStepped, this, &CClockDlg::UpdateAlarmIndicator);
     connect(&m_controller, &ClockController::ringBlinked, this,
             [this](RingKind kind, bool bOn) { m_indicator.ShowBlink(kind, bOn); });

@@ -1,6 +1,6 @@
 // optiondlg.cpp - the option dialog: date caption, digital time, price, hand
-// shadows, always on top, round window, start at login (and the hidden
-// Japanese names box).
+// shadows, always on top, round window, start at login, ring until answered
+// (and the hidden Japanese names box).
 #include "ui/optiondlg.h"
 
 #include <QPainter>
@@ -8,7 +8,7 @@
 namespace {
 
 // Top to bottom: date, digital time, price, shadow, on top, round window,
-// start at login; the Japanese box stays hidden below them.
+// start at login, ring until answered; the Japanese box stays hidden below them.
 constexpr ControlSpec kControls[] = {
     {COptionDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
     {COptionDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
@@ -19,12 +19,13 @@ constexpr ControlSpec kControls[] = {
     {COptionDlg::IDC_TOP, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top", kTabStop},
     {COptionDlg::IDC_ROUND, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window", kTabStop},
     {COptionDlg::IDC_START_AT_LOGIN, ControlKind::CheckBox, 15, 100, 140, 10, "Start at &login", kTabStop},
-    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 112, 140, 10, "Japanese", kTabStop},
-    {IDOK, ControlKind::DefPushButton, 50, 128, 50, 14, "OK", kTabStop},
-    {IDCANCEL, ControlKind::PushButton, 105, 128, 50, 14, "CANCEL", kTabStop},
+    {COptionDlg::IDC_RING_UNTIL_ANSWERED, ControlKind::CheckBox, 15, 112, 140, 10, "Ring until &answered", kTabStop},
+    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 124, 140, 10, "Japanese", kTabStop},
+    {IDOK, ControlKind::DefPushButton, 50, 140, 50, 14, "OK", kTabStop},
+    {IDCANCEL, ControlKind::PushButton, 105, 140, 50, 14, "CANCEL", kTabStop},
 };
 
-constexpr DialogTemplate kTemplate {"Option", 160, 148, kControls};
+constexpr DialogTemplate kTemplate {"Option", 160, 160, kControls};
 
 } // namespace
 
@@ -51,6 +52,7 @@ void COptionDlg::DoDataExchange(bool bSave)
     exchange(IDC_DATE, m_options.bDate);
     exchange(IDC_JAPANESE, m_options.bJapanese);
     exchange(IDC_START_AT_LOGIN, m_bStartAtLogin);
+    exchange(IDC_RING_UNTIL_ANSWERED, m_options.bRingUntilAnswered);
 }
 
 bool COptionDlg::OnInitDialog()

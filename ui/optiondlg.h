@@ -21,6 +21,7 @@ public:
         IDC_TOP = 1011,
         IDC_ROUND = 1012,
         IDC_START_AT_LOGIN = 1013,
+        IDC_RING_UNTIL_ANSWERED = 1014,
         IDC_JAPANESE = 1097,
         IDC_TITLE = 1099,
         IDC_TITLE_FRAME = 1098,

@@ -23,6 +23,15 @@ public:
     {
         // The notification windows belong to the clock's window.
         firer.SetOwner(&window);
+        // How alarms ring follows the option; Snooze puts the alarm off in
+        // the schedule, where the check pass, the indicator, the wake-up
+        // timer and the settings file find it.
+        firer.SetRingUntilAnswered(state.options.Values().bRingUntilAnswered);
+        QObject::connect(&state.options, &ClockOptions::changed, &window,
+                         [this] { firer.SetRingUntilAnswered(state.options.Values().bRingUntilAnswered); });
+        firer.onSnooze = [this](const CAlarm& alarm) {
+            state.alarms.Snooze(state.alarms.IndexOf(alarm), controller.Snapshot().Now());
+        };
     }
 
     // Writes every setting as the closing does, the window still open (the

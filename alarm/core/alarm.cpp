@@ -63,6 +63,8 @@ void CAlarm::SetSettings(const AlarmSettings& settings)
     Fired = false;
     // A changed (or re-applied) alarm starts afresh: it may ring in this minute.
     LastRung = DateTime {};
+    // What was snoozed was the alarm as it stood.
+    Snoozed = DateTime {};
 }
 
 AlarmSettings CAlarm::GetSettings() const
@@ -153,6 +155,19 @@ void CAlarm::Fire()
         Enabled = false;
 }
 
+void CAlarm::Snooze(const DateTime& now) { Snoozed = AddMinutes(now, kSnoozeMinutes); }
+
+bool CAlarm::CheckSnooze(const DateTime& now)
+{
+    if (!IsSnoozed() || IsEarlier(now, Snoozed))
+        return false;
+    const std::int64_t nLate = DiffSeconds(now, Snoozed);
+    Snoozed = DateTime {};
+    // Over a day late (a machine that slept for days): dropped, as a missed
+    // alarm would be.
+    return nLate <= std::int64_t {kCatchUpMinutes} * 60;
+}
+
 void CAlarm::FormatLine(std::string& strLine) const
 {
     if (!Enabled) {
@@ -222,6 +237,17 @@ NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms)
     std::int64_t nBestDiff = 0;
     for (int i = 0; i < static_cast<int>(alarms.size()); ++i) {
         const CAlarm& alarm = alarms[static_cast<std::size_t>(i)];
+        // A snoozed ring rings at its own time, the alarm on or off.
+        if (alarm.IsSnoozed() && IsEarlier(now, alarm.Snoozed)) {
+            const std::int64_t nDiff = DiffSeconds(alarm.Snoozed, now);
+            if (best.nIndex < 0 || nDiff < nBestDiff) {
+                best.nIndex = i;
+                best.when = alarm.Snoozed;
+                best.bSnoozed = true;
+                nBestDiff = nDiff;
+                best.nDays = static_cast<int>(CalendarDaysBetween(now, alarm.Snoozed));
+            }
+        }
         if (!alarm.Enabled)
             continue;
         const AlarmSettings s = alarm.GetSettings();
@@ -239,6 +265,7 @@ NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms)
         if (best.nIndex < 0 || nDiff < nBestDiff) {
             best.nIndex = i;
             best.when = next;
+            best.bSnoozed = false;
             nBestDiff = nDiff;
             best.nDays = static_cast<int>(CalendarDaysBetween(now, next));
         }
@@ -267,7 +294,9 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, s
     // Every alarm is tested, so several can fire in one pass, in index order.
     for (std::size_t i = 0; i < alarms.size() && i < kAlarmCount; ++i) {
         CAlarm& alarm = alarms[i];
-        if (alarm.CheckDue(now) || (bSkipped && alarm.CatchUp(lastChecked, now))) {
+        // A snoozed ring due with the alarm's own occurrence rings once.
+        const bool bSnoozeDue = alarm.CheckSnooze(now);
+        if (alarm.CheckDue(now) || (bSkipped && alarm.CatchUp(lastChecked, now)) || bSnoozeDue) {
             result.bAlarmFired = true;
             result.alarmsFired.set(i);
         }

@@ -64,6 +64,14 @@ public:
     // What firing does to the entry itself: a one-time alarm is used up. The
     // sound and the window are the firer's.
     void Fire();
+    // Snooze: the alarm rings again kSnoozeMinutes after now, whatever its
+    // rule says (a one-time alarm that is off already too).
+    void Snooze(const DateTime& now);
+    bool IsSnoozed() const { return IsValidDateTime(Snoozed); }
+    // The snoozed ring at now: true when it falls due (at or after its time,
+    // at most a day late, as a missed alarm rings). A due or overdue snooze is
+    // used up either way.
+    bool CheckSnooze(const DateTime& now);
     void FormatLine(std::string& strLine) const;
     // The list line in words, for screen readers, where the drawn markers
     // "E | " and "  | " mean nothing by ear: "Tea, Daily 07:30, on" for an
@@ -80,6 +88,10 @@ public:
     // of its minute kept silent (chimes); invalid when none has. Never persisted;
     // cleared with Fired by SetSettings.
     DateTime LastRung;
+    // When a snoozed ring is due (seconds count); invalid when the alarm is
+    // not snoozed. Kept with the alarm's settings; SetSettings drops it, so
+    // an alarm changed, switched off or emptied is no longer snoozed.
+    DateTime Snoozed;
     int Frequency = 0;
     std::uint16_t Year = 1900;
     std::uint16_t Month = 1;
@@ -103,19 +115,26 @@ public:
 // year >= 0 else 0; any other kind keeps the value.
 int ClampAlarmField(int nValue, int nKind);
 
-// The next of the alarms after now (seconds count): its index or -1; nDays gets
-// the calendar-day distance from now's date, or -1 when there is none.
+// How long Snooze puts an alarm off.
+constexpr int kSnoozeMinutes = 10;
+
+// The next of the alarms after now (seconds count), a snoozed ring among them:
+// its index or -1; nDays gets the calendar-day distance from now's date, or -1
+// when there is none.
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
 // Frequency names are messages at this id + the code, for the codes -3..9.
 constexpr int kMsgFrequencyNames = 10003;
 
-// The next alarm with the minute it rings (seconds 0; invalid when there is none).
+// The next alarm with the moment it rings (invalid when there is none): the
+// minute of its rule (seconds 0), or a snoozed ring's own second when that
+// comes first.
 struct NextAlarm
 {
     int nIndex = -1;
     int nDays = -1;
     DateTime when;
+    bool bSnoozed = false;
 };
 NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms);
 

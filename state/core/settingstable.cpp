@@ -72,6 +72,7 @@ constexpr IntKey kIntKeys[] = {
     {"OPTION", "Shadow", 1, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bShadow},
     {"OPTION", "Top", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bTop},
     {"OPTION", "Round", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bRound},
+    {"OPTION", "RingUntilAnswered", 0, Rule::Flag, 0, 0, nullptr, &DisplayOptions::bRingUntilAnswered},
     {"OPTION", "Local", 0, Rule::AlwaysZero, 0, 0},
     {"CHIME", "When", 0, Rule::Clamped, 0, 3, &StoredSettings::nChime, nullptr, nullptr, Writer::ChimeDialog},
     {"CHIME", "Rem", 0, Rule::Flag, 0, 0, nullptr, nullptr, &StoredSettings::bChimeReminder, Writer::ChimeDialog},
@@ -83,6 +84,9 @@ constexpr const char* kItemKey = "Item";
 constexpr const char* kLastRunSection = "TIMER";
 constexpr const char* kLastRunKey = "LastRun";
 constexpr const char* kLastRunFormat = "%04d-%02d-%02d %02d:%02d:%02d";
+// A snoozed ring, in an alarm's section; written only while one is pending,
+// so a clock that never snoozes keeps its sections as they always were.
+constexpr const char* kSnoozeKey = "Snooze";
 
 // The keys of an alarm section, in the order they are written.
 enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
@@ -133,6 +137,8 @@ std::uint16_t* TimeField(AlarmSettings& s, AlarmField field)
     }
 }
 
+DateTime ParseDateTime(const std::string& text);
+
 StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
 {
     const char* pszSection = section.c_str();
@@ -167,12 +173,18 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     CAlarm entry;
     entry.SetSettings(s);
     s = entry.GetSettings();
+    alarm.snoozed = ParseDateTime(store.GetProfileString(pszSection, kSnoozeKey, {}));
     return alarm;
+}
+
+std::string FormatDateTime(const DateTime& when)
+{
+    return FormatText(kLastRunFormat, when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute, when.nSecond);
 }
 
 // "YYYY-MM-DD HH:MM:SS" exactly as the clock writes it; anything else, or no
 // real date-time, gives an invalid one.
-DateTime ParseLastRun(const std::string& text)
+DateTime ParseDateTime(const std::string& text)
 {
     DateTime when;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &when.nYear, &when.nMonth, &when.nDay, &when.nHour,
@@ -187,9 +199,7 @@ DateTime ParseLastRun(const std::string& text)
 void SaveLastRun(ProfileStore& store, const DateTime& when)
 {
     if (IsValidDateTime(when))
-        store.WriteProfileString(kLastRunSection, kLastRunKey,
-                                 FormatText(kLastRunFormat, when.nYear, when.nMonth, when.nDay, when.nHour, when.nMinute,
-                                            when.nSecond));
+        store.WriteProfileString(kLastRunSection, kLastRunKey, FormatDateTime(when));
 }
 
 void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlarm& alarm)
@@ -205,6 +215,11 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
         default: store.WriteProfileInt(pszSection, key.pszKey, *TimeField(s, key.field)); break;
         }
     }
+    // A snooze that is over leaves an empty value where one was kept.
+    if (IsValidDateTime(alarm.snoozed))
+        store.WriteProfileString(pszSection, kSnoozeKey, FormatDateTime(alarm.snoozed));
+    else if (!store.GetProfileString(pszSection, kSnoozeKey, {}).empty())
+        store.WriteProfileString(pszSection, kSnoozeKey, {});
 }
 
 } // namespace
@@ -225,7 +240,7 @@ ToppingFlags ParseToppingItem(std::string_view text)
     return aTopping;
 }
 
-StoredAlarm ToStoredAlarm(const CAlarm& alarm) { return StoredAlarm {alarm.Enabled, alarm.GetSettings()}; }
+StoredAlarm ToStoredAlarm(const CAlarm& alarm) { return StoredAlarm {alarm.Enabled, alarm.GetSettings(), alarm.Snoozed}; }
 
 StoredSettings LoadStoredSettings(const ProfileStore& store)
 {
@@ -236,7 +251,7 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
         store.GetProfileString(kItemSection, kItemKey, std::string(kToppingCount, '0')));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         settings.aAlarm[i] = LoadAlarm(store, AlarmSection(i));
-    settings.lastRun = ParseLastRun(store.GetProfileString(kLastRunSection, kLastRunKey, {}));
+    settings.lastRun = ParseDateTime(store.GetProfileString(kLastRunSection, kLastRunKey, {}));
     return settings;
 }
 

@@ -11,11 +11,13 @@
 #include <span>
 #include <string>
 
-// One alarm section as stored: the switch and the schedule.
+// One alarm section as stored: the switch, the schedule and a snoozed ring
+// (Snooze, "YYYY-MM-DD HH:MM:SS"; invalid when none is pending).
 struct StoredAlarm
 {
     bool Enabled = false;
     AlarmSettings settings;
+    DateTime snoozed;
 };
 
 // Every stored value, after the load rules: all of them in range. Flags are
@@ -25,7 +27,7 @@ struct StoredSettings
     int nInterval = 0;       // TIMER/Interval, milliseconds
     int nLeft = 0;           // POSITION/Left and Top, the window's outer top-left
     int nTop = 0;
-    DisplayOptions options;  // OPTION/Date, Digital, Price, Shadow, Top, Round
+    DisplayOptions options;  // OPTION/Date, Digital, Price, Shadow, Top, Round, RingUntilAnswered
     int nChime = 0;          // CHIME/When, 0..3
     bool bChimeReminder = false; // CHIME/Rem
     ToppingFlags aTopping {}; // ORDER/Item, one digit per topping

@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <map>
 #include <set>
 #include <string>
 
 namespace {
+
+// A date-time's fields, to compare and print.
+std::array<int, 6> Fields(const DateTime& t) { return {t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute, t.nSecond}; }
 
 // Sections of texts, as the INI file holds them.
 class MemoryStore : public ProfileStore
@@ -44,8 +49,8 @@ TEST(SettingsTable, AnEmptyStoreGivesTheFirstStart)
     const StoredSettings s = LoadStoredSettings(MemoryStore());
     EXPECT_EQ((std::array {s.nInterval, s.nLeft, s.nTop}), (std::array {100, 0, 0}));
     const DisplayOptions& o = s.options;
-    EXPECT_EQ((std::array {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound}),
-              (std::array {false, false, true, true, false, false}));
+    EXPECT_EQ((std::array {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound, o.bRingUntilAnswered}),
+              (std::array {false, false, true, true, false, false, false}));
     EXPECT_EQ((std::array {s.nChime, int {s.bChimeReminder}, s.nMenu}), (std::array {0, 0, 0}));
     EXPECT_EQ(s.aTopping, ToppingFlags {});
     for (const StoredAlarm& alarm : s.aAlarm) {
@@ -65,6 +70,7 @@ int DateOption(const StoredSettings& s) { return s.options.bDate; }
 int PriceOption(const StoredSettings& s) { return s.options.bPrice; }
 int ShadowOption(const StoredSettings& s) { return s.options.bShadow; }
 int RoundOption(const StoredSettings& s) { return s.options.bRound; }
+int RingOption(const StoredSettings& s) { return s.options.bRingUntilAnswered; }
 int ChimeMode(const StoredSettings& s) { return s.nChime; }
 int ChimeReminder(const StoredSettings& s) { return s.bChimeReminder; }
 int Menu(const StoredSettings& s) { return s.nMenu; }
@@ -92,6 +98,12 @@ TEST(SettingsTable, EachStoredValueLoadsByItsRule)
         {"OPTION", "Price", "0", PriceOption, 0},
         {"OPTION", "Shadow", "-1", ShadowOption, 1},
         {"OPTION", "Round", "1", RoundOption, 1},
+        {"OPTION", "RingUntilAnswered", "1", RingOption, 1},
+        {"OPTION", "RingUntilAnswered", "0", RingOption, 0},
+        {"OPTION", "RingUntilAnswered", "2", RingOption, 1},
+        {"OPTION", "RingUntilAnswered", "-1", RingOption, 1},
+        {"OPTION", "RingUntilAnswered", "on", RingOption, 0},
+        {"OPTION", "RingUntilAnswered", "", RingOption, 0},
         {"CHIME", "When", "2", ChimeMode, 2},
         {"CHIME", "When", "9", ChimeMode, 3},
         {"CHIME", "When", "-4", ChimeMode, 0},
@@ -200,6 +212,34 @@ TEST(SettingsTable, TheLastRunIsALocalTimeWrittenAsTheClockWritesIt)
     EXPECT_EQ(ring.m_values.at({"ALARM02", "Enabled"}), "1");
 }
 
+// A snoozed ring is kept in its alarm's section as the last run is kept;
+// once it is over its value is emptied, and a section that never had one
+// gets no key.
+TEST(SettingsTable, ASnoozedRingIsKeptWithItsAlarmWhilePending)
+{
+    MemoryStore store;
+    store.m_values[{"ALARM03", "Snooze"}] = "2026-12-16 07:40:12";
+    store.m_values[{"ALARM04", "Snooze"}] = "in ten minutes";
+    StoredSettings settings = LoadStoredSettings(store);
+    EXPECT_EQ(Fields(settings.aAlarm[3].snoozed), Fields(DateTime {2026, 12, 16, 7, 40, 12}));
+    EXPECT_FALSE(IsValidDateTime(settings.aAlarm[4].snoozed));
+    EXPECT_FALSE(IsValidDateTime(settings.aAlarm[5].snoozed));
+
+    std::array<CAlarm, 32> alarms;
+    alarms[3].Snoozed = settings.aAlarm[3].snoozed;
+    alarms[6].Snooze(DateTime {2026, 12, 16, 23, 55, 0});
+    SaveAlarmSections(store, alarms);
+    EXPECT_EQ(store.m_values.at({"ALARM03", "Snooze"}), "2026-12-16 07:40:12");
+    EXPECT_EQ(store.m_values.at({"ALARM04", "Snooze"}), "");
+    EXPECT_EQ(store.m_values.at({"ALARM06", "Snooze"}), "2026-12-17 00:05:00");
+    EXPECT_EQ(store.m_values.count({"ALARM05", "Snooze"}), 0u);
+
+    // Rung: emptied.
+    alarms[3].Snoozed = DateTime {};
+    SaveRingSettings(store, DateTime {2026, 12, 16, 7, 40, 12}, alarms);
+    EXPECT_EQ(store.m_values.at({"ALARM03", "Snooze"}), "");
+}
+
 TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
 {
     StoredSettings settings = LoadStoredSettings(MemoryStore());
@@ -214,7 +254,9 @@ TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
     EXPECT_EQ(closing.m_values.at({"OPTION", "Local"}), "0");
     EXPECT_EQ(closing.m_values.at({"ORDER", "Item"}), std::string(33, '0'));
     EXPECT_EQ(closing.m_values.at({"ALARM31", "Year"}), "1900");
-    EXPECT_EQ(closing.m_values.size(), 1u + 2u + 7u + 2u + 32u * 9u);
+    EXPECT_EQ(closing.m_values.size(), 1u + 2u + 8u + 2u + 32u * 9u);
+    EXPECT_EQ(closing.m_values.at({"OPTION", "RingUntilAnswered"}), "0");
+    EXPECT_EQ(closing.m_values.count({"ALARM00", "Snooze"}), 0u) << "no snooze, no key";
 
     MemoryStore chime;
     SaveChimeSettings(chime, 2, true);

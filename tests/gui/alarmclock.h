@@ -127,6 +127,14 @@ protected:
     // The entry's notification window while it is open.
     CAlarmPopupDlg* PopupOf(const CAlarm& entry) const { return m_pClock->firer.PopupOf(entry); }
 
+    // The option "Ring until answered" of the open clock, as the option dialog's OK sets it.
+    void SetRingUntilAnswered(bool bOn)
+    {
+        DisplayOptions options = m_pClock->state.options.Values();
+        options.bRingUntilAnswered = bOn;
+        m_pClock->state.options.Set(options);
+    }
+
     // One wake-up, a timer period after the previous one.
     void Tick(int nCount = 1)
     {

@@ -1,6 +1,7 @@
 // test_firing.cpp - what a due alarm or chime does: its sound, its notification
 // window and the blinking ring, driven through the main window's ticks.
 #include "alarmclock.h"
+#include "support/inifile.h"
 
 #include "alarm/alarmfiring.h"
 #include "base/snapshot.h"
@@ -9,6 +10,7 @@
 #include "platform/soundplayer.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,9 @@
 }
 
 namespace {
+
+// A date-time's fields, to compare and print.
+std::array<int, 6> Fields(const DateTime& t) { return {t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute, t.nSecond}; }
 
 using namespace alarmtest;
 
@@ -645,6 +650,181 @@ TEST(BuiltinSounds, AreEightBitMonoPcmAt22050WithTheirSampleCounts)
         EXPECT_EQ(format.nBitsPerSample, 8) << c.nId;
         EXPECT_EQ(format.nDataBytes, c.nSampleBytes) << c.nId;
         EXPECT_EQ(format.nDataPresent, c.nSampleBytes) << c.nId;
+    }
+}
+
+// ----- ring until answered and Snooze ---------------------------------------
+
+// The window's buttons: OK alone across the row, or OK and Snooze sharing it;
+// the window keeps its size, OK stays the default and has the focus.
+TEST_F(FiringTest, TheAlarmWindowHasSnoozeBesideOkOnlyWithTheOption)
+{
+    for (const bool bOn : {false, true}) {
+        SCOPED_TRACE(bOn ? "ring until answered" : "as ever");
+        OpenBefore(7, 30, 0);
+        SetRingUntilAnswered(bOn);
+        SetAlarm(0, Daily(7, 30, "Tea"));
+        Tick();
+        ASSERT_EQ(OpenPopups().size(), 1);
+        CAlarmPopupDlg* pPopup = OpenPopups().front();
+        EXPECT_EQ(pPopup->size(), pPopup->MapDialogRect(0, 0, 143, 59).size());
+        auto* pOk = pPopup->DlgItem<QPushButton>(IDCANCEL);
+        ASSERT_NE(pOk, nullptr);
+        EXPECT_EQ(pOk->text(), QStringLiteral("OK"));
+        EXPECT_TRUE(pOk->isDefault());
+        pPopup->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pPopup));
+        EXPECT_EQ(QApplication::focusWidget(), pOk);
+        const QRect row = pPopup->MapDialogRect(5, 40, 135, 15);
+        auto* pSnooze = pPopup->DlgItem<QPushButton>(CAlarmPopupDlg::IDC_SNOOZE);
+        if (!bOn) {
+            EXPECT_EQ(pSnooze, nullptr);
+            EXPECT_EQ(pOk->geometry(), row);
+            CloseClock();
+            continue;
+        }
+        ASSERT_NE(pSnooze, nullptr);
+        EXPECT_TRUE(pSnooze->isVisible());
+        EXPECT_EQ(pSnooze->text(), QStringLiteral("&Snooze"));
+        EXPECT_FALSE(pSnooze->isDefault());
+        QAccessibleInterface* pAccessible = QAccessible::queryAccessibleInterface(pSnooze);
+        EXPECT_EQ(pAccessible->text(QAccessible::Name), QStringLiteral("Snooze"));
+        EXPECT_EQ(pAccessible->role(), QAccessible::Button);
+        // Side by side in the row the one button had, OK first.
+        EXPECT_EQ(pOk->geometry().top(), row.top());
+        EXPECT_EQ(pSnooze->geometry().top(), row.top());
+        EXPECT_EQ(pOk->height(), row.height());
+        EXPECT_EQ(pSnooze->height(), row.height());
+        EXPECT_EQ(pOk->geometry().left(), row.left());
+        EXPECT_EQ(pSnooze->geometry().right(), row.right());
+        EXPECT_LT(pOk->geometry().right(), pSnooze->geometry().left());
+        EXPECT_EQ(pOk->width(), pSnooze->width());
+        // Tab goes from OK to Snooze.
+        EXPECT_EQ(pOk->nextInFocusChain(), pSnooze);
+        CloseClock();
+    }
+}
+
+// The sound comes again once it has ended (played out on the test's sound
+// server, or over at once without one), after the pause, while the window is
+// open; a chime that sounds meanwhile does not repeat, and the alarm's sound
+// comes back after it.
+TEST_F(FiringTest, TheAlarmsSoundComesAgainAfterItEndsWhileTheWindowIsOpen)
+{
+    OpenBefore(7, 30, 0);
+    SetRingUntilAnswered(true);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    Tick();
+    ASSERT_EQ(m_sounds, std::vector {Builtin(9999)});
+    // Waits for the event loop to bring the next sound, not for a time.
+    QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 2u, 20000);
+    EXPECT_EQ(m_sounds.back(), Builtin(9999));
+
+    StartEntrySound("chime.wav", kChimeSoundId);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 4u, 20000);
+    EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999), Builtin(9998), Builtin(9999)}));
+
+    QTest::keyClick(OpenPopups().front(), Qt::Key_Escape);
+    EXPECT_FALSE(m_pClock->firer.IsRingingUntilAnswered());
+}
+
+// Every way of answering the window ends the ring; with the option off, or an
+// alarm without a window, nothing rings on after the sound.
+struct AnswerCase
+{
+    const char* pszName;
+    void (*answer)(CAlarmPopupDlg*);
+};
+
+class AnswerTest : public FiringTest, public ::testing::WithParamInterface<AnswerCase>
+{
+};
+
+TEST_P(AnswerTest, AnsweringTheWindowEndsTheRingAtOnce)
+{
+    OpenBefore(7, 30, 0);
+    SetRingUntilAnswered(true);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    SetAlarm(1, Daily(7, 31));
+    Tick();
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_TRUE(m_pClock->firer.IsRingingUntilAnswered());
+    GetParam().answer(OpenPopups().front());
+    EXPECT_TRUE(OpenPopups().isEmpty());
+    EXPECT_FALSE(m_pClock->firer.IsRingingUntilAnswered());
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
+    // Without a window there is nothing to answer: it sounds once.
+    TickTo(7, 31, 0);
+    EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999)}));
+    EXPECT_FALSE(m_pClock->firer.IsRingingUntilAnswered());
+    // Option off: it sounds once as ever.
+    SetRingUntilAnswered(false);
+    m_clock.SetTime(1999, 12, 11, 7, 29, 58);
+    TickTo(7, 30, 0);
+    ASSERT_EQ(OpenPopups().size(), 1);
+    EXPECT_FALSE(m_pClock->firer.IsRingingUntilAnswered());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, AnswerTest,
+    ::testing::Values(
+        AnswerCase {"OkButton", [](CAlarmPopupDlg* p) { QTest::mouseClick(p->GetDlgItem(IDCANCEL), Qt::LeftButton); }},
+        AnswerCase {"Escape", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+        AnswerCase {"Enter", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Return); }},
+        AnswerCase {"CloseBox", [](CAlarmPopupDlg* p) { p->close(); }},
+        AnswerCase {"Snooze",
+                    [](CAlarmPopupDlg* p) {
+                        QTest::mouseClick(p->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+                    }},
+        AnswerCase {"AltS", [](CAlarmPopupDlg* p) {
+                        p->activateWindow();
+                        ASSERT_TRUE(QTest::qWaitForWindowActive(p));
+                        // A mnemonic clicks its button a moment later, as a click shows.
+                        const QPointer<CAlarmPopupDlg> pWindow(p);
+                        QTest::keyClick(p, Qt::Key_S, Qt::AltModifier);
+                        QTRY_VERIFY(!pWindow || pWindow->IsEnded());
+                    }}),
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+// Snooze: the window closes, the alarm is put off ten minutes in the schedule
+// and in the settings file, and then rings as it did, sound and window; it
+// may be snoozed again. A one-time alarm, off since it rang, rings too.
+TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
+{
+    for (const bool bOneTime : {false, true}) {
+        SCOPED_TRACE(bOneTime ? "one-time" : "daily");
+        OpenBefore(7, 30, 0);
+        SetRingUntilAnswered(true);
+        SetAlarm(3, bOneTime ? OneTime(1999, 12, 10, 7, 30, "Tea") : Daily(7, 30, "Tea"));
+        Tick();
+        ASSERT_EQ(OpenPopups().size(), 1);
+        const QString strTimeLine = OpenPopups().front()->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE);
+        QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+        EXPECT_TRUE(OpenPopups().isEmpty());
+        EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
+        EXPECT_EQ(Alarm(3).Enabled, !bOneTime);
+        EXPECT_EQ(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"), QStringLiteral("1999-12-10 07:40:00"))
+            << "kept at once, for a clock killed before it rings";
+
+        m_sounds.clear();
+        TickTo(7, 39, 59);
+        EXPECT_TRUE(OpenPopups().isEmpty());
+        EXPECT_TRUE(m_sounds.empty());
+        Tick(10);
+        EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
+        ASSERT_EQ(OpenPopups().size(), 1);
+        CAlarmPopupDlg* pAgain = OpenPopups().front();
+        EXPECT_EQ(pAgain->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
+        EXPECT_EQ(pAgain->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), strTimeLine);
+        EXPECT_NE(pAgain->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), nullptr);
+        EXPECT_TRUE(m_pClock->firer.IsRingingUntilAnswered());
+        EXPECT_FALSE(Alarm(3).IsSnoozed());
+        EXPECT_EQ(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"), QString());
+
+        // Again.
+        QTest::mouseClick(pAgain->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+        EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 50, 0}));
+        CloseClock();
     }
 }
 

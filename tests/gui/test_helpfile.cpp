@@ -1,10 +1,15 @@
 // test_helpfile.cpp - where the program finds its help file: beside itself (a
-// build tree, a copy with its own help) or in the installed data folder.
+// build tree, a copy with its own help) or in the installed data folder; and
+// that the pictures the help carries show.
 #include "platform/helpviewer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +61,30 @@ TEST(HelpFileTest, AMissingFileStillFailsToOpen)
     ASSERT_TRUE(dir.isValid());
     EXPECT_FALSE(ShowHelpContents(FindHelpFile(dir.filePath(QStringLiteral("bin/tondora"))), nullptr));
     EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// The help is one file: its pictures travel inside it, each the README's
+// picture of the same window, and the help viewer shows them.
+TEST(HelpFileTest, ItsPicturesShowAndAreTheReadmesOwn)
+{
+    QFile help(QStringLiteral(TONDORA_SOURCE_DIR "/res/tondora.HLP.html"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(help.readAll());
+    QTextDocument document;
+    document.setHtml(html);
+    const QRegularExpression image(QStringLiteral("<img src=\"data:image/png;base64,([^\"]*)\" alt=\"([^\"]*)\">"));
+    int nImages = 0;
+    for (const QRegularExpressionMatch& match : image.globalMatch(html)) {
+        ++nImages;
+        SCOPED_TRACE(match.captured(2).toStdString());
+        const QString source = match.captured(0).section(QLatin1Char('"'), 1, 1);
+        const QImage shown = qvariant_cast<QImage>(document.resource(QTextDocument::ImageResource, QUrl(source)));
+        EXPECT_FALSE(shown.isNull()) << "the help viewer cannot show it";
+        QFile picture(QStringLiteral(TONDORA_SOURCE_DIR "/docs/screenshot-alarm-window.png"));
+        ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QByteArray::fromBase64(match.captured(1).toLatin1()), picture.readAll());
+    }
+    EXPECT_EQ(nImages, 1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QTest>
 
 #include <vector>
 
@@ -314,3 +315,44 @@ TEST_F(IndicatorTest, AfterAStepBackTheLinesShowTheAlarmThatRingsNext)
         EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm) > 0, c.bRingsAgain);
     }
 }
+
+namespace {
+
+using namespace alarmtest;
+
+// A snoozed ring is a pending alarm: the lines show it while it is the next,
+// and move on once it has rung.
+TEST_F(IndicatorTest, ASnoozedRingShowsWhenItIsTheNextAlarm)
+{
+    OpenOnFriday(7, 29, 58);
+    SetRingUntilAnswered(true);
+    SetAlarm(0, Daily(7, 30, "Tea"));
+    SetAlarm(1, Daily(9, 0));
+    TickUntil(7, 30, 0);
+    ASSERT_EQ(OpenPopups().size(), 1);
+    Tick(20); // the ring's blinking runs down
+    ExpectLines(QStringLiteral("09:00"), kBlank);
+
+    // Pressed two seconds into the ring: it rings again at 07:40:02.
+    QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+    ExpectLines(QStringLiteral("07:40"), kBlank);
+
+    TickUntil(7, 40, 1);
+    EXPECT_TRUE(OpenPopups().isEmpty());
+    TickUntil(7, 40, 2);
+    ASSERT_EQ(OpenPopups().size(), 1);
+    Tick(20);
+    ExpectLines(QStringLiteral("09:00"), kBlank);
+
+    // Snoozed close to midnight: its date shows.
+    SetAlarm(1, Daily(23, 55, "Late"));
+    OpenPopups().front()->close();
+    JumpTo(m_clock, 1999, 12, 10, 23, 54, 59);
+    TickUntil(23, 55, 0);
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+    ExpectLines(QStringLiteral("00:05"), QStringLiteral("12/11"));
+}
+
+} // namespace
+

@@ -429,6 +429,8 @@ TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
          "Menu", nullptr},
         {"Option, date caption on, OK", &ClockActions::pOption, {COptionDlg::IDC_DATE, IDOK}, "OPTION", "Date", "1"},
         {"Option, round window on, OK", &ClockActions::pOption, {COptionDlg::IDC_ROUND, IDOK}, "OPTION", "Round", "1"},
+        {"Option, ring until answered on, OK", &ClockActions::pOption, {COptionDlg::IDC_RING_UNTIL_ANSWERED, IDOK}, "OPTION",
+         "RingUntilAnswered", "1"},
         {"Option, date caption on, Cancel", &ClockActions::pOption, {COptionDlg::IDC_DATE, IDCANCEL}, "OPTION", "Date",
          nullptr},
     };

@@ -1,6 +1,7 @@
 // test_optiondlg.cpp - the option dialog: its boxes, what OK and Cancel leave in
 // the dialog's values, and the round window greying the band's options.
 #include "support/testenv.h"
+#include "support/inifile.h"
 
 #include "platform/settingsstore.h"
 #include "ui/clockdlg.h"
@@ -32,6 +33,7 @@ enum : int
     kTop = COptionDlg::IDC_TOP,
     kRound = COptionDlg::IDC_ROUND,
     kStartAtLogin = COptionDlg::IDC_START_AT_LOGIN,
+    kRingUntilAnswered = COptionDlg::IDC_RING_UNTIL_ANSWERED,
     kJapanese = COptionDlg::IDC_JAPANESE,
 };
 
@@ -50,6 +52,8 @@ const Option kOptions[] = {
     {kShadow, "Display Hands with Shadow", &DisplayOptions::bShadow},
     {kTop, "Keep Always on Top", &DisplayOptions::bTop},
     {kRound, "Round Window", &DisplayOptions::bRound},
+    // (Start at login, the autostart entry's, lies between these two.)
+    {kRingUntilAnswered, "Ring until &answered", &DisplayOptions::bRingUntilAnswered},
 };
 
 QCheckBox* CheckBox(const COptionDlg& dlg, int nId) { return dlg.DlgItem<QCheckBox>(nId); }
@@ -62,22 +66,23 @@ void ClickBox(const COptionDlg& dlg, int nId)
 
 void ClickButton(const COptionDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
 
-// The seven options as numbers, in a fixed order.
-std::array<int, 7> Values(const DisplayOptions& o)
+// The eight options as numbers, in the order of kOptions, the Japanese last.
+std::array<int, 8> Values(const DisplayOptions& o)
 {
-    return {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound, o.bJapanese};
+    return {o.bDate, o.bDigital, o.bPrice, o.bShadow, o.bTop, o.bRound, o.bRingUntilAnswered, o.bJapanese};
 }
-// The seven values the dialog hands back.
-std::array<int, 7> Values(const COptionDlg& dlg) { return Values(dlg.Options()); }
+// The eight values the dialog hands back.
+std::array<int, 8> Values(const COptionDlg& dlg) { return Values(dlg.Options()); }
 
 class OptionDlgTest : public AppTest
 {
 protected:
     // The options the clock runs with, which the dialog opens on.
-    void SetOptions(const std::array<int, 7>& values)
+    void SetOptions(const std::array<int, 8>& values)
     {
         DisplayOptions o;
-        bool* const aFlags[] = {&o.bDate, &o.bDigital, &o.bPrice, &o.bShadow, &o.bTop, &o.bRound, &o.bJapanese};
+        bool* const aFlags[] = {&o.bDate,  &o.bDigital, &o.bPrice, &o.bShadow, &o.bTop, &o.bRound, &o.bRingUntilAnswered,
+                                &o.bJapanese};
         for (std::size_t i = 0; i < values.size(); ++i)
             *aFlags[i] = values[i] != 0;
         State().state.options.Set(o);
@@ -87,7 +92,7 @@ protected:
 
 TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
 {
-    SetOptions({1, 0, 1, 0, 1, 0, 0});
+    SetOptions({1, 0, 1, 0, 1, 0, 1, 0});
     const auto pDlg = NewOptionDlg();
     COptionDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
@@ -118,7 +123,7 @@ TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
 
 TEST_F(OptionDlgTest, OkTakesEveryClickedBoxIntoTheDialogsValues)
 {
-    for (const std::array<int, 7>& start : {std::array {0, 0, 0, 0, 0, 0, 0}, std::array {1, 1, 1, 1, 1, 0, 0}}) {
+    for (const std::array<int, 8>& start : {std::array {0, 0, 0, 0, 0, 0, 0, 0}, std::array {1, 1, 1, 1, 1, 0, 1, 0}}) {
         for (const Option& option : kOptions) {
             SetOptions(start);
             const auto pDlg = NewOptionDlg();
@@ -129,7 +134,7 @@ TEST_F(OptionDlgTest, OkTakesEveryClickedBoxIntoTheDialogsValues)
                 ClickButton(dlg, IDOK);
             });
             EXPECT_EQ(nResult, IDOK);
-            std::array<int, 7> expected = start;
+            std::array<int, 8> expected = start;
             const std::size_t nIndex = static_cast<std::size_t>(&option - kOptions);
             expected[nIndex] = 1 - expected[nIndex];
             EXPECT_EQ(Values(dlg), expected) << option.pszText;
@@ -139,7 +144,7 @@ TEST_F(OptionDlgTest, OkTakesEveryClickedBoxIntoTheDialogsValues)
 
 TEST_F(OptionDlgTest, CancelAndEscapeLeaveTheValuesAsConstructed)
 {
-    const std::array start {1, 0, 1, 0, 1, 0, 0};
+    const std::array start {1, 0, 1, 0, 1, 0, 1, 0};
     for (const bool bEscape : {false, true}) {
         SetOptions(start);
         const auto pDlg = NewOptionDlg();
@@ -160,7 +165,7 @@ TEST_F(OptionDlgTest, CancelAndEscapeLeaveTheValuesAsConstructed)
 
 TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
 {
-    SetOptions({0, 1, 0, 0, 0, 1, 0});
+    SetOptions({0, 1, 0, 0, 0, 1, 0, 0});
     const auto pDlg = NewOptionDlg();
     COptionDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
@@ -183,13 +188,13 @@ TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
         ClickButton(dlg, IDOK);
     });
     // The greyed boxes' marks are still taken in.
-    EXPECT_EQ(Values(dlg), (std::array {0, 1, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(Values(dlg), (std::array {0, 1, 1, 0, 0, 1, 0, 0}));
 }
 
 TEST_F(OptionDlgTest, TheJapaneseOptionIsNeverVisibleAndStaysOff)
 {
     for (const int nButton : {IDOK, IDCANCEL}) {
-        SetOptions({0, 0, 0, 0, 0, 0, 0});
+        SetOptions({0, 0, 0, 0, 0, 0, 0, 0});
         const auto pDlg = NewOptionDlg();
         COptionDlg& dlg = *pDlg;
         RunModal(dlg, [&] {
@@ -328,3 +333,37 @@ TEST_F(StartAtLoginTest, AnEntryThatCannotBeWrittenWarns)
 }
 
 } // namespace
+
+// "Ring until answered": under Start at login in the same font, the dialog
+// one row taller for it; its mnemonic checks it, and OK makes it the clock's
+// option and writes it.
+TEST_F(StartAtLoginTest, TheRingUntilAnsweredBoxSitsUnderStartAtLoginAndIsTheClocksOptionAfterOk)
+{
+    RunningClock& running = OpenClock();
+    CClockDlg& clock = running.window;
+    RunOption(clock, [&](COptionDlg& dlg) {
+        QCheckBox* pBox = CheckBox(dlg, kRingUntilAnswered);
+        ASSERT_NE(pBox, nullptr);
+        EXPECT_EQ(pBox->text(), QStringLiteral("Ring until &answered"));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(pBox)->text(QAccessible::Name),
+                  QStringLiteral("Ring until answered"));
+        EXPECT_TRUE(pBox->isVisible());
+        EXPECT_FALSE(pBox->isChecked());
+        EXPECT_EQ(pBox->font(), CheckBox(dlg, kStartAtLogin)->font());
+        // One row under Start at login, as far as each box lies under the one above.
+        const int nRow = dlg.DlgItemRect(kStartAtLogin).top() - dlg.DlgItemRect(kRound).top();
+        EXPECT_EQ(dlg.DlgItemRect(kRingUntilAnswered).top() - dlg.DlgItemRect(kStartAtLogin).top(), nRow);
+        EXPECT_LT(dlg.DlgItemRect(kRingUntilAnswered).bottom(), dlg.DlgItemRect(kJapanese).top());
+        EXPECT_LT(dlg.DlgItemRect(kRingUntilAnswered).bottom(), dlg.DlgItemRect(IDOK).top());
+        EXPECT_EQ(dlg.DlgItemRect(IDOK).top() - dlg.DlgItemRect(kJapanese).top(), dlg.MapDialogRect(0, 0, 0, 16).height());
+        EXPECT_EQ(dlg.height(), dlg.MapDialogRect(0, 0, 160, 160).height());
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(pBox->isChecked());
+        ClickButton(dlg, IDOK);
+    });
+    EXPECT_TRUE(running.state.options.Values().bRingUntilAnswered);
+    EXPECT_EQ(ParseIni(ReadSettingsFile()).value("OPTION").value("RingUntilAnswered"), QStringLiteral("1"));
+    RunOption(clock, [&](COptionDlg& dlg) { EXPECT_TRUE(CheckBox(dlg, kRingUntilAnswered)->isChecked()); });
+}

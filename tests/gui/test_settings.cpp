@@ -40,7 +40,7 @@ Ini DefaultIni()
     ini["TIMER"] = {{"Interval", "100"}};
     ini["POSITION"] = {{"Left", "0"}, {"Top", "0"}};
     ini["OPTION"] = {{"Date", "0"}, {"Digital", "0"}, {"Price", "1"}, {"Shadow", "1"},
-                     {"Top", "0"}, {"Round", "0"}, {"Local", "0"}};
+                     {"Top", "0"}, {"Round", "0"}, {"RingUntilAnswered", "0"}, {"Local", "0"}};
     // Dominant Deluxe, the first pizza of the menu, with its recipe's toppings.
     ini["ORDER"] = {{"Item", QStringLiteral("1110101") + QString(26, QLatin1Char('0'))}, {"Menu", "0"}};
     for (int i = 0; i < 32; ++i)
@@ -116,14 +116,14 @@ TEST_F(SettingsTest, EveryKeyChangedSurvivesTheRoundTrip)
     QByteArray file =
         "[TIMER]\nInterval=250\n"
         "[POSITION]\nLeft=-40\nTop=310\n"
-        "[OPTION]\nDate=1\nDigital=1\nPrice=0\nShadow=0\nTop=1\nRound=1\nLocal=0\n"
+        "[OPTION]\nDate=1\nDigital=1\nPrice=0\nShadow=0\nTop=1\nRound=1\nRingUntilAnswered=1\nLocal=0\n"
         "[CHIME]\nWhen=2\nRem=1\n"
         "[ORDER]\nItem=101010101010101010101010101010101\nMenu=-1\n";
     Ini expected;
     expected["TIMER"] = {{"Interval", "250"}};
     expected["POSITION"] = {{"Left", "-40"}, {"Top", "310"}};
     expected["OPTION"] = {{"Date", "1"}, {"Digital", "1"}, {"Price", "0"}, {"Shadow", "0"},
-                          {"Top", "1"}, {"Round", "1"}, {"Local", "0"}};
+                          {"Top", "1"}, {"Round", "1"}, {"RingUntilAnswered", "1"}, {"Local", "0"}};
     expected["CHIME"] = {{"When", "2"}, {"Rem", "1"}};
     expected["ORDER"] = {{"Item", "101010101010101010101010101010101"}, {"Menu", "-1"}};
     for (int i = 0; i < 32; ++i) {
@@ -231,9 +231,21 @@ TEST_F(SettingsTest, HandDamagedFilesLoadSafelyAndKeepEverythingReadable)
           {"ALARM05", "Year", "0"}, {"ALARM06", "Hour", "0"}, {"ALARM06", "Month", "1"},
           {"ALARM06", "Year", "65535"}, {"ALARM07", "Hour", "7"}, {"ALARM07", "Year", "2026"}}},
         {"flags other than 0 and 1",
-         "[OPTION]\nDate=2\nDigital=-1\nPrice=0\nRound=7\n[CHIME]\nWhen=9\nRem=5\n[ALARM08]\nEnabled=3\nFreq=1\n",
+         "[OPTION]\nDate=2\nDigital=-1\nPrice=0\nRound=7\nRingUntilAnswered=5\n[CHIME]\nWhen=9\nRem=5\n"
+         "[ALARM08]\nEnabled=3\nFreq=1\n",
          {{"OPTION", "Date", "1"}, {"OPTION", "Digital", "1"}, {"OPTION", "Price", "0"}, {"OPTION", "Round", "1"},
-          {"CHIME", "When", "9"}, {"CHIME", "Rem", "5"}, {"ALARM08", "Enabled", "1"}}},
+          {"OPTION", "RingUntilAnswered", "1"}, {"CHIME", "When", "9"}, {"CHIME", "Rem", "5"},
+          {"ALARM08", "Enabled", "1"}}},
+        {"ring until answered, negative", "[OPTION]\nRingUntilAnswered=-3\n", {{"OPTION", "RingUntilAnswered", "1"}}},
+        {"ring until answered, no number", "[OPTION]\nRingUntilAnswered=yes\n", {{"OPTION", "RingUntilAnswered", "0"}}},
+        {"ring until answered, empty", "[OPTION]\nRingUntilAnswered=\n", {{"OPTION", "RingUntilAnswered", "0"}}},
+        // A snoozed ring is kept as the clock writes it; anything else is no
+        // snooze, and its value is emptied.
+        {"snoozed ring", "[ALARM19]\nEnabled=1\nFreq=1\nHour=7\nMinute=40\nSnooze=2026-12-16 07:50:03\n",
+         {{"ALARM19", "Snooze", "2026-12-16 07:50:03"}, {"ALARM19", "Minute", "40"}}},
+        {"damaged snoozed rings",
+         "[ALARM20]\nSnooze=tomorrow\n[ALARM21]\nSnooze=2026-02-30 07:50:03\n[ALARM22]\nSnooze=2026-12-16 7:50:03\n",
+         {{"ALARM20", "Snooze", ""}, {"ALARM21", "Snooze", ""}, {"ALARM22", "Snooze", ""}}},
         {"empty topping text", "[ORDER]\nItem=\nMenu=-1\n",
          {{"ORDER", "Item", QString(33, QLatin1Char('0'))}, {"ORDER", "Menu", "-1"}}},
         {"one topping", "[ORDER]\nItem=1\nMenu=-1\n",
@@ -350,12 +362,12 @@ TEST_F(SettingsTest, StoredMenuChoiceFollowsTheRulesOfTheStartMoment)
 TEST_F(SettingsTest, UnknownKeysAndSectionsSurviveASave)
 {
     WriteSettingsFile("[OPTION]\nDate=1\nColour=teal\n[PLUGINS]\nweather=on\nCity=\"Kyoto, Japan\"\n"
-                      "[ALARM00]\nSnooze=5\nHour=6\n");
+                      "[ALARM00]\nNap=5\nHour=6\n");
     const Ini written = ReadIni(LoadAndSave());
     EXPECT_EQ(written.value("OPTION").value("Colour"), "teal");
     EXPECT_EQ(written.value("OPTION").value("Date"), "1");
     EXPECT_EQ(written.value("PLUGINS"), (Section {{"weather", "on"}, {"City", "Kyoto, Japan"}}));
-    EXPECT_EQ(written.value("ALARM00").value("Snooze"), "5");
+    EXPECT_EQ(written.value("ALARM00").value("Nap"), "5");
     EXPECT_EQ(written.value("ALARM00").value("Hour"), "6");
 }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <ctime>
 #include <vector>
@@ -104,6 +105,28 @@ TEST_F(WakeAimTest, TheWakeUpFollowsTheNextAlarmsMinute)
     Schedule().SetAlarm(0, CAlarm {});
     Schedule().SetAlarm(3, CAlarm {});
     EXPECT_EQ(controller.Wake().ArmedAt(), std::nullopt);
+}
+
+// Snooze puts the wake-up on the snoozed ring while it is the next; once it
+// has rung, the next alarm's minute again.
+TEST_F(WakeAimTest, TheWakeUpFollowsASnoozedRing)
+{
+    m_clock.SetTime(2026, 12, 16, 7, 29, 0);
+    OpenAlarmClock();
+    SetRingUntilAnswered(true);
+    const ClockController& controller = m_pClock->controller;
+    SetAlarm(0, Daily(9, 0));
+    SetAlarm(3, Daily(7, 30, "Tea"));
+    while (controller.Snapshot().Minute() != 30)
+        Tick();
+    EXPECT_EQ(controller.Wake().ArmedAt(), Utc(2026, 12, 16, 9, 0));
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+    EXPECT_EQ(controller.Wake().ArmedAt(), Utc(2026, 12, 16, 7, 40));
+
+    while (controller.Snapshot().Minute() != 40)
+        Tick();
+    EXPECT_EQ(controller.Wake().ArmedAt(), Utc(2026, 12, 16, 9, 0));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // screenshots.cpp - draws the pictures of the README: the face, a pizza with
-// every topping, the round window and the dialogs, on the offscreen platform.
+// every topping, the round window, the dialogs and an alarm's window, on the
+// offscreen platform.
 //
 //   tondora_screenshots FOLDER [SCALE]
 //
 // With a SCALE (2, say) the pictures are drawn for a screen of that many device
 // pixels to a logical one, as the clock draws them there, and named "...@2x.png".
 #include "alarm/alarmdlg.h"
+#include "alarm/alarmpopupdlg.h"
 #include "alarm/chimedlg.h"
 #include "base/clocksource.h"
 #include "base/snapshot.h"
@@ -155,5 +157,9 @@ int main(int argc, char* argv[])
     bOk &= Save(DialogPicture(option), folder, "screenshot-option-dialog.png");
     CAboutDlg about;
     bOk &= Save(DialogPicture(about), folder, "screenshot-about-dialog.png");
+    // An alarm's window when it rings until answered: Snooze beside OK.
+    CAlarmPopupDlg popup(nullptr, true);
+    popup.SetTexts(QStringLiteral("Alarm - TONDORA"), QStringLiteral("Daily 07:30"), QStringLiteral("Tea"));
+    bOk &= Save(DialogPicture(popup), folder, "screenshot-alarm-window.png");
     return bOk ? 0 : 1;
 }
