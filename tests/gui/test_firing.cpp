@@ -803,8 +803,10 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
         EXPECT_TRUE(OpenPopups().isEmpty());
         EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
         EXPECT_EQ(Alarm(3).Enabled, !bOneTime);
-        EXPECT_EQ(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"), QStringLiteral("1999-12-10 07:40:00"))
-            << "kept at once, for a clock killed before it rings";
+        // Kept at once (written in the background, as after a ring), for a
+        // clock killed before it rings.
+        QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"),
+                                  QStringLiteral("1999-12-10 07:40:00"), 10000);
 
         m_sounds.clear();
         TickTo(7, 39, 59);
@@ -819,7 +821,7 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
         EXPECT_NE(pAgain->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), nullptr);
         EXPECT_TRUE(m_pClock->firer.IsRingingUntilAnswered());
         EXPECT_FALSE(Alarm(3).IsSnoozed());
-        EXPECT_EQ(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"), QString(), 10000);
 
         // Again.
         QTest::mouseClick(pAgain->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
