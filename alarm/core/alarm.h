@@ -151,3 +151,8 @@ struct CheckPassResult
 };
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
                              std::span<CAlarm> chimes);
+
+// The first minute after now's at which an enabled alarm or chime is due
+// (seconds 0); invalid when none is. A clock that nobody sees sleeps until
+// then: the passes it leaves out in between would find nothing due.
+DateTime NextDueMinute(const DateTime& now, std::span<const CAlarm> alarms, std::span<const CAlarm> chimes);

@@ -16,6 +16,14 @@ void ClockTicker::TakeUpFrom(const DateTime& lastRun)
     m_lastChecked = TakeUpFromLastRun(lastRun, m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
 }
 
+void ClockTicker::SleptQuietly()
+{
+    // As if a pass had run in the minute before this one.
+    const LocalTime now = ReadLocalClock();
+    const DateTime minute {now.nYear, now.nMonth, now.nDay, now.nHour, now.nMinute, 0};
+    m_lastChecked = AddMinutes(minute, -1);
+}
+
 ClockTicker::Tick ClockTicker::Step()
 {
     Tick tick;
@@ -57,4 +65,16 @@ ClockTicker::RingStep ClockTicker::StepRing(RingKind kind, int nInterval)
 int ClockTicker::NextDelay(bool bBusy, int nInterval) const
 {
     return NextTickDelay(bBusy, nInterval, m_snapshot.MillisecondSinceReading());
+}
+
+std::optional<std::int64_t> ClockTicker::DelayToNextDue() const
+{
+    const DateTime due = NextDueMinute(m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
+    const std::optional<std::int64_t> nDue = EpochOfLocalTime(due);
+    const std::optional<std::int64_t> nNow = EpochOfLocalTime(m_snapshot.Now());
+    if (!nDue || !nNow)
+        return std::nullopt;
+    // As the ticks: kSecondMargin late, so that the wake-up finds the minute begun.
+    const std::int64_t nDelay = (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
+    return nDelay > 0 ? nDelay : kSecondMargin;
 }
