@@ -45,10 +45,9 @@ void ClockController::FollowChangedAlarms()
     if (!m_bAsleep)
         return;
     // Asleep, the passes left out would have found nothing due under the old
-    // alarms; the new ones are checked now, as a ticking clock would check
-    // them at its next second, and the sleep aims at their next minute.
-    m_ticker.SleptQuietly();
-    Tick();
+    // alarms; the new ones are checked at the next second, as a ticking clock
+    // would check them, and the sleep after it aims at their next minute.
+    m_sleep.Arm(m_ticker.SleptQuietly());
 }
 
 void ClockController::StopTicking()

@@ -304,6 +304,11 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, s
 
 DateTime NextDueMinute(const DateTime& now, std::span<const CAlarm> alarms, std::span<const CAlarm> chimes)
 {
+    // An entry due in this very minute that no pass has latched yet (set a
+    // moment ago, or the clock went out of sight before its pass) is due now.
+    const auto bUnchecked = [&](const CAlarm& entry) { return entry.Enabled && !entry.Fired && entry.IsDueAt(now); };
+    if (std::any_of(alarms.begin(), alarms.end(), bUnchecked) || std::any_of(chimes.begin(), chimes.end(), bUnchecked))
+        return MinuteOf(now);
     DateTime due = FindNext(now, alarms).when;
     // The chimes fall due at least once an hour: the next hour's minutes
     // hold the next one of every enabled chime.

@@ -16,12 +16,15 @@ void ClockTicker::TakeUpFrom(const DateTime& lastRun)
     m_lastChecked = TakeUpFromLastRun(lastRun, m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
 }
 
-void ClockTicker::SleptQuietly()
+int ClockTicker::SleptQuietly()
 {
     // As if a pass had run in the minute before this one.
     const LocalTime now = ReadLocalClock();
     const DateTime minute {now.nYear, now.nMonth, now.nDay, now.nHour, now.nMinute, 0};
-    m_lastChecked = AddMinutes(minute, -1);
+    const DateTime before = AddMinutes(minute, -1);
+    if (!IsValidDateTime(m_lastChecked) || IsEarlier(m_lastChecked, before))
+        m_lastChecked = before;
+    return NextTickDelay(false, 0, now.nMillisecond);
 }
 
 ClockTicker::Tick ClockTicker::Step()
@@ -74,7 +77,10 @@ std::optional<std::int64_t> ClockTicker::DelayToNextDue() const
     const std::optional<std::int64_t> nNow = EpochOfLocalTime(m_snapshot.Now());
     if (!nDue || !nNow)
         return std::nullopt;
+    // An entry due in this minute and not checked yet is checked at the next
+    // second, as a ticking clock would check it.
+    if (*nDue <= *nNow)
+        return NextDelay(false, 0);
     // As the ticks: kSecondMargin late, so that the wake-up finds the minute begun.
-    const std::int64_t nDelay = (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
-    return nDelay > 0 ? nDelay : kSecondMargin;
+    return (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
 }

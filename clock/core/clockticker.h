@@ -56,7 +56,8 @@ public:
     // The alarms or chimes changed while the clock slept: the passes it left
     // out would have found nothing due under the old ones, so the next pass
     // checks the minute it reads and looks back over no skipped minute.
-    void SleptQuietly();
+    // Milliseconds to the next second, when that pass is due.
+    int SleptQuietly();
     // The time of the last check pass (at first, where the run took up from).
     const DateTime& LastChecked() const { return m_lastChecked; }
 
