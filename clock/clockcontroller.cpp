@@ -78,13 +78,18 @@ void ClockController::FollowSight()
 {
     if (!m_bTicking)
         return;
-    if (IsFaceSeen() && m_bAsleep) {
+    if (IsFaceSeen()) {
         // Seen again: the clock is read and every view follows now, before the
         // face is painted; the wake-up after it is the next second.
-        Tick();
+        if (m_bAsleep)
+            Tick();
         return;
     }
-    ArmNextTick();
+    // Out of sight from the snapshot of the last wake-up. A clock already
+    // asleep keeps its timer: its snapshot may be hours old, and the minute
+    // it sleeps until has not changed.
+    if (!m_bAsleep)
+        ArmNextTick();
 }
 
 void ClockController::WakeFromSleep()
