@@ -5,6 +5,7 @@
 #include "app/sessionend.h"
 #include "app/singleinstance.h"
 #include "platform/dialogbase.h"
+#include "platform/screensaverwatch.h"
 #include "platform/settingsstore.h"
 #include "ui/runningclock.h"
 
@@ -40,6 +41,12 @@ bool CClockApp::InitInstance()
     // once need far less, so a clock running for weeks does not grow by it.
     QPixmapCache::setCacheLimit(kStyleCacheKilobytes);
     SessionEndWatcher watcher(clock);
+    // Behind the session's screen saver or lock nobody sees the face: the
+    // clock sleeps there as it does minimised.
+    ScreenSaverWatch screenSaver;
+    QObject::connect(&screenSaver, &ScreenSaverWatch::activeChanged, &clock.controller,
+                     &ClockController::SetScreenSaverActive);
+    screenSaver.Start();
     clock.window.DoModal();
     return false;
 }

@@ -13,7 +13,9 @@ ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObje
     , m_ticker(alarms.Table())
 {
     // Whatever changed the alarms may have changed the next one.
-    connect(&alarms, &AlarmSchedule::alarmsChanged, this, &ClockController::FollowNextAlarm);
+    connect(&alarms, &AlarmSchedule::alarmsChanged, this, &ClockController::FollowChangedAlarms);
+    connect(&alarms, &AlarmSchedule::chimesChanged, this, &ClockController::FollowChangedAlarms);
+    connect(&m_sleep, &SleepTimer::wokeUp, this, &ClockController::WakeFromSleep);
 }
 
 ClockController::~ClockController() = default;
@@ -22,8 +24,13 @@ void ClockController::TakeUpFrom(const DateTime& lastRun) { m_ticker.TakeUpFrom(
 
 bool ClockController::StartTicking()
 {
+    m_bTicking = true;
     FollowNextAlarm();
-    return ArmNextTick();
+    if (!ArmNextTick()) {
+        m_bTicking = false;
+        return false;
+    }
+    return true;
 }
 
 void ClockController::FollowNextAlarm()
@@ -32,7 +39,68 @@ void ClockController::FollowNextAlarm()
     m_wake.Follow(next.nIndex >= 0 ? EpochOfLocalTime(next.when) : std::nullopt);
 }
 
-void ClockController::StopTicking() { m_timers.Kill(kTimerClock); }
+void ClockController::FollowChangedAlarms()
+{
+    FollowNextAlarm();
+    if (!m_bAsleep)
+        return;
+    // Asleep, the passes left out would have found nothing due under the old
+    // alarms; the new ones are checked at the next second, as a ticking clock
+    // would check them, and the sleep after it aims at their next minute.
+    m_sleep.Arm(m_ticker.SleptQuietly());
+}
+
+void ClockController::StopTicking()
+{
+    m_bTicking = false;
+    m_bAsleep = false;
+    m_timers.Kill(kTimerClock);
+    m_sleep.Disarm();
+}
+
+void ClockController::SetWindowSeen(bool bSeen)
+{
+    if (bSeen == m_bWindowSeen)
+        return;
+    m_bWindowSeen = bSeen;
+    FollowSight();
+}
+
+void ClockController::SetScreenSaverActive(bool bActive)
+{
+    if (bActive == m_bScreenSaver)
+        return;
+    m_bScreenSaver = bActive;
+    FollowSight();
+}
+
+void ClockController::FollowSight()
+{
+    if (!m_bTicking)
+        return;
+    if (IsFaceSeen()) {
+        // Seen again: the clock is read and every view follows now, before the
+        // face is painted; the wake-up after it is the next second.
+        if (m_bAsleep)
+            Tick();
+        return;
+    }
+    // Out of sight from the snapshot of the last wake-up. A clock already
+    // asleep keeps its timer: its snapshot may be hours old, and the minute
+    // it sleeps until has not changed.
+    if (!m_bAsleep)
+        ArmNextTick();
+}
+
+void ClockController::WakeFromSleep()
+{
+    if (!m_bAsleep)
+        return;
+    Tick();
+    // Nothing rang (a ring keeps it awake until it has run down): back to sleep.
+    if (m_bAsleep)
+        emit fellAsleep();
+}
 
 void ClockController::SetFollowingPointer(bool bFollowing)
 {
@@ -48,6 +116,23 @@ void ClockController::SetFollowingPointer(bool bFollowing)
 bool ClockController::ArmNextTick()
 {
     const bool bBusy = IsBusy();
+    if (!IsFaceSeen() && !bBusy) {
+        // Nobody sees the face: no wake-up but the next minute at which an
+        // alarm or a chime is due. The passes in between would find nothing,
+        // and the first pass after the sleep looks back over the minutes it
+        // skipped, as after a suspend.
+        m_timers.Kill(kTimerClock);
+        m_sleep.Arm(m_ticker.DelayToNextDue());
+        if (!m_bAsleep) {
+            m_bAsleep = true;
+            emit fellAsleep();
+        }
+        return true;
+    }
+    if (m_bAsleep) {
+        m_bAsleep = false;
+        m_sleep.Disarm();
+    }
     const int nDelay = m_ticker.NextDelay(bBusy, m_nInterval);
     // A ring or a drag keeps its period running; at rest every wake-up aims
     // at the next second afresh, so a step of the wall clock is followed at once.

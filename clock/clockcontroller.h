@@ -1,9 +1,11 @@
 // clockcontroller.h - runs the clock: wakes once a second (every timer period
-// while a ring blinks or the round window follows a drag), reads the clock,
+// while a ring blinks or the round window follows a drag; while nobody can see
+// the face, only at the minutes an alarm or a chime is due), reads the clock,
 // runs the check pass, sounds what fired and tells the views what changed.
 #pragma once
 
 #include "clock/core/clockticker.h"
+#include "platform/sleeptimer.h"
 #include "platform/timerset.h"
 #include "platform/waketimer.h"
 
@@ -33,9 +35,27 @@ public:
     // Starts waking; false when no timer could be had.
     bool StartTicking();
     void StopTicking();
-    bool IsTicking() const { return m_timers.Period(kTimerClock) != 0; }
-    // The delay the next wake-up is armed with, in milliseconds; 0 when not ticking.
+    bool IsTicking() const { return m_bTicking; }
+    // The delay the next wake-up is armed with, in milliseconds; 0 when not
+    // ticking or asleep.
     int ArmedDelay() const { return m_timers.Period(kTimerClock); }
+
+    // Whether the window's face can be seen (shown, not minimised, exposed)
+    // and whether the session's screen saver or lock covers the screen. A
+    // clock whose face nobody can see sleeps; shown again, it reads the clock
+    // at once, so the face is right at its first paint, and ticks on.
+    void SetWindowSeen(bool bSeen);
+    void SetScreenSaverActive(bool bActive);
+    bool IsFaceSeen() const { return m_bWindowSeen && !m_bScreenSaver; }
+    // Asleep: nobody sees the face and no ring runs. Its one wake-up is the
+    // next minute at which an alarm or a chime is due, or a setting of the
+    // wall clock or of its zone.
+    bool IsAsleep() const { return m_bAsleep; }
+    // How long the sleep it last went into lasts, in milliseconds from that
+    // wake-up; nothing while awake or with nothing due.
+    std::optional<std::int64_t> SleepDelay() const { return m_sleep.ArmedDelay(); }
+    // The sleep timer went off: one wake-up, and asleep again.
+    void WakeFromSleep();
     // The period of the wake-ups while busy, in milliseconds (TIMER/Interval).
     int Interval() const { return m_nInterval; }
     void SetInterval(int nInterval) { m_nInterval = nInterval; }
@@ -68,6 +88,9 @@ signals:
     // shows its pictures again.
     void ringBlinked(RingKind kind, bool bOn);
     void ringEnded(RingKind kind);
+    // The clock has gone to sleep, or back to sleep after a wake-up: nothing
+    // it shows moves until it wakes again.
+    void fellAsleep();
 
 protected:
     void timerEvent(QTimerEvent* pEvent) override;
@@ -82,12 +105,22 @@ private:
     void StepRing(RingKind kind);
     // Aims the wake-up timer at the next alarm's minute, or disarms it.
     void FollowNextAlarm();
+    // The alarms or chimes changed: the next alarm and, asleep, the next wake-up.
+    void FollowChangedAlarms();
+    // Sleeps or ticks as the face is seen or not.
+    void FollowSight();
 
     AlarmSchedule& m_alarms;
     AlarmFirer& m_firer;
     ClockTicker m_ticker;
     TimerSet m_timers {*this};
     WakeTimer m_wake;
+    SleepTimer m_sleep;
     int m_nInterval = 100;
     bool m_bFollowingPointer = false;
+    bool m_bTicking = false;
+    // Until the window says otherwise its face counts as seen.
+    bool m_bWindowSeen = true;
+    bool m_bScreenSaver = false;
+    bool m_bAsleep = false;
 };

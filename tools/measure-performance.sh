@@ -4,7 +4,11 @@
 # just after the second changes and repaints three boxes (the floor,
 # tools/perf/baresecond.cpp), a bare Qt window ticking every 100 ms
 # (tools/perf/baretick.cpp; both built here with g++) and `xclock -update 1`.
-# All four run side by side for the same time.
+# All four run side by side for the same time. Then the clock is measured
+# while nobody can see its face, the other three visible beside it: for the
+# same time minimised, and for the same time behind a screen saver that says
+# it is active (tools/perf/fakesaver.py on a private session bus the clock
+# runs on from the start).
 #
 #   tools/measure-performance.sh [PATH/TO/tondora] [SECONDS]
 #   TONDORA_SCALE=2 tools/measure-performance.sh ...   the clock on a screen of
@@ -29,7 +33,7 @@ if [ -z "${TONDORA_PERF_INSIDE:-}" ]; then
         exit 2
     fi
     bin=$(cd "$(dirname "$bin")" && pwd)/$(basename "$bin")
-    for tool in g++ pkg-config python3 xclock xdotool xwininfo strace; do
+    for tool in g++ pkg-config python3 xclock xdotool xwininfo xprop strace dbus-daemon; do
         command -v "$tool" >/dev/null 2>&1 || { echo "error: $tool is missing" >&2; exit 1; }
     done
     TONDORA_PERF_INSIDE=1 exec "$here/../tests/x11/with-x-server.sh" "$0" "$bin" "${2:-60}"
@@ -55,6 +59,24 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# A private session bus with a fake screen saver, inactive until the hidden
+# case; the clock finds both at its start, as on a desktop.
+dbus-daemon --session --nofork --nopidfile --print-address=1 >"$work/bus.address" 2>"$work/bus.log" &
+pids+=("$!")
+for _ in $(seq 1 50); do
+    [ -s "$work/bus.address" ] && break
+    sleep 0.1
+done
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+export DBUS_SESSION_BUS_ADDRESS
+if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then
+    echo "error: the private session bus did not start" >&2
+    exit 1
+fi
+/usr/bin/python3 "$here/perf/fakesaver.py" 0 >"$work/saver.log" 2>&1 &
+pid_saver=$!
+pids+=("$pid_saver")
+
 echo "building the yardsticks and the start-up probe (tools/perf/)..."
 for tool in baresecond baretick firstpaint; do
     # shellcheck disable=SC2046
@@ -78,7 +100,7 @@ QT_XCB_NO_MITSHM=1 "$work/baretick" >"$work/baretick.log" 2>&1 &
 pid_tick=$!
 xclock -update 1 >"$work/xclock.log" 2>&1 &
 pid_xclock=$!
-pids=("$pid_clock" "$pid_floor" "$pid_tick" "$pid_xclock")
+pids+=("$pid_clock" "$pid_floor" "$pid_tick" "$pid_xclock")
 names=(clock floor tick xclock)
 
 # Nanoseconds on the CPU, all living threads.
@@ -184,6 +206,41 @@ echo "tondora by thread over the run:"
 awk -v d="$DURATION" 'NR == FNR { ns[$1] = $3; w[$1] = $4; next }
     { printf "  %-8s %-18s %8.1f ms %8.1f wakeups/s\n", $1, $2, ($3 - ns[$1]) / 1e6, ($4 - w[$1]) / d }' \
     "$work/threads0" "$work/threads1"
+
+# The clock out of sight, the floor and xclock visible beside it: minimised,
+# then behind the screen saver. Wake-ups and CPU over the same time as above.
+hidden_round() {
+    local what=$1 c0 c1 w0 w1 f0 f1 x0 x1 wf0 wf1 wx0 wx1
+    sleep 3
+    c0=$(cpu_ns "$pid_clock"); w0=$(wakeups "$pid_clock")
+    f0=$(cpu_ns "$pid_floor"); wf0=$(wakeups "$pid_floor")
+    x0=$(cpu_ns "$pid_xclock"); wx0=$(wakeups "$pid_xclock")
+    sleep "$DURATION"
+    c1=$(cpu_ns "$pid_clock"); w1=$(wakeups "$pid_clock")
+    f1=$(cpu_ns "$pid_floor"); wf1=$(wakeups "$pid_floor")
+    x1=$(cpu_ns "$pid_xclock"); wx1=$(wakeups "$pid_xclock")
+    awk -v l="tondora, $what" -v n=$(( c1 - c0 )) -v w=$(( w1 - w0 )) -v d="$DURATION" \
+        'BEGIN { printf "  %-34s %10.1f ms %6d wake-ups (%.2f/s)\n", l, n / 1e6, w, w / d }'
+    awk -v l="bare Qt, once a second, visible" -v n=$(( f1 - f0 )) -v w=$(( wf1 - wf0 )) -v d="$DURATION" \
+        'BEGIN { printf "  %-34s %10.1f ms %6d wake-ups (%.2f/s)\n", l, n / 1e6, w, w / d }'
+    awk -v l="xclock -update 1, visible" -v n=$(( x1 - x0 )) -v w=$(( wx1 - wx0 )) -v d="$DURATION" \
+        'BEGIN { printf "  %-34s %10.1f ms %6d wake-ups (%.2f/s)\n", l, n / 1e6, w, w / d }'
+}
+clock_win=$(xdotool search --onlyvisible --name '^TONDORA$' | head -n 1)
+echo
+echo "out of sight for $DURATION s each (CPU of all threads, voluntary context switches):"
+if [ -n "$clock_win" ]; then
+    xdotool windowminimize --sync "$clock_win" >/dev/null 2>&1
+    hidden_round minimised
+    xdotool windowactivate "$clock_win" >/dev/null 2>&1
+    sleep 1
+else
+    echo "  (the clock's window was not found: no minimised round)"
+fi
+kill -USR1 "$pid_saver"
+hidden_round "behind the screen saver"
+kill -USR2 "$pid_saver"
+sleep 2
 
 # The delay from each change of the wall-clock second to the update reaching
 # the X server: the first write to the X connection (xcb and Xlib write with

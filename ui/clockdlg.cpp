@@ -136,6 +136,7 @@ void CClockDlg::ConnectState()
     connect(&m_controller, &ClockController::ringBlinked, this,
             [this](RingKind kind, bool bOn) { m_indicator.ShowBlink(kind, bOn); });
     connect(&m_controller, &ClockController::ringEnded, this, &CClockDlg::UpdateAlarmIndicator);
+    connect(&m_controller, &ClockController::fellAsleep, this, [this] { UpdateCaption(true); });
 }
 
 void CClockDlg::showEvent(QShowEvent* pEvent)
@@ -144,9 +145,12 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
     if (!m_bFirstPaintDone) {
         m_bFirstPaintDone = true;
         FollowScreens();
-        // Moved to a screen of another density, the face follows it.
-        if (QWindow* pWindow = windowHandle())
+        // Moved to a screen of another density, the face follows it; its
+        // expose events tell whether anybody can see it.
+        if (QWindow* pWindow = windowHandle()) {
             connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
+            pWindow->installEventFilter(this);
+        }
         FollowDevicePixelRatio();
         // The window now exists on the screen: its disc can take the device's pixels.
         const DisplayOptions& options = m_state.options.Values();
@@ -154,6 +158,32 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
             ApplyShape(true, options.bTop);
         DrawClockFace(true);
     }
+}
+
+bool CClockDlg::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    // Seen the moment before the window paints what the expose calls for:
+    // the clock is read first, so the paint shows the time of now.
+    if (pEvent->type() == QEvent::Expose && pObject == windowHandle())
+        FollowSight();
+    return DialogBase::eventFilter(pObject, pEvent);
+}
+
+void CClockDlg::hideEvent(QHideEvent* pEvent)
+{
+    DialogBase::hideEvent(pEvent);
+    FollowSight();
+}
+
+void CClockDlg::FollowSight()
+{
+    const QWindow* pWindow = windowHandle();
+    const bool bSeen = isVisible() && !isMinimized() && pWindow && pWindow->isExposed();
+    const bool bWasAsleep = m_controller.IsAsleep();
+    m_controller.SetWindowSeen(bSeen);
+    // Shown again, the caption gives up the title it kept while asleep.
+    if (bWasAsleep && !m_controller.IsAsleep())
+        UpdateCaption();
 }
 
 void CClockDlg::FollowDevicePixelRatio()
@@ -178,6 +208,9 @@ void CClockDlg::changeEvent(QEvent* pEvent)
     // it would swallow Escape. Coming back, the face takes the focus again.
     if (pEvent->type() == QEvent::ActivationChange && isActiveWindow() && m_pMenuBar && focusWidget() == m_pMenuBar)
         m_pClient->setFocus(Qt::ActiveWindowFocusReason);
+    // Minimised, the face cannot be seen, whatever the window system does with it.
+    if (pEvent->type() == QEvent::WindowStateChange && m_bFirstPaintDone)
+        FollowSight();
     // Losing the activation repaints the whole face, as a paint would.
     if (pEvent->type() == QEvent::ActivationChange && !isActiveWindow() && !isMinimized() && m_bFirstPaintDone)
         DrawClockFace(true);

@@ -19,6 +19,7 @@
 class ClientArea;
 class ClockController;
 class QContextMenuEvent;
+class QHideEvent;
 class QKeyEvent;
 class QMenu;
 class QMenuBar;
@@ -77,6 +78,9 @@ protected:
     void OnDestroy() override;
     void showEvent(QShowEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+    // The window system's expose events of the window: whether the face can be seen.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
     void moveEvent(QMoveEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
@@ -93,7 +97,12 @@ private:
     // description.
     void UpdateAccessibleFace();
     void ComposePizzaImage();
-    void UpdateCaption();
+    // While the clock sleeps nothing moves it: a minimised window's caption
+    // then says the title (or the date) rather than a time that stands still.
+    void UpdateCaption(bool bAsleep = false);
+    // Tells the controller whether the face can be seen: shown, not minimised
+    // and exposed by the window system.
+    void FollowSight();
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
     void RepaintNow(const QRegion& changed);

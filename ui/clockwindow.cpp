@@ -309,9 +309,9 @@ void CClockDlg::WatchFrame(int nTries)
         QTimer::singleShot(kWatchPeriod, this, [this, nTries] { WatchFrame(nTries - 1); });
 }
 
-void CClockDlg::UpdateCaption()
+void CClockDlg::UpdateCaption(bool bAsleep)
 {
-    const bool bMinimised = isMinimized();
+    const bool bMinimised = isMinimized() && !bAsleep;
     const bool bDate = m_state.options.Values().bDate;
     const ClockSnapshot& snapshot = m_controller.Snapshot();
     // The date is read from the clock itself, not from the snapshot.

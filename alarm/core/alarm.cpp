@@ -290,6 +290,17 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, s
     // stopped, or the wall clock (or its zone) jumped ahead.
     const bool bSkipped = nStep > 60;
     result.bClockStepped = bSkipped || (bCompared && DiffSeconds(now, lastChecked) < 0);
+    // A latch holds for the minute of the pass that set it: a clock that
+    // passes once a second clears it at the first check outside that minute.
+    // One that slept, or was stepped, from one due minute straight into
+    // another (a daily alarm a day later, a chime latched by an alarm and the
+    // next quarter) must find it clear as well.
+    if (bCompared && nStep != 0) {
+        for (CAlarm& alarm : alarms)
+            alarm.Fired = false;
+        for (CAlarm& chime : chimes)
+            chime.Fired = false;
+    }
 
     // Every alarm is tested, so several can fire in one pass, in index order.
     for (std::size_t i = 0; i < alarms.size() && i < kAlarmCount; ++i) {
@@ -318,4 +329,28 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, s
         }
     }
     return result;
+}
+
+DateTime NextDueMinute(const DateTime& now, std::span<const CAlarm> alarms, std::span<const CAlarm> chimes)
+{
+    // An entry due in this very minute that no pass has latched yet (set a
+    // moment ago, or the clock went out of sight before its pass) is due now.
+    const auto bUnchecked = [&](const CAlarm& entry) { return entry.Enabled && !entry.Fired && entry.IsDueAt(now); };
+    if (std::any_of(alarms.begin(), alarms.end(), bUnchecked) || std::any_of(chimes.begin(), chimes.end(), bUnchecked))
+        return MinuteOf(now);
+    DateTime due = FindNext(now, alarms).when;
+    // The chimes fall due at least once an hour: the next hour's minutes
+    // hold the next one of every enabled chime.
+    const DateTime minute = MinuteOf(now);
+    for (int n = 1; n <= 60; ++n) {
+        const DateTime candidate = AddMinutes(minute, n);
+        if (IsValidDateTime(due) && !IsEarlier(candidate, due))
+            break;
+        const bool bChime = std::any_of(chimes.begin(), chimes.end(), [&](const CAlarm& chime) {
+            return chime.Enabled && chime.IsDueAt(candidate);
+        });
+        if (bChime)
+            return candidate;
+    }
+    return due;
 }

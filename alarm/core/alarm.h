@@ -170,3 +170,9 @@ struct CheckPassResult
 };
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
                              std::span<CAlarm> chimes);
+
+// The next minute at which an enabled alarm or chime is due (seconds 0): now's
+// own when an entry is due in it that no pass has latched yet, else the first
+// after it; invalid when none is. A clock that nobody sees sleeps until then:
+// the passes it leaves out in between would find nothing due.
+DateTime NextDueMinute(const DateTime& now, std::span<const CAlarm> alarms, std::span<const CAlarm> chimes);

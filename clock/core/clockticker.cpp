@@ -16,6 +16,17 @@ void ClockTicker::TakeUpFrom(const DateTime& lastRun)
     m_lastChecked = TakeUpFromLastRun(lastRun, m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
 }
 
+int ClockTicker::SleptQuietly()
+{
+    // As if a pass had run in the minute before this one.
+    const LocalTime now = ReadLocalClock();
+    const DateTime minute {now.nYear, now.nMonth, now.nDay, now.nHour, now.nMinute, 0};
+    const DateTime before = AddMinutes(minute, -1);
+    if (!IsValidDateTime(m_lastChecked) || IsEarlier(m_lastChecked, before))
+        m_lastChecked = before;
+    return NextTickDelay(false, 0, now.nMillisecond);
+}
+
 ClockTicker::Tick ClockTicker::Step()
 {
     Tick tick;
@@ -57,4 +68,19 @@ ClockTicker::RingStep ClockTicker::StepRing(RingKind kind, int nInterval)
 int ClockTicker::NextDelay(bool bBusy, int nInterval) const
 {
     return NextTickDelay(bBusy, nInterval, m_snapshot.MillisecondSinceReading());
+}
+
+std::optional<std::int64_t> ClockTicker::DelayToNextDue() const
+{
+    const DateTime due = NextDueMinute(m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
+    const std::optional<std::int64_t> nDue = EpochOfLocalTime(due);
+    const std::optional<std::int64_t> nNow = EpochOfLocalTime(m_snapshot.Now());
+    if (!nDue || !nNow)
+        return std::nullopt;
+    // An entry due in this minute and not checked yet is checked at the next
+    // second, as a ticking clock would check it.
+    if (*nDue <= *nNow)
+        return NextDelay(false, 0);
+    // As the ticks: kSecondMargin late, so that the wake-up finds the minute begun.
+    return (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
 }

@@ -7,6 +7,9 @@
 #include "alarm/core/blinkphase.h"
 #include "base/snapshot.h"
 
+#include <cstdint>
+#include <optional>
+
 class ClockTicker
 {
 public:
@@ -50,6 +53,11 @@ public:
     // alarms that fell due while the clock was closed ring then; without one
     // (a first start) with the start itself.
     void TakeUpFrom(const DateTime& lastRun);
+    // The alarms or chimes changed while the clock slept: the passes it left
+    // out would have found nothing due under the old ones, so the next pass
+    // checks the minute it reads and looks back over no skipped minute.
+    // Milliseconds to the next second, when that pass is due.
+    int SleptQuietly();
     // The time of the last check pass (at first, where the run took up from).
     const DateTime& LastChecked() const { return m_lastChecked; }
 
@@ -70,6 +78,11 @@ public:
     // period while busy. From the snapshot just taken: a second reading of the
     // wall clock (and of its time zone) each second would cost more than it tells.
     int NextDelay(bool bBusy, int nInterval) const;
+    // Milliseconds from the snapshot just taken to just after the start of the
+    // next minute at which an alarm or a chime is due (counted in the wall
+    // clock's seconds, so across a daylight-saving change too); nothing when
+    // none is. A clock that nobody sees sleeps that long.
+    std::optional<std::int64_t> DelayToNextDue() const;
 
     const ClockSnapshot& Snapshot() const { return m_snapshot; }
     const Counters& Count() const { return m_counters; }

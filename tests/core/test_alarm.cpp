@@ -422,6 +422,91 @@ TEST_F(AlarmTest, AnAlarmSilencesTheChimesOfItsMinute)
     EXPECT_TRUE(result.bChimeFired);
 }
 
+// A clock that slept (or a stepped clock) may pass from one due minute straight
+// into the next due minute of the same entries, with no pass in between to
+// clear their latches: a latch holds for its own minute only.
+TEST_F(AlarmTest, ALatchHoldsForItsMinuteOnlyWhenNoPassRanInBetween)
+{
+    struct Case
+    {
+        const char* pszName;
+        DateTime first;  // a pass that rings
+        DateTime second; // the next pass, compared with the first
+        bool bRingsAgain;
+    };
+    const Case cases[] = {
+        {"the same alarm a day later", {2026, 12, 16, 7, 30, 0}, {2026, 12, 17, 7, 30, 0}, true},
+        {"the same alarm a week later", {2026, 12, 16, 7, 30, 0}, {2026, 12, 23, 7, 30, 5}, true},
+        {"later in the same minute", {2026, 12, 16, 7, 30, 0}, {2026, 12, 16, 7, 30, 40}, false},
+        {"stepped back into the minute", {2026, 12, 16, 7, 30, 30}, {2026, 12, 16, 7, 30, 10}, false},
+    };
+    for (const Case& c : cases) {
+        m_firer.shots.clear();
+        Alarm(0, kFreqDaily, 7, 30);
+        m_now = c.first;
+        ASSERT_TRUE(Pass({}).bAlarmFired) << c.pszName;
+        m_now = c.second;
+        EXPECT_EQ(Pass(c.first).bAlarmFired, c.bRingsAgain) << c.pszName;
+        EXPECT_EQ(m_firer.shots.size(), c.bRingsAgain ? 2u : 1u) << c.pszName;
+    }
+
+    // The chimes an alarm latched at 10:00 sound at 10:15, the next pass.
+    m_table.SetChimes(3, false);
+    Alarm(0, kFreqDaily, 10, 0);
+    SetNow(2026, 12, 16, 10, 0, 0);
+    ASSERT_TRUE(Pass({}).bAlarmFired);
+    const DateTime at1000 = m_now;
+    SetNow(2026, 12, 16, 10, 15, 0);
+    const CheckPassResult result = Pass(at1000);
+    EXPECT_FALSE(result.bAlarmFired);
+    EXPECT_TRUE(result.chimesFired.test(2));
+}
+
+TEST_F(AlarmTest, NextDueMinuteIsTheFirstMinuteAnAlarmOrChimeFallsDue)
+{
+    struct Case
+    {
+        const char* pszName;
+        int nChimeMode;
+        int nAlarm; // 1 an enabled alarm, -1 a disabled one, 0 none
+        int nAlarmFreq;
+        int nAlarmHour;
+        int nAlarmMinute;
+        DateTime expected; // from Wednesday 16 December 2026, 10:14:30
+    };
+    const Case cases[] = {
+        {"nothing", 0, 0, 0, 0, 0, {}},
+        {"hourly chime", 1, 0, 0, 0, 0, {2026, 12, 16, 11, 0, 0}},
+        {"half-hourly chime", 2, 0, 0, 0, 0, {2026, 12, 16, 10, 30, 0}},
+        {"quarter-hourly chime", 3, 0, 0, 0, 0, {2026, 12, 16, 10, 15, 0}},
+        {"a daily alarm before the chime", 1, 1, kFreqDaily, 10, 20, {2026, 12, 16, 10, 20, 0}},
+        {"the chime before the alarm", 2, 1, kFreqDaily, 10, 40, {2026, 12, 16, 10, 30, 0}},
+        {"a daily alarm tomorrow", 0, 1, kFreqDaily, 9, 0, {2026, 12, 17, 9, 0, 0}},
+        {"a Saturday alarm", 0, 1, kFreqSaturday, 9, 0, {2026, 12, 19, 9, 0, 0}},
+        {"an alarm of this minute no pass has checked", 1, 1, kFreqDaily, 10, 14, {2026, 12, 16, 10, 14, 0}},
+        {"a disabled alarm", 0, -1, kFreqDaily, 10, 20, {}},
+    };
+    for (const Case& c : cases) {
+        m_table = AlarmTable {};
+        m_table.SetChimes(c.nChimeMode, false);
+        if (c.nAlarm != 0)
+            Alarm(3, c.nAlarmFreq, c.nAlarmHour, c.nAlarmMinute, c.nAlarm > 0);
+        SetNow(2026, 12, 16, 10, 14, 30);
+        const DateTime due = NextDueMinute(m_now, Alarms(), Chimes());
+        EXPECT_EQ(IsValidDateTime(due), IsValidDateTime(c.expected)) << c.pszName;
+        if (IsValidDateTime(c.expected)) {
+            EXPECT_EQ(DiffSeconds(due, c.expected), 0) << c.pszName;
+        }
+    }
+
+    // Once the pass of its minute has run, that minute is done: the next is tomorrow's.
+    m_table = AlarmTable {};
+    Alarm(3, kFreqDaily, 10, 14);
+    SetNow(2026, 12, 16, 10, 14, 30);
+    ASSERT_TRUE(Pass({}).bAlarmFired);
+    EXPECT_EQ(DiffSeconds(NextDueMinute(m_now, Alarms(), Chimes()), DateTime {2026, 12, 17, 10, 14, 0}), 0);
+}
+
 TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
 {
     Alarm(9, kFreqDaily, 7, 30);

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -22,6 +23,30 @@ namespace {
 // Waits until the X server and the window manager have done something; the
 // limit only ends a test that would otherwise hang.
 bool WaitFor(const std::function<bool()>& pred, int nLimit = 5000) { return QTest::qWaitFor(pred, nLimit); }
+
+// Looks at the first paint of a widget that reaches the screen (its window
+// exposed): calls back as it begins.
+class FirstPaintProbe : public QObject
+{
+public:
+    explicit FirstPaintProbe(std::function<void()> onPaint) : m_onPaint(std::move(onPaint)) {}
+    bool bPainted = false;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        const QWidget* pWidget = qobject_cast<QWidget*>(pObject);
+        if (pEvent->type() == QEvent::Paint && !bPainted && pWidget && pWidget->window()->windowHandle()
+            && pWidget->window()->windowHandle()->isExposed()) {
+            bPainted = true;
+            m_onPaint();
+        }
+        return QObject::eventFilter(pObject, pEvent);
+    }
+
+private:
+    std::function<void()> m_onPaint;
+};
 
 QString RunTool(const QString& program, const QStringList& arguments)
 {
@@ -280,6 +305,36 @@ TEST_F(WindowX11Test, MinimisedCaptionShowsTheRunningTimeAndRestoringBringsTheTi
         FakeClock::Set(2026, 12, 16, 10, 0, 2);
         clock.controller.Tick();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
+    });
+}
+
+TEST_F(WindowX11Test, MinimisedTheClockSleepsAndShownAgainItReadsTheClockBeforeThePaint)
+{
+    FakeClock::Set(2026, 12, 16, 10, 0, 0);
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
+    RunClock(dlg, [&] {
+        ASSERT_TRUE(WaitFor([&] { return dlg.windowHandle() && dlg.windowHandle()->isExposed(); }));
+        EXPECT_FALSE(clock.controller.IsAsleep());
+        EXPECT_NE(clock.controller.ArmedDelay(), 0);
+        dlg.showMinimized();
+        ASSERT_TRUE(WaitFor([&] { return clock.controller.IsAsleep(); }));
+        EXPECT_EQ(clock.controller.ArmedDelay(), 0) << "no tick while minimised";
+        EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA")) << "asleep, no running time stands still";
+
+        // Shown again, the face has the time of now at its first paint.
+        FakeClock::Set(2026, 12, 16, 10, 42, 7);
+        bool bFreshAtPaint = false;
+        FirstPaintProbe probe([&] {
+            bFreshAtPaint = clock.controller.Snapshot().Minute() == 42;
+        });
+        dlg.Client()->installEventFilter(&probe);
+        dlg.showNormal();
+        ASSERT_TRUE(WaitFor([&] { return !clock.controller.IsAsleep() && probe.bPainted; }));
+        dlg.Client()->removeEventFilter(&probe);
+        EXPECT_TRUE(bFreshAtPaint) << "the first paint showed the time the clock fell asleep at";
+        EXPECT_TRUE(dlg.Client()->accessibleName().startsWith(QStringLiteral("10:42")));
+        EXPECT_NE(clock.controller.ArmedDelay(), 0) << "ticking again";
     });
 }
 
