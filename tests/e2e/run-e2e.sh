@@ -2143,42 +2143,11 @@ sleep_bus_start() {
 }
 
 # sleep_saver_start ACTIVE: a screen saver on the private bus, as GNOME's and
-# KDE's serve it: org.freedesktop.ScreenSaver with GetActive and the signal
-# ActiveChanged; SIGUSR1 turns it on, SIGUSR2 off. Waits until it owns its name.
+# KDE's serve it (tools/perf/fakesaver.py: SIGUSR1 turns it on, SIGUSR2 off).
+# Waits until it owns its name.
 sleep_saver_start() {
-    DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address /usr/bin/python3 -c '
-import signal, sys
-import dbus, dbus.service, dbus.mainloop.glib
-from gi.repository import GLib
-
-dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
-
-class Saver(dbus.service.Object):
-    def __init__(self, bus, active):
-        super().__init__(bus, "/org/freedesktop/ScreenSaver")
-        self.active = active
-
-    @dbus.service.method("org.freedesktop.ScreenSaver", out_signature="b")
-    def GetActive(self):
-        return self.active
-
-    @dbus.service.signal("org.freedesktop.ScreenSaver", signature="b")
-    def ActiveChanged(self, active):
-        pass
-
-    def turn(self, active):
-        self.active = active
-        self.ActiveChanged(active)
-        return True
-
-bus = dbus.SessionBus()
-saver = Saver(bus, sys.argv[1] == "1")
-name = dbus.service.BusName("org.freedesktop.ScreenSaver", bus)
-loop = GLib.MainLoop()
-GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, saver.turn, True)
-GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR2, saver.turn, False)
-GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
-loop.run()' "$1" >>"$case_dir/saver.log" 2>&1 &
+    DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address /usr/bin/python3 "$here/../../tools/perf/fakesaver.py" "$1" \
+        >>"$case_dir/saver.log" 2>&1 &
     sleep_saver_pid=$!
     for _ in $(seq 1 50); do
         DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver \
