@@ -4,11 +4,14 @@
 Every folder of the program belongs to a layer; a file may include headers of
 its own folder and of the layers its layer stands on, nothing above. The
 folders' include graph (each core/ folder counted apart) must have no circle,
-and the layers that need no window must not include Qt.
+and the layers that need no window must not include Qt. Every folder with
+sources is read: one that belongs to no layer fails the check, so a new
+folder cannot slip past it.
 
 Usage: check-layers.py SOURCE_ROOT
 """
 
+import os
 import re
 import sys
 from pathlib import Path
@@ -45,11 +48,34 @@ STANDS_ON = {
 
 QT_FREE = {"base", "rules"}
 
+# Top-level folders with sources that are not the program's.
+NOT_PROGRAM = {"tests", "tools", "bench", "cmake", "docs", "res"}
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 
 
-def program_files(root):
-    for folder in LAYER_OF:
+def source_folders(root):
+    """Every folder below root with C++ sources, as a path relative to root
+    ("" for root itself), leaving out hidden folders, build trees and the
+    top-level folders that are not the program's."""
+    for directory, subfolders, files in os.walk(root):
+        here = Path(directory)
+        relative = here.relative_to(root).as_posix()
+        relative = "" if relative == "." else relative
+        subfolders[:] = sorted(
+            name for name in subfolders
+            if not name.startswith(".")
+            and not (relative == "" and name in NOT_PROGRAM)
+            and not (here / name / "CMakeCache.txt").exists())
+        if any(Path(name).suffix in (".h", ".cpp") for name in files):
+            yield relative
+
+
+def program_files(root, faults):
+    for folder in source_folders(root):
+        if folder not in LAYER_OF:
+            faults.append(f"{folder}: a folder of the program in no layer")
+            continue
         directory = root / folder if folder else root
         for path in sorted(directory.glob("*")):
             if path.suffix in (".h", ".cpp") and path.is_file():
@@ -87,7 +113,7 @@ def main():
     root = Path(sys.argv[1]).resolve()
     faults = []
     graph = {}
-    for folder, path in program_files(root):
+    for folder, path in program_files(root, faults):
         layer = LAYER_OF[folder]
         name = path.relative_to(root)
         for kind, target in INCLUDE.findall(path.read_text(encoding="utf-8")):
