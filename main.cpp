@@ -36,5 +36,5 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.tondora"));
     CClockApp app;
     app.InitInstance();
-    return app.ExitInstance();
+    return 0;
 }

@@ -21,7 +21,7 @@ constexpr ControlSpec kControls[] = {
     {CAlarmPopupDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
     {CAlarmPopupDlg::IDC_TIME_LINE, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
     {CAlarmPopupDlg::IDC_REMINDER, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 135, 15, "OK", kTabStop},
+    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 135, 15, "OK"},
 };
 constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
 
@@ -31,8 +31,8 @@ constexpr ControlSpec kSnoozeControls[] = {
     {CAlarmPopupDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
     {CAlarmPopupDlg::IDC_TIME_LINE, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
     {CAlarmPopupDlg::IDC_REMINDER, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 66, 15, "OK", kTabStop},
-    {CAlarmPopupDlg::IDC_SNOOZE, ControlKind::PushButton, 74, 40, 66, 15, "&Snooze", kTabStop},
+    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 66, 15, "OK"},
+    {CAlarmPopupDlg::IDC_SNOOZE, ControlKind::PushButton, 74, 40, 66, 15, "&Snooze"},
 };
 constexpr DialogTemplate kSnoozeTemplate {"TONDORA", 143, 59, kSnoozeControls};
 

@@ -25,7 +25,7 @@ constexpr ControlSpec kControls[] = {
     {Id::IDC_NO_CHIMES + 1, ControlKind::Radio, 5, 40, 85, 10, "Every 1 Hour"},
     {Id::IDC_NO_CHIMES + 2, ControlKind::Radio, 5, 50, 80, 10, "Every 30 Minutes"},
     {Id::IDC_NO_CHIMES + 3, ControlKind::Radio, 5, 60, 85, 10, "Every 15 Minutes"},
-    {Id::IDC_REMINDER, ControlKind::CheckBox, 95, 25, 65, 10, "Reminder", kTabStop},
+    {Id::IDC_REMINDER, ControlKind::CheckBox, 95, 25, 65, 10, "Reminder"},
     {Id::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 145, 10, "Chimes Setup"},
     {Id::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 155, 15, "", kHidden},
 };

@@ -20,7 +20,7 @@ constexpr int kStyleCacheKilobytes = 1024;
 
 } // namespace
 
-bool CClockApp::InitInstance()
+void CClockApp::InitInstance()
 {
     // One clock per settings file: two would both ring every alarm, and the
     // one closing last would write its stale copy over the other's changes.
@@ -28,7 +28,7 @@ bool CClockApp::InitInstance()
     const QString strSettingsPath = SettingsStore::ProfilePath();
     SingleInstance instance(strSettingsPath);
     if (!instance.Claim())
-        return false;
+        return;
     // The settings store is per user under the company "W r e n f o l d".
     SettingsStore store(strSettingsPath);
     RunningClock clock(store);
@@ -48,5 +48,4 @@ bool CClockApp::InitInstance()
                      &ClockController::SetScreenSaverActive);
     screenSaver.Start();
     clock.window.DoModal();
-    return false;
 }

@@ -4,7 +4,7 @@
 class CClockApp
 {
 public:
-    // Runs the whole program; returns when the main window has closed.
-    bool InitInstance();
-    int ExitInstance() { return 0; }
+    // Runs the whole program; returns when the main window has closed (at
+    // once when another clock of the same settings runs).
+    void InitInstance();
 };

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kFirstBox = COrderDlg::IDC_FIRST_BOX;
 
-#define ORDER_BOX(id, x, y, w) {id, ControlKind::CheckBox, x, y, w, 8, "Check1", kNotify | kTabStop}
+#define ORDER_BOX(id, x, y, w) {id, ControlKind::CheckBox, x, y, w, 8, "Check1", kNotify}
 
 constexpr ControlSpec kControls[] = {
     {IDOK, ControlKind::DefPushButton, 120, 180, 50, 14, "OK"},
@@ -20,7 +20,7 @@ constexpr ControlSpec kControls[] = {
     {COrderDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 220, 15, "", kHidden},
     {COrderDlg::IDC_PLAIN_PIZZA, ControlKind::StaticCenter, 10, 25, 210, 10, "Plain Pizza  $12.00"},
     {1069, ControlKind::WhiteFrame, 5, 155, 220, 15, ""},
-    {2010, ControlKind::CheckBox, 10, 40, 110, 8, "Jeo", kNotify | kTabStop},
+    {2010, ControlKind::CheckBox, 10, 40, 110, 8, "Jeo", kNotify},
     ORDER_BOX(2002, 10, 50, 110),
     ORDER_BOX(2001, 10, 60, 110),
     ORDER_BOX(2003, 10, 70, 110),

@@ -13,7 +13,6 @@ public:
     // This program's entry in the user's config folder (the settings' folder).
     static AutostartEntry ForThisProgram();
 
-    QString FilePath() const { return m_strPath; }
     // Whether the entry is there and starts something (not Hidden=true).
     bool IsOn() const;
     // On: the entry, written unless it is there already as it would be

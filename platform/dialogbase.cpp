@@ -482,14 +482,9 @@ void DialogBase::EnableDlgItem(int nId, bool bEnable)
         pWidget->setEnabled(bEnable);
 }
 
-int DialogBase::SetTimer(int nIdEvent, int nElapse, TimerKind kind)
-{
-    return m_timers.Set(nIdEvent, nElapse, kind == TimerKind::Precise);
-}
+int DialogBase::SetTimer(int nIdEvent, int nElapse) { return m_timers.Set(nIdEvent, nElapse, false); }
 
 void DialogBase::KillTimer(int nIdEvent) { m_timers.Kill(nIdEvent); }
-
-int DialogBase::TimerPeriod(int nIdEvent) const { return m_timers.Period(nIdEvent); }
 
 void DialogBase::timerEvent(QTimerEvent* pEvent)
 {

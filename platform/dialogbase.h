@@ -39,7 +39,6 @@ enum ControlStyle : unsigned
     kHidden = 1u << 0,
     kDisabled = 1u << 1,
     kNotify = 1u << 2,   // statics: report clicks through OnCommand
-    kTabStop = 1u << 3,
 };
 
 struct ControlSpec
@@ -97,14 +96,11 @@ public:
     // Dialog units to pixels, from the dialog font's metrics.
     QRect MapDialogRect(int x, int y, int w, int h) const;
 
-    // Periodic timers; SetTimer returns 0 when the timer cannot be started.
-    // Setting a running timer again restarts it with the new period. A precise
-    // timer fires to the millisecond; a coarse one may be a few percent late.
-    enum class TimerKind { Coarse, Precise };
-    int SetTimer(int nIdEvent, int nElapse, TimerKind kind = TimerKind::Coarse);
+    // Periodic timers (Qt's coarse ones, which may be a few percent late);
+    // SetTimer returns 0 when the timer cannot be started. Setting a running
+    // timer again restarts it with the new period.
+    int SetTimer(int nIdEvent, int nElapse);
     void KillTimer(int nIdEvent);
-    // The period of a running timer in milliseconds; 0 when it does not run.
-    int TimerPeriod(int nIdEvent) const;
 
     // Draws the program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
     // over a hidden placeholder control.

@@ -57,8 +57,6 @@ public:
     void SetClip(const Rect& rect);
     void AddClip(const Rect& rect);
     void ClearClip();
-    bool IsClipped() const { return m_bClipped; }
-    const QRegion& Clip() const { return m_clip; }
 
     // Copies w x h pixels of src from (sx, sy) to (x, y) with a raster operation.
     void BitBlt(int x, int y, int w, int h, const QImage& src, int sx, int sy, RasterOp rop);

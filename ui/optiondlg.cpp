@@ -12,17 +12,17 @@ namespace {
 constexpr ControlSpec kControls[] = {
     {COptionDlg::IDC_TITLE, ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
     {COptionDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
-    {COptionDlg::IDC_DATE, ControlKind::CheckBox, 15, 28, 140, 10, "Display Date at Caption Bar", kTabStop},
-    {COptionDlg::IDC_DIGITAL, ControlKind::CheckBox, 15, 40, 140, 10, "Display Digital Time", kTabStop},
-    {COptionDlg::IDC_PRICE, ControlKind::CheckBox, 15, 52, 140, 10, "Display a Price", kTabStop},
-    {COptionDlg::IDC_SHADOW, ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow", kTabStop},
-    {COptionDlg::IDC_TOP, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top", kTabStop},
-    {COptionDlg::IDC_ROUND, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window", kTabStop},
-    {COptionDlg::IDC_START_AT_LOGIN, ControlKind::CheckBox, 15, 100, 140, 10, "Start at &login", kTabStop},
-    {COptionDlg::IDC_RING_UNTIL_ANSWERED, ControlKind::CheckBox, 15, 112, 140, 10, "Ring until &answered", kTabStop},
-    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 124, 140, 10, "Japanese", kTabStop},
-    {IDOK, ControlKind::DefPushButton, 50, 140, 50, 14, "OK", kTabStop},
-    {IDCANCEL, ControlKind::PushButton, 105, 140, 50, 14, "CANCEL", kTabStop},
+    {COptionDlg::IDC_DATE, ControlKind::CheckBox, 15, 28, 140, 10, "Display Date at Caption Bar"},
+    {COptionDlg::IDC_DIGITAL, ControlKind::CheckBox, 15, 40, 140, 10, "Display Digital Time"},
+    {COptionDlg::IDC_PRICE, ControlKind::CheckBox, 15, 52, 140, 10, "Display a Price"},
+    {COptionDlg::IDC_SHADOW, ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow"},
+    {COptionDlg::IDC_TOP, ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top"},
+    {COptionDlg::IDC_ROUND, ControlKind::CheckBox, 15, 88, 140, 10, "Round Window"},
+    {COptionDlg::IDC_START_AT_LOGIN, ControlKind::CheckBox, 15, 100, 140, 10, "Start at &login"},
+    {COptionDlg::IDC_RING_UNTIL_ANSWERED, ControlKind::CheckBox, 15, 112, 140, 10, "Ring until &answered"},
+    {COptionDlg::IDC_JAPANESE, ControlKind::CheckBox, 15, 124, 140, 10, "Japanese"},
+    {IDOK, ControlKind::DefPushButton, 50, 140, 50, 14, "OK"},
+    {IDCANCEL, ControlKind::PushButton, 105, 140, 50, 14, "CANCEL"},
 };
 
 constexpr DialogTemplate kTemplate {"Option", 160, 160, kControls};
