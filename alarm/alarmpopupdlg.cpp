@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -82,8 +84,16 @@ int CenterOnDesktop(QWidget* pWindow)
 CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
     : DialogBase(bSnooze ? kSnoozeTemplate : kTemplate, pParent)
     , m_pParent(pParent)
+    , m_pOk(DlgItem<QPushButton>(IDCANCEL))
+    , m_pSnooze(DlgItem<QPushButton>(IDC_SNOOZE))
+    , m_pTimeLine(DlgItem<QLabel>(IDC_TIME_LINE))
+    , m_pMessage(DlgItem<QLabel>(IDC_REMINDER))
 {
 }
+
+QString CAlarmPopupDlg::TimeLine() const { return m_pTimeLine->text(); }
+
+QString CAlarmPopupDlg::Message() const { return m_pMessage->text(); }
 
 CAlarmPopupDlg::~CAlarmPopupDlg() = default;
 

@@ -11,6 +11,8 @@
 // Modeless, topmost, centred on the desktop; it owns itself and deletes itself
 // once closed. Whoever fired the entry keeps a guarded pointer to it.
 class QKeyEvent;
+class QLabel;
+class QPushButton;
 
 class CAlarmPopupDlg : public DialogBase
 {
@@ -31,6 +33,13 @@ public:
     // answered); the two buttons share the row, OK stays the default.
     explicit CAlarmPopupDlg(QWidget* pParent = nullptr, bool bSnooze = false);
     ~CAlarmPopupDlg() override;
+
+    // Its controls: the buttons (Snooze null without it), the time line and
+    // the reminder or chime sentence.
+    QPushButton* OkButton() const { return m_pOk; }
+    QPushButton* SnoozeButton() const { return m_pSnooze; }
+    QString TimeLine() const;
+    QString Message() const;
 
     // Its auto-close timer: 0 for none, 1 - code for a chime.
     int m_nTimerId = 0;
@@ -88,6 +97,11 @@ private:
     std::bitset<256> m_answering;
     // For each of them, the moment (X server time) of its last release seen.
     QHash<quint32, quint64> m_lastRelease;
+
+    QPushButton* m_pOk = nullptr;
+    QPushButton* m_pSnooze = nullptr;
+    QLabel* m_pTimeLine = nullptr;
+    QLabel* m_pMessage = nullptr;
 };
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and

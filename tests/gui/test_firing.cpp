@@ -180,7 +180,7 @@ TEST_F(FiringTest, OneTimeAlarmSwitchesItselfOffAndShowsItsDate)
     Alarm(3).FormatLine(strLine);
     EXPECT_EQ(strLine, "  | Party");
     ASSERT_EQ(OpenPopups().size(), 1);
-    EXPECT_EQ(OpenPopups().front()->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QStringLiteral("18:00 12/10/1999"));
+    EXPECT_EQ(OpenPopups().front()->TimeLine(), QStringLiteral("18:00 12/10/1999"));
     // Switched off, it never fires again.
     TickTo(18, 1, 0);
     EXPECT_EQ(m_sounds.size(), 1u);
@@ -288,7 +288,7 @@ TEST_P(ClosingTest, ClearsTheEntryAndDeletesTheWindow)
 INSTANTIATE_TEST_SUITE_P(
     Ways, ClosingTest,
     ::testing::Values(
-        CloseCase {"OkButton", [](CAlarmPopupDlg* p) { QTest::mouseClick(p->GetDlgItem(IDCANCEL), Qt::LeftButton); }},
+        CloseCase {"OkButton", [](CAlarmPopupDlg* p) { QTest::mouseClick(p->OkButton(), Qt::LeftButton); }},
         CloseCase {"Escape", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Escape); }},
         CloseCase {"Enter", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Return); }},
         CloseCase {"CloseBox", [](CAlarmPopupDlg* p) { p->close(); }}),
@@ -668,7 +668,7 @@ TEST_F(FiringTest, TheAlarmWindowHasSnoozeBesideOkOnlyWithTheOption)
         ASSERT_EQ(OpenPopups().size(), 1);
         CAlarmPopupDlg* pPopup = OpenPopups().front();
         EXPECT_EQ(pPopup->size(), pPopup->MapDialogRect(0, 0, 143, 59).size());
-        auto* pOk = pPopup->DlgItem<QPushButton>(IDCANCEL);
+        auto* pOk = pPopup->OkButton();
         ASSERT_NE(pOk, nullptr);
         EXPECT_EQ(pOk->text(), QStringLiteral("OK"));
         EXPECT_TRUE(pOk->isDefault());
@@ -676,7 +676,7 @@ TEST_F(FiringTest, TheAlarmWindowHasSnoozeBesideOkOnlyWithTheOption)
         ASSERT_TRUE(QTest::qWaitForWindowActive(pPopup));
         EXPECT_EQ(QApplication::focusWidget(), pOk);
         const QRect row = pPopup->MapDialogRect(5, 40, 135, 15);
-        auto* pSnooze = pPopup->DlgItem<QPushButton>(CAlarmPopupDlg::IDC_SNOOZE);
+        auto* pSnooze = pPopup->SnoozeButton();
         if (!bOn) {
             EXPECT_EQ(pSnooze, nullptr);
             EXPECT_EQ(pOk->geometry(), row);
@@ -768,13 +768,13 @@ TEST_P(AnswerTest, AnsweringTheWindowEndsTheRingAtOnce)
 INSTANTIATE_TEST_SUITE_P(
     Ways, AnswerTest,
     ::testing::Values(
-        AnswerCase {"OkButton", [](CAlarmPopupDlg* p) { QTest::mouseClick(p->GetDlgItem(IDCANCEL), Qt::LeftButton); }},
+        AnswerCase {"OkButton", [](CAlarmPopupDlg* p) { QTest::mouseClick(p->OkButton(), Qt::LeftButton); }},
         AnswerCase {"Escape", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Escape); }},
         AnswerCase {"Enter", [](CAlarmPopupDlg* p) { QTest::keyClick(p, Qt::Key_Return); }},
         AnswerCase {"CloseBox", [](CAlarmPopupDlg* p) { p->close(); }},
         AnswerCase {"Snooze",
                     [](CAlarmPopupDlg* p) {
-                        QTest::mouseClick(p->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+                        QTest::mouseClick(p->SnoozeButton(), Qt::LeftButton);
                     }},
         AnswerCase {"AltS", [](CAlarmPopupDlg* p) {
                         p->activateWindow();
@@ -798,8 +798,8 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
         SetAlarm(3, bOneTime ? OneTime(1999, 12, 10, 7, 30, "Tea") : Daily(7, 30, "Tea"));
         Tick();
         ASSERT_EQ(OpenPopups().size(), 1);
-        const QString strTimeLine = OpenPopups().front()->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE);
-        QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+        const QString strTimeLine = OpenPopups().front()->TimeLine();
+        QTest::mouseClick(OpenPopups().front()->SnoozeButton(), Qt::LeftButton);
         EXPECT_TRUE(OpenPopups().isEmpty());
         EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
         EXPECT_EQ(Alarm(3).Enabled, !bOneTime);
@@ -816,15 +816,15 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
         EXPECT_EQ(m_sounds, std::vector {Builtin(9999)});
         ASSERT_EQ(OpenPopups().size(), 1);
         CAlarmPopupDlg* pAgain = OpenPopups().front();
-        EXPECT_EQ(pAgain->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
-        EXPECT_EQ(pAgain->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), strTimeLine);
-        EXPECT_NE(pAgain->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), nullptr);
+        EXPECT_EQ(pAgain->Message(), QStringLiteral("Tea"));
+        EXPECT_EQ(pAgain->TimeLine(), strTimeLine);
+        EXPECT_NE(pAgain->SnoozeButton(), nullptr);
         EXPECT_TRUE(m_pClock->firer.IsRingingUntilAnswered());
         EXPECT_FALSE(Alarm(3).IsSnoozed());
         QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"), QString(), 10000);
 
         // Again.
-        QTest::mouseClick(pAgain->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+        QTest::mouseClick(pAgain->SnoozeButton(), Qt::LeftButton);
         EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 50, 0}));
         CloseClock();
     }

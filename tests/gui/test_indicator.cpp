@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include <vector>
@@ -334,7 +335,7 @@ TEST_F(IndicatorTest, ASnoozedRingShowsWhenItIsTheNextAlarm)
     ExpectLines(QStringLiteral("09:00"), kBlank);
 
     // Pressed two seconds into the ring: it rings again at 07:40:02.
-    QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+    QTest::mouseClick(OpenPopups().front()->SnoozeButton(), Qt::LeftButton);
     ExpectLines(QStringLiteral("07:40"), kBlank);
 
     TickUntil(7, 40, 1);
@@ -350,7 +351,7 @@ TEST_F(IndicatorTest, ASnoozedRingShowsWhenItIsTheNextAlarm)
     JumpTo(m_clock, 1999, 12, 10, 23, 54, 59);
     TickUntil(23, 55, 0);
     ASSERT_EQ(OpenPopups().size(), 1);
-    QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+    QTest::mouseClick(OpenPopups().front()->SnoozeButton(), Qt::LeftButton);
     ExpectLines(QStringLiteral("00:05"), QStringLiteral("12/11"));
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -121,7 +122,7 @@ TEST_F(WakeAimTest, TheWakeUpFollowsASnoozedRing)
         Tick();
     EXPECT_EQ(controller.Wake().ArmedAt(), Utc(2026, 12, 16, 9, 0));
     ASSERT_EQ(OpenPopups().size(), 1);
-    QTest::mouseClick(OpenPopups().front()->GetDlgItem(CAlarmPopupDlg::IDC_SNOOZE), Qt::LeftButton);
+    QTest::mouseClick(OpenPopups().front()->SnoozeButton(), Qt::LeftButton);
     EXPECT_EQ(controller.Wake().ArmedAt(), Utc(2026, 12, 16, 7, 40));
 
     while (controller.Snapshot().Minute() != 40)
