@@ -29,46 +29,6 @@ QColor s_colourText(255, 255, 255);
 const QColor kFocusColour(120, 190, 255);
 std::function<void()> s_helpKey;
 
-// A static that reports clicks, like a notifying static control; screen
-// readers see it as a link they can press. It is a tab stop, so that the
-// keyboard reaches it, and Space or Enter follow it as a click does.
-class ClickableFrame : public QFrame, public Pressable
-{
-public:
-    explicit ClickableFrame(QWidget* pParent)
-        : QFrame(pParent)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-    std::function<void()> onClick;
-
-    void Press() override
-    {
-        if (onClick)
-            onClick();
-    }
-    QAccessible::Role AccessibleRole() const override { return QAccessible::Link; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* pEvent) override
-    {
-        if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
-            Press();
-        QFrame::mouseReleaseEvent(pEvent);
-    }
-    void keyPressEvent(QKeyEvent* pEvent) override
-    {
-        const int nKey = pEvent->key();
-        if (pEvent->modifiers() == Qt::NoModifier || pEvent->modifiers() == Qt::KeypadModifier) {
-            if (nKey == Qt::Key_Space || nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
-                Press();
-                return;
-            }
-        }
-        QFrame::keyPressEvent(pEvent);
-    }
-};
-
 // A control that takes text input or a choice, which a label before it names.
 bool IsLabelled(ControlKind kind)
 {
@@ -109,6 +69,31 @@ void ApplyScheme(QWidget* pWidget, bool bDialogColours)
 }
 
 } // namespace
+
+ClickableFrame::ClickableFrame(QWidget* pParent)
+    : QFrame(pParent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ClickableFrame::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton && rect().contains(pEvent->position().toPoint()))
+        Press();
+    QFrame::mouseReleaseEvent(pEvent);
+}
+
+void ClickableFrame::keyPressEvent(QKeyEvent* pEvent)
+{
+    const int nKey = pEvent->key();
+    if (pEvent->modifiers() == Qt::NoModifier || pEvent->modifiers() == Qt::KeypadModifier) {
+        if (nKey == Qt::Key_Space || nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+            Press();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(pEvent);
+}
 
 void DialogBase::SetDialogColours(QColor background, QColor text)
 {
@@ -203,7 +188,9 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
         QWidget* pWidget = nullptr;
         bool bDialogColours = true;
-        const int nId = spec.nId;
+        const int nId = spec.name.nLegacyId;
+        const QLatin1String name(spec.name.pszName ? spec.name.pszName : "");
+        const bool bLegacy = !spec.name.pszName;
         switch (spec.kind) {
         case ControlKind::Static:
         case ControlKind::StaticCenter: {
@@ -224,7 +211,8 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             QFrame* pFrame = nullptr;
             if (spec.style & kNotify) {
                 auto* pLink = new ClickableFrame(this);
-                pLink->onClick = [this, nId] { OnCommand(nId); };
+                if (bLegacy)
+                    connect(pLink, &ClickableFrame::clicked, this, [this, nId] { OnCommand(nId); });
                 pFrame = pLink;
             } else {
                 pFrame = new QFrame(this);
@@ -242,26 +230,26 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             auto* pButton = new QPushButton(text, this);
             pButton->setDefault(spec.kind == ControlKind::DefPushButton);
             pButton->setAutoDefault(false);
-            connect(pButton, &QPushButton::clicked, this, [this, nId] {
-                if (nId == IDOK)
-                    OnOK();
-                else if (nId == IDCANCEL)
-                    OnCancel();
-                else
-                    OnCommand(nId);
-            });
+            if (bLegacy ? nId == IDOK : name == QLatin1String("ok"))
+                connect(pButton, &QPushButton::clicked, this, [this] { OnOK(); });
+            else if (bLegacy ? nId == IDCANCEL : name == QLatin1String("cancel"))
+                connect(pButton, &QPushButton::clicked, this, [this] { OnCancel(); });
+            else if (bLegacy)
+                connect(pButton, &QPushButton::clicked, this, [this, nId] { OnCommand(nId); });
             pWidget = pButton;
             break;
         }
         case ControlKind::CheckBox: {
             auto* pBox = new QCheckBox(text, this);
-            connect(pBox, &QCheckBox::clicked, this, [this, nId] { OnCommand(nId); });
+            if (bLegacy)
+                connect(pBox, &QCheckBox::clicked, this, [this, nId] { OnCommand(nId); });
             pWidget = pBox;
             break;
         }
         case ControlKind::Radio: {
             auto* pRadio = new QRadioButton(text, this);
-            connect(pRadio, &QRadioButton::clicked, this, [this, nId] { OnCommand(nId); });
+            if (bLegacy)
+                connect(pRadio, &QRadioButton::clicked, this, [this, nId] { OnCommand(nId); });
             pWidget = pRadio;
             break;
         }
@@ -278,7 +266,8 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             auto* pList = new QListWidget(this);
             pList->setSelectionMode(QAbstractItemView::SingleSelection);
             pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            connect(pList, &QListWidget::currentRowChanged, this, [this, nId] { OnSelChange(nId); });
+            if (bLegacy)
+                connect(pList, &QListWidget::currentRowChanged, this, [this, nId] { OnSelChange(nId); });
             SpeakCurrentItemOnFocus(pList);
             bDialogColours = false;
             pWidget = pList;
@@ -286,7 +275,8 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         }
         case ControlKind::ComboList: {
             auto* pCombo = new QComboBox(this);
-            connect(pCombo, &QComboBox::activated, this, [this, nId] { OnSelChange(nId); });
+            if (bLegacy)
+                connect(pCombo, &QComboBox::activated, this, [this, nId] { OnSelChange(nId); });
             bDialogColours = false;
             pWidget = pCombo;
             break;
@@ -321,7 +311,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             }
             pWidget->setPalette(palette);
         }
-        pWidget->setObjectName(QString::number(nId));
+        pWidget->setObjectName(bLegacy ? QString::number(nId) : QString(name));
         QRect rect = MapDialogRect(spec.x, spec.y, spec.w, spec.h);
         if (spec.kind == ControlKind::ComboList) // the height given includes the drop-down list
             rect.setHeight(pWidget->sizeHint().height());
@@ -330,13 +320,13 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             pWidget->setEnabled(false);
         if (spec.style & kHidden)
             pWidget->hide();
-        if (nId != -1) {
+        if (!bLegacy)
+            m_named.insert(QString(name), pWidget);
+        else if (nId != -1)
             m_controls.insert(nId, pWidget);
-            m_rects.insert(nId, rect);
-        }
     }
     // A spin control sits at the right edge of its edit field and overlaps it.
-    for (QWidget* pWidget : std::as_const(m_controls)) {
+    for (QWidget* pWidget : findChildren<UpDownControl*>(Qt::FindDirectChildrenOnly)) {
         if (auto* pSpin = qobject_cast<UpDownControl*>(pWidget); pSpin && pSpin->Buddy()) {
             const QRect edit = pSpin->Buddy()->geometry();
             const int w = pSpin->width();
@@ -455,9 +445,10 @@ int DialogBase::IsDlgButtonChecked(int nId) const
     return pButton && pButton->isChecked() ? 1 : 0;
 }
 
-void DialogBase::SetControlName(int nId, const QString& name)
+void DialogBase::SetControlName(int nId, const QString& name) { SetControlName(GetDlgItem(nId), name); }
+
+void DialogBase::SetControlName(QWidget* pWidget, const QString& name)
 {
-    QWidget* pWidget = GetDlgItem(nId);
     if (!pWidget)
         return;
     pWidget->setAccessibleName(name);
@@ -465,8 +456,8 @@ void DialogBase::SetControlName(int nId, const QString& name)
     if (auto* pCombo = qobject_cast<QComboBox*>(pWidget))
         pCombo->view()->setAccessibleName(name);
     // The spin control of a field changes what the field holds.
-    for (QWidget* pControl : std::as_const(m_controls))
-        if (auto* pSpin = qobject_cast<UpDownControl*>(pControl); pSpin && pSpin->Buddy() == pWidget)
+    for (UpDownControl* pSpin : findChildren<UpDownControl*>(Qt::FindDirectChildrenOnly))
+        if (pSpin->Buddy() == pWidget)
             pSpin->SetSubject(name);
 }
 
@@ -514,7 +505,12 @@ void DialogBase::paintEvent(QPaintEvent* pEvent)
 
 void DialogBase::DrawTitleFrame(QPainter& painter, int nPlaceholderId) const
 {
-    const QRect rect = DlgItemRect(nPlaceholderId);
+    DrawTitleFrame(painter, GetDlgItem(nPlaceholderId));
+}
+
+void DialogBase::DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) const
+{
+    const QRect rect = pPlaceholder ? pPlaceholder->geometry() : QRect();
     if (rect.isNull())
         return;
     painter.save();
@@ -526,9 +522,10 @@ void DialogBase::DrawTitleFrame(QPainter& painter, int nPlaceholderId) const
     painter.restore();
 }
 
-QFont DialogBase::MakeBoldTitle(int nId)
+QFont DialogBase::MakeBoldTitle(int nId) { return MakeBoldTitle(GetDlgItem(nId)); }
+
+QFont DialogBase::MakeBoldTitle(QWidget* pWidget)
 {
-    QWidget* pWidget = GetDlgItem(nId);
     if (!pWidget)
         return font();
     QFont bold = pWidget->font();

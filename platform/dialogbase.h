@@ -7,6 +7,7 @@
 #include "platform/accessible.h"
 
 #include <QDialog>
+#include <QFrame>
 #include <QHash>
 #include <QPointer>
 
@@ -15,7 +16,7 @@
 
 class QPainter;
 
-enum : int { IDOK = 1, IDCANCEL = 2 };
+enum : int { IDOK = QDialog::Accepted, IDCANCEL = QDialog::Rejected };
 
 enum class ControlKind
 {
@@ -38,12 +39,44 @@ enum ControlStyle : unsigned
 {
     kHidden = 1u << 0,
     kDisabled = 1u << 1,
-    kNotify = 1u << 2,   // statics: report clicks through OnCommand
+    kNotify = 1u << 2,   // frames: clickable, a link to screen readers
 };
 
+// A control's name in its table: a word, the control's object name.
+struct ControlName
+{
+    constexpr ControlName(const char* psz) : pszName(psz) {}
+    constexpr ControlName(int nId) : nLegacyId(nId) {}
+    const char* pszName = nullptr;
+    int nLegacyId = -1;
+};
+
+// A frame that can be clicked, like a link: screen readers see it as one. It
+// is a tab stop, so that the keyboard reaches it, and Space or Enter follow it
+// as a click does.
+class ClickableFrame : public QFrame, public Pressable
+{
+    Q_OBJECT
+
+public:
+    explicit ClickableFrame(QWidget* pParent);
+    void Press() override { emit clicked(); }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Link; }
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void keyPressEvent(QKeyEvent* pEvent) override;
+};
+
+// One control of a dialog: its name, kind, place and size in dialog units,
+// text and style. A push button named "ok" or "cancel" confirms or cancels
+// the dialog; the dialog connects the others itself.
 struct ControlSpec
 {
-    int nId;
+    ControlName name;
     ControlKind kind;
     int x, y, w, h; // dialog units
     const char* pszText;
@@ -78,6 +111,13 @@ public:
     // Whether the window has ended (a modeless one is deleted a little later).
     bool IsEnded() const { return m_bDestroyed; }
 
+    // The control of the table with that name, as what it is (null for
+    // none, or one of another kind).
+    template <class T> T* Control(const char* pszName) const
+    {
+        return qobject_cast<T*>(m_named.value(QLatin1String(pszName), nullptr));
+    }
+
     QWidget* GetDlgItem(int nId) const;
     template <class T> T* DlgItem(int nId) const { return qobject_cast<T*>(GetDlgItem(nId)); }
     // A control's rectangle in the dialog's client coordinates, visible or not.
@@ -90,6 +130,7 @@ public:
     // The name a screen reader says for a control without a label of its own
     // ("Hour"); its spin control's arrows are named after it ("Hour up").
     void SetControlName(int nId, const QString& name);
+    void SetControlName(QWidget* pControl, const QString& name);
     void ShowDlgItem(int nId, bool bShow);
     void EnableDlgItem(int nId, bool bEnable);
 
@@ -105,10 +146,12 @@ public:
     // Draws the program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
     // over a hidden placeholder control.
     void DrawTitleFrame(QPainter& painter, int nPlaceholderId) const;
+    void DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) const;
 
     // A bold copy of a control's font, set on that control and returned (the
     // dialog keeps it as long as the control shows it).
     QFont MakeBoldTitle(int nId);
+    QFont MakeBoldTitle(QWidget* pControl);
 
     // What kind of window screen readers are told this is: a dialog, unless
     // a window says otherwise (asked each time, after construction too).
@@ -153,7 +196,7 @@ private:
     void RunDestroy();
 
     QHash<int, QWidget*> m_controls;
-    QHash<int, QRect> m_rects;        // dialog-unit rectangles mapped to pixels
+    QHash<QString, QWidget*> m_named;
     TimerSet m_timers {*this};
     QMetaObject::Connection m_focusWatch;
     bool m_bInitialised = false;

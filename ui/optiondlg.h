@@ -6,27 +6,14 @@
 
 #include <QFont>
 
+class QCheckBox;
+class QLabel;
+
 class COptionDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids, top to bottom; the Japanese box stays hidden below the others.
-    enum : int
-    {
-        IDC_DATE = 1048,
-        IDC_DIGITAL = 1008,
-        IDC_PRICE = 1009,
-        IDC_SHADOW = 1010,
-        IDC_TOP = 1011,
-        IDC_ROUND = 1012,
-        IDC_START_AT_LOGIN = 1013,
-        IDC_RING_UNTIL_ANSWERED = 1014,
-        IDC_JAPANESE = 1097,
-        IDC_TITLE = 1099,
-        IDC_TITLE_FRAME = 1098,
-    };
-
     // Opens with these options checked, and whether the clock starts at login.
     COptionDlg(const DisplayOptions& options, bool bStartAtLogin, QWidget* pParent = nullptr);
 
@@ -42,7 +29,6 @@ protected:
     bool OnInitDialog() override;
     void OnOK() override;
     void OnPaint(QPainter& painter) override;
-    void OnCommand(int nId) override;
 
     // Between the check boxes and the options: bSave false fills the boxes,
     // true takes them in.
@@ -50,6 +36,19 @@ protected:
     void OnRoundWindow();
 
 private:
+    QLabel* m_pTitle;
+    QWidget* m_pTitleFrame;
+    QCheckBox* m_pDate;
+    QCheckBox* m_pDigital;
+    QCheckBox* m_pPrice;
+    QCheckBox* m_pShadow;
+    QCheckBox* m_pTop;
+    QCheckBox* m_pRound;
+    QCheckBox* m_pStartAtLogin;
+    QCheckBox* m_pRingUntilAnswered;
+    // Below the others, never shown.
+    QCheckBox* m_pJapanese;
+
     DisplayOptions m_options;
     bool m_bStartAtLogin;
     QFont m_fontTitle;

@@ -301,7 +301,7 @@ TEST_F(AccessibilityTest, TheKeyboardFocusShowsWithEnoughContrast)
     RunModal(dlg, [&] {
         dlg.activateWindow();
         QApplication::setActiveWindow(&dlg);
-        QWidget* pBox = dlg.GetDlgItem(COptionDlg::IDC_PRICE);
+        QWidget* pBox = dlg.Control<QWidget>("price");
         const QRect area = pBox->geometry().adjusted(-4, -4, 4, 4);
         const QImage before = dlg.grab(area).toImage();
         pBox->setFocus(Qt::TabFocusReason);

@@ -369,10 +369,11 @@ void RunCommand(CClockDlg& dlg, QAction* ClockActions::*pCommand, const std::fun
     (dlg.Actions().*pCommand)->trigger();
 }
 
-void Click(DialogBase& dialog, int nId)
+void Click(DialogBase& dialog, ControlName control)
 {
-    QWidget* pControl = dialog.GetDlgItem(nId);
-    ASSERT_NE(pControl, nullptr) << nId;
+    QWidget* pControl =
+        control.pszName ? dialog.Control<QWidget>(control.pszName) : dialog.GetDlgItem(control.nLegacyId);
+    ASSERT_NE(pControl, nullptr) << (control.pszName ? control.pszName : "") << control.nLegacyId;
     QTest::mouseClick(pControl, Qt::LeftButton, {}, QPoint(4, pControl->height() / 2));
 }
 
@@ -385,8 +386,8 @@ TEST_F(KeysTest, OptionDialogShowsTheRoundFacesHourDotsAtOnceAndTakesThemAwayAga
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     for (const bool bRound : {true, false}) {
         RunCommand(dlg, &ClockActions::pOption, [](DialogBase& option) {
-            Click(option, COptionDlg::IDC_ROUND);
-            Click(option, IDOK);
+            Click(option, "round");
+            Click(option, "ok");
         });
         ASSERT_EQ(clock.state.options.Values().bRound, bRound);
         const QImage shown = dlg.ClientImage().copy();
@@ -410,7 +411,7 @@ struct SaveCase
 {
     const char* pszName;
     QAction* ClockActions::*pCommand;
-    std::vector<int> clicks; // the last one closes the dialog
+    std::vector<ControlName> clicks; // the last one closes the dialog
     const char* pszSection;
     const char* pszKey;
     const char* pszValue;    // nullptr: nothing is written
@@ -427,11 +428,11 @@ TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
         {"Made by Order, Pineapple added, OK", &ClockActions::pMadeByOrder, {kPineappleBox, IDOK}, "ORDER", "Menu", "-1"},
         {"Made by Order, Pineapple added, Cancel", &ClockActions::pMadeByOrder, {kPineappleBox, IDCANCEL}, "ORDER",
          "Menu", nullptr},
-        {"Option, date caption on, OK", &ClockActions::pOption, {COptionDlg::IDC_DATE, IDOK}, "OPTION", "Date", "1"},
-        {"Option, round window on, OK", &ClockActions::pOption, {COptionDlg::IDC_ROUND, IDOK}, "OPTION", "Round", "1"},
-        {"Option, ring until answered on, OK", &ClockActions::pOption, {COptionDlg::IDC_RING_UNTIL_ANSWERED, IDOK}, "OPTION",
+        {"Option, date caption on, OK", &ClockActions::pOption, {"date", "ok"}, "OPTION", "Date", "1"},
+        {"Option, round window on, OK", &ClockActions::pOption, {"round", "ok"}, "OPTION", "Round", "1"},
+        {"Option, ring until answered on, OK", &ClockActions::pOption, {"ringUntilAnswered", "ok"}, "OPTION",
          "RingUntilAnswered", "1"},
-        {"Option, date caption on, Cancel", &ClockActions::pOption, {COptionDlg::IDC_DATE, IDCANCEL}, "OPTION", "Date",
+        {"Option, date caption on, Cancel", &ClockActions::pOption, {"date", "cancel"}, "OPTION", "Date",
          nullptr},
     };
     for (const SaveCase& c : cases) {
@@ -442,8 +443,8 @@ TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         RunCommand(dlg, c.pCommand, [&](DialogBase& dialog) {
-            for (const int nId : c.clicks)
-                Click(dialog, nId);
+            for (const ControlName& control : c.clicks)
+                Click(dialog, control);
         });
         // Read while the clock still runs.
         const IniMap written = ParseIni(ReadSettingsFile());

@@ -24,22 +24,20 @@
 
 namespace {
 
-enum : int
-{
-    kDate = COptionDlg::IDC_DATE,
-    kDigital = COptionDlg::IDC_DIGITAL,
-    kPrice = COptionDlg::IDC_PRICE,
-    kShadow = COptionDlg::IDC_SHADOW,
-    kTop = COptionDlg::IDC_TOP,
-    kRound = COptionDlg::IDC_ROUND,
-    kStartAtLogin = COptionDlg::IDC_START_AT_LOGIN,
-    kRingUntilAnswered = COptionDlg::IDC_RING_UNTIL_ANSWERED,
-    kJapanese = COptionDlg::IDC_JAPANESE,
-};
+// The check boxes' names.
+constexpr const char* kDate = "date";
+constexpr const char* kDigital = "digital";
+constexpr const char* kPrice = "price";
+constexpr const char* kShadow = "shadow";
+constexpr const char* kTop = "top";
+constexpr const char* kRound = "round";
+constexpr const char* kStartAtLogin = "startAtLogin";
+constexpr const char* kRingUntilAnswered = "ringUntilAnswered";
+constexpr const char* kJapanese = "japanese";
 
 struct Option
 {
-    int nId;
+    const char* pszName;
     const char* pszText;
     bool DisplayOptions::*pOption;
 };
@@ -56,15 +54,20 @@ const Option kOptions[] = {
     {kRingUntilAnswered, "Ring until &answered", &DisplayOptions::bRingUntilAnswered},
 };
 
-QCheckBox* CheckBox(const COptionDlg& dlg, int nId) { return dlg.DlgItem<QCheckBox>(nId); }
+QCheckBox* CheckBox(const COptionDlg& dlg, const char* pszName) { return dlg.Control<QCheckBox>(pszName); }
 
-void ClickBox(const COptionDlg& dlg, int nId)
+QRect Place(const COptionDlg& dlg, const char* pszName) { return dlg.Control<QWidget>(pszName)->geometry(); }
+
+void ClickBox(const COptionDlg& dlg, const char* pszName)
 {
-    QCheckBox* pBox = CheckBox(dlg, nId);
+    QCheckBox* pBox = CheckBox(dlg, pszName);
     QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(6, pBox->height() / 2));
 }
 
-void ClickButton(const COptionDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
+void ClickButton(const COptionDlg& dlg, const char* pszName)
+{
+    QTest::mouseClick(dlg.Control<QPushButton>(pszName), Qt::LeftButton);
+}
 
 // The eight options as numbers, in the order of kOptions, the Japanese last.
 std::array<int, 8> Values(const DisplayOptions& o)
@@ -97,16 +100,16 @@ TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
     COptionDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Option"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(COptionDlg::IDC_TITLE)->text(), QStringLiteral("Option Settings"));
-        EXPECT_TRUE(dlg.DlgItem<QLabel>(COptionDlg::IDC_TITLE)->font().bold());
-        int nPreviousBottom = dlg.DlgItemRect(COptionDlg::IDC_TITLE_FRAME).bottom();
+        EXPECT_EQ(dlg.Control<QLabel>("title")->text(), QStringLiteral("Option Settings"));
+        EXPECT_TRUE(dlg.Control<QLabel>("title")->font().bold());
+        int nPreviousBottom = Place(dlg, "titleFrame").bottom();
         for (const Option& option : kOptions) {
-            const QCheckBox* pBox = CheckBox(dlg, option.nId);
+            const QCheckBox* pBox = CheckBox(dlg, option.pszName);
             EXPECT_EQ(pBox->text(), QString::fromLatin1(option.pszText));
-            EXPECT_TRUE(pBox->isVisible()) << option.nId;
-            EXPECT_TRUE(pBox->isEnabled()) << option.nId;
-            EXPECT_EQ(pBox->isChecked(), Options().*option.pOption) << option.nId;
-            EXPECT_GT(pBox->geometry().top(), nPreviousBottom) << option.nId;
+            EXPECT_TRUE(pBox->isVisible()) << option.pszName;
+            EXPECT_TRUE(pBox->isEnabled()) << option.pszName;
+            EXPECT_EQ(pBox->isChecked(), Options().*option.pOption) << option.pszName;
+            EXPECT_GT(pBox->geometry().top(), nPreviousBottom) << option.pszName;
             nPreviousBottom = pBox->geometry().bottom();
 
             // The whole caption shows.
@@ -114,10 +117,10 @@ TEST_F(OptionDlgTest, BoxesShowTheOptionsTopToBottomWithTheJapaneseBoxHidden)
             style.initFrom(pBox);
             style.text = pBox->text();
             const QRect room = pBox->style()->subElementRect(QStyle::SE_CheckBoxContents, &style, pBox);
-            EXPECT_LE(pBox->fontMetrics().horizontalAdvance(pBox->text()), room.width()) << option.nId;
+            EXPECT_LE(pBox->fontMetrics().horizontalAdvance(pBox->text()), room.width()) << option.pszName;
         }
         EXPECT_FALSE(CheckBox(dlg, kJapanese)->isVisible());
-        EXPECT_GT(dlg.DlgItemRect(kJapanese).top(), nPreviousBottom);
+        EXPECT_GT(Place(dlg, kJapanese).top(), nPreviousBottom);
     });
 }
 
@@ -130,10 +133,10 @@ TEST_F(OptionDlgTest, OkTakesEveryClickedBoxIntoTheDialogsValues)
         COptionDlg& dlg = *pDlg;
             EXPECT_EQ(Values(dlg), start);
             const int nResult = RunModal(dlg, [&] {
-                ClickBox(dlg, option.nId);
-                ClickButton(dlg, IDOK);
+                ClickBox(dlg, option.pszName);
+                ClickButton(dlg, "ok");
             });
-            EXPECT_EQ(nResult, IDOK);
+            EXPECT_EQ(nResult, QDialog::Accepted);
             std::array<int, 8> expected = start;
             const std::size_t nIndex = static_cast<std::size_t>(&option - kOptions);
             expected[nIndex] = 1 - expected[nIndex];
@@ -151,13 +154,13 @@ TEST_F(OptionDlgTest, CancelAndEscapeLeaveTheValuesAsConstructed)
         COptionDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
             for (const Option& option : kOptions)
-                ClickBox(dlg, option.nId);
+                ClickBox(dlg, option.pszName);
             if (bEscape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);
             else
-                ClickButton(dlg, IDCANCEL);
+                ClickButton(dlg, "cancel");
         });
-        EXPECT_EQ(nResult, IDCANCEL);
+        EXPECT_EQ(nResult, QDialog::Rejected);
         EXPECT_EQ(Values(dlg), start);
         EXPECT_EQ(Values(Options()), start);
     }
@@ -185,7 +188,7 @@ TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
         ClickBox(dlg, kRound);
         EXPECT_FALSE(CheckBox(dlg, kDigital)->isEnabled());
         EXPECT_FALSE(CheckBox(dlg, kPrice)->isEnabled());
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     // The greyed boxes' marks are still taken in.
     EXPECT_EQ(Values(dlg), (std::array {0, 1, 1, 0, 0, 1, 0, 0}));
@@ -193,14 +196,14 @@ TEST_F(OptionDlgTest, RoundWindowGreysDigitalTimeAndPriceButKeepsTheirMarks)
 
 TEST_F(OptionDlgTest, TheJapaneseOptionIsNeverVisibleAndStaysOff)
 {
-    for (const int nButton : {IDOK, IDCANCEL}) {
+    for (const char* pszButton : {"ok", "cancel"}) {
         SetOptions({0, 0, 0, 0, 0, 0, 0, 0});
         const auto pDlg = NewOptionDlg();
         COptionDlg& dlg = *pDlg;
         RunModal(dlg, [&] {
             EXPECT_FALSE(CheckBox(dlg, kJapanese)->isVisible());
             EXPECT_FALSE(CheckBox(dlg, kJapanese)->isChecked());
-            ClickButton(dlg, nButton);
+            ClickButton(dlg, pszButton);
         });
         EXPECT_FALSE(dlg.Options().bJapanese);
     }
@@ -263,14 +266,14 @@ TEST_F(StartAtLoginTest, TheBoxWritesAndRemovesTheAutostartEntry)
         EXPECT_FALSE(pBox->isChecked());
         EXPECT_EQ(pBox->font(), CheckBox(dlg, kRound)->font());
         EXPECT_GT(pBox->geometry().top(), CheckBox(dlg, kRound)->geometry().bottom());
-        EXPECT_LT(dlg.DlgItemRect(kStartAtLogin).bottom(), dlg.DlgItemRect(kJapanese).top());
-        EXPECT_LT(dlg.DlgItemRect(kStartAtLogin).bottom(), dlg.DlgItemRect(IDOK).top());
+        EXPECT_LT(Place(dlg, kStartAtLogin).bottom(), Place(dlg, kJapanese).top());
+        EXPECT_LT(Place(dlg, kStartAtLogin).bottom(), Place(dlg, "ok").top());
         // Its mnemonic, in the active dialog.
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         QTest::keyClick(&dlg, Qt::Key_L, Qt::AltModifier);
         QTRY_VERIFY(pBox->isChecked());
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(Entry(), expected);
     EXPECT_FALSE(ReadSettingsFile().contains(QStringLiteral("autostart"), Qt::CaseInsensitive));
@@ -280,14 +283,14 @@ TEST_F(StartAtLoginTest, TheBoxWritesAndRemovesTheAutostartEntry)
     RunOption(clock, [&](COptionDlg& dlg) {
         EXPECT_TRUE(CheckBox(dlg, kStartAtLogin)->isChecked());
         ClickBox(dlg, kStartAtLogin);
-        ClickButton(dlg, IDCANCEL);
+        ClickButton(dlg, "cancel");
     });
     EXPECT_EQ(Entry(), expected);
 
     // Unchecked and OK: gone.
     RunOption(clock, [&](COptionDlg& dlg) {
         ClickBox(dlg, kStartAtLogin);
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_FALSE(QFileInfo::exists(EntryPath()));
 
@@ -297,12 +300,12 @@ TEST_F(StartAtLoginTest, TheBoxWritesAndRemovesTheAutostartEntry)
     WriteEntry(hidden);
     RunOption(clock, [&](COptionDlg& dlg) {
         EXPECT_FALSE(CheckBox(dlg, kStartAtLogin)->isChecked());
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(Entry(), hidden);
     RunOption(clock, [&](COptionDlg& dlg) {
         ClickBox(dlg, kStartAtLogin);
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(Entry(), expected);
 
@@ -310,7 +313,7 @@ TEST_F(StartAtLoginTest, TheBoxWritesAndRemovesTheAutostartEntry)
     WriteEntry("[Desktop Entry]\nType=Application\nName=TONDORA\nExec=/opt/old/tondora\n");
     RunOption(clock, [&](COptionDlg& dlg) {
         EXPECT_TRUE(CheckBox(dlg, kStartAtLogin)->isChecked());
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(Entry(), expected);
     EXPECT_TRUE(m_warnings.isEmpty()) << m_warnings.join(QLatin1Char('|')).toStdString();
@@ -326,7 +329,7 @@ TEST_F(StartAtLoginTest, AnEntryThatCannotBeWrittenWarns)
     CClockDlg& clock = OpenClock().window;
     RunOption(clock, [&](COptionDlg& dlg) {
         ClickBox(dlg, kStartAtLogin);
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});
     RunOption(clock, [&](COptionDlg& dlg) { EXPECT_FALSE(CheckBox(dlg, kStartAtLogin)->isChecked()); });
@@ -351,17 +354,17 @@ TEST_F(StartAtLoginTest, TheRingUntilAnsweredBoxSitsUnderStartAtLoginAndIsTheClo
         EXPECT_FALSE(pBox->isChecked());
         EXPECT_EQ(pBox->font(), CheckBox(dlg, kStartAtLogin)->font());
         // One row under Start at login, as far as each box lies under the one above.
-        const int nRow = dlg.DlgItemRect(kStartAtLogin).top() - dlg.DlgItemRect(kRound).top();
-        EXPECT_EQ(dlg.DlgItemRect(kRingUntilAnswered).top() - dlg.DlgItemRect(kStartAtLogin).top(), nRow);
-        EXPECT_LT(dlg.DlgItemRect(kRingUntilAnswered).bottom(), dlg.DlgItemRect(kJapanese).top());
-        EXPECT_LT(dlg.DlgItemRect(kRingUntilAnswered).bottom(), dlg.DlgItemRect(IDOK).top());
-        EXPECT_EQ(dlg.DlgItemRect(IDOK).top() - dlg.DlgItemRect(kJapanese).top(), dlg.MapDialogRect(0, 0, 0, 16).height());
+        const int nRow = Place(dlg, kStartAtLogin).top() - Place(dlg, kRound).top();
+        EXPECT_EQ(Place(dlg, kRingUntilAnswered).top() - Place(dlg, kStartAtLogin).top(), nRow);
+        EXPECT_LT(Place(dlg, kRingUntilAnswered).bottom(), Place(dlg, kJapanese).top());
+        EXPECT_LT(Place(dlg, kRingUntilAnswered).bottom(), Place(dlg, "ok").top());
+        EXPECT_EQ(Place(dlg, "ok").top() - Place(dlg, kJapanese).top(), dlg.MapDialogRect(0, 0, 0, 16).height());
         EXPECT_EQ(dlg.height(), dlg.MapDialogRect(0, 0, 160, 160).height());
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         QTest::keyClick(&dlg, Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(pBox->isChecked());
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_TRUE(running.state.options.Values().bRingUntilAnswered);
     EXPECT_EQ(ParseIni(ReadSettingsFile()).value("OPTION").value("RingUntilAnswered"), QStringLiteral("1"));

@@ -322,7 +322,7 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
     QTimer::singleShot(0, [] {
         auto* pOption = qobject_cast<DialogBase*>(QApplication::activeModalWidget());
         ASSERT_NE(pOption, nullptr);
-        QTest::mouseClick(pOption->DlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
+        QTest::mouseClick(pOption->Control<QAbstractButton>("ok"), Qt::LeftButton);
     });
     dlg.Actions().pOption->trigger();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});

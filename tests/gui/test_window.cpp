@@ -531,8 +531,8 @@ TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
     ModalWatcher watcher(&dlg, [](QWidget* pModal) {
         auto* pOption = qobject_cast<DialogBase*>(pModal);
         ASSERT_NE(pOption, nullptr);
-        QTest::mouseClick(pOption->GetDlgItem(COptionDlg::IDC_ROUND), Qt::LeftButton, {}, QPoint(4, 4));
-        QTest::mouseClick(pOption->GetDlgItem(IDOK), Qt::LeftButton);
+        QTest::mouseClick(pOption->Control<QWidget>("round"), Qt::LeftButton, {}, QPoint(4, 4));
+        QTest::mouseClick(pOption->Control<QWidget>("ok"), Qt::LeftButton);
     });
     std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
     FindAction(pPopup->actions(), dlg.Actions().pOption)->trigger();
