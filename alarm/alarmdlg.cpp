@@ -11,7 +11,6 @@
 #include "platform/text.h"
 #include "platform/updown.h"
 #include "state/alarmschedule.h"
-#include "state/clocksettings.h"
 #include "state/core/settingstable.h"
 
 #include <QComboBox>
@@ -99,12 +98,10 @@ bool IsPastMinute(const AlarmSettings& s)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, ClockSettings& settings,
-                     QWidget* pParent)
+CAlarmDlg::CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
     , m_alarms(alarms)
     , m_snapshot(snapshot)
-    , m_settings(settings)
 {
     // Each spin control takes the right end of its field, as an up-down control
     // aligned to its buddy does, so the digits are never hidden under it.
@@ -301,9 +298,6 @@ void CAlarmDlg::OnSave()
     // an alarm may have fired (and a one-time alarm switched itself off) while
     // the dialog was open, and its old working copy must not undo that.
     m_alarms.SetAlarms(m_aWork, m_aApplied);
-    // The alarms hold for this run all the same.
-    if (!m_settings.SaveAlarms())
-        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
     EndDialog(IDOK);
 }
 

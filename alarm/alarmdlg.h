@@ -10,7 +10,6 @@
 #include <array>
 
 class AlarmSchedule;
-class ClockSettings;
 class ClockSnapshot;
 
 class Announcer;
@@ -46,10 +45,8 @@ public:
     };
 
     // Edits copies of the schedule's alarms; opens on the next one to ring
-    // after the snapshot's time. "OK" gives the changed entries back and
-    // writes the alarm sections of the settings.
-    CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, ClockSettings& settings,
-              QWidget* pParent = nullptr);
+    // after the snapshot's time. "OK" gives the changed entries back.
+    CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, QWidget* pParent = nullptr);
     ~CAlarmDlg() override;
 
     // The settings typed into the controls (leading integers, reminder cut to
@@ -81,7 +78,6 @@ private:
 
     AlarmSchedule& m_alarms;
     const ClockSnapshot& m_snapshot;
-    ClockSettings& m_settings;
     std::array<CAlarm, kAlarmCount> m_aWork;
     // Entries the user applied a change to with Enable or Disable; only these
     // are copied back on "OK", so alarms that fired meanwhile keep their state.

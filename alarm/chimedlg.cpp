@@ -4,7 +4,6 @@
 #include "base/strings.h"
 #include "platform/messagebox.h"
 #include "state/alarmschedule.h"
-#include "state/clocksettings.h"
 #include "state/core/settingstable.h"
 
 #include <QPainter>
@@ -34,10 +33,9 @@ constexpr DialogTemplate kTemplate {"Chime", 163, 99, kControls};
 
 } // namespace
 
-CChimeDlg::CChimeDlg(AlarmSchedule& alarms, ClockSettings& settings, QWidget* pParent)
+CChimeDlg::CChimeDlg(AlarmSchedule& alarms, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
     , m_alarms(alarms)
-    , m_settings(settings)
 {
 }
 
@@ -65,9 +63,6 @@ void CChimeDlg::OnOK()
         }
     }
     m_alarms.SetChimes(nChime, IsDlgButtonChecked(IDC_REMINDER) != 0);
-    // The choice holds for this run all the same.
-    if (!m_settings.SaveChimes())
-        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
     EndDialog(IDOK);
 }
 

@@ -7,7 +7,6 @@
 #include <QFont>
 
 class AlarmSchedule;
-class ClockSettings;
 
 class CChimeDlg : public DialogBase
 {
@@ -23,9 +22,8 @@ public:
         IDC_TITLE_FRAME = 1102,
     };
 
-    // Opens with the schedule's chime mode and reminder; "OK" sets both and
-    // writes the chime section of the settings.
-    CChimeDlg(AlarmSchedule& alarms, ClockSettings& settings, QWidget* pParent = nullptr);
+    // Opens with the schedule's chime mode and reminder; "OK" sets both.
+    CChimeDlg(AlarmSchedule& alarms, QWidget* pParent = nullptr);
     ~CChimeDlg() override;
 
 protected:
@@ -37,6 +35,5 @@ protected:
 
 private:
     AlarmSchedule& m_alarms;
-    ClockSettings& m_settings;
     QFont m_fontTitle;
 };

@@ -1,5 +1,5 @@
-// clockapp.cpp - program start: language, random seed, settings location,
-// dialog colours, then the main window run modally.
+// clockapp.cpp - program start: one clock per settings file, random seed,
+// dialog colours, the watchers of the session, then the clock's run.
 #include "app/clockapp.h"
 
 #include "app/sessionend.h"
@@ -47,5 +47,5 @@ void CClockApp::InitInstance()
     QObject::connect(&screenSaver, &ScreenSaverWatch::activeChanged, &clock.controller,
                      &ClockController::SetScreenSaverActive);
     screenSaver.Start();
-    clock.window.DoModal();
+    clock.Run();
 }

@@ -3,6 +3,7 @@
 // menu is open at the time.
 #include "app/sessionend.h"
 
+#include "platform/dialogbase.h"
 #include "ui/runningclock.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ int s_aSignalPipe[2] = {-1, -1};
 // Every popup menu and modal dialog runs a loop of its own inside the clock's:
 // the clock can only end once they have ended. They close innermost first,
 // as Escape would close them, so none of them commits anything.
-void CloseMenusAndDialogs(const QWidget* pMain)
+void CloseMenusAndDialogs()
 {
     // Each round closes one window; a bound in case one refuses to go.
     constexpr int kMostWindows = 64;
@@ -32,10 +33,10 @@ void CloseMenusAndDialogs(const QWidget* pMain)
             continue;
         }
         QWidget* pModal = QApplication::activeModalWidget();
-        if (!pModal || pModal == pMain)
+        if (!pModal)
             return;
         if (auto* pDialog = qobject_cast<DialogBase*>(pModal))
-            pDialog->EndDialog(IDCANCEL);
+            pDialog->EndDialog(QDialog::Rejected);
         else if (auto* pBox = qobject_cast<QDialog*>(pModal))
             pBox->reject(); // a message box
         else
@@ -70,7 +71,7 @@ SessionEndWatcher::SessionEndWatcher(RunningClock& clock)
     }
     // The desktop session ends: write the settings while the window still lives.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { m_clock.SaveSettings(); });
+            [this](QSessionManager&) { m_clock.KeepSettings(); });
 }
 
 SessionEndWatcher::~SessionEndWatcher()
@@ -90,7 +91,8 @@ void SessionEndWatcher::OnSignal()
 {
     char c = 0;
     [[maybe_unused]] const ssize_t n = ::read(s_aSignalPipe[1], &c, 1);
-    // The normal close: OnDestroy writes the settings, the program exits with 0.
-    CloseMenusAndDialogs(&m_clock.window);
-    m_clock.window.EndDialog(IDCANCEL);
+    // The normal close: the clock's run ends and writes the settings, the
+    // program exits with 0.
+    CloseMenusAndDialogs();
+    m_clock.window.close();
 }

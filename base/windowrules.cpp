@@ -8,9 +8,9 @@
 #include <cmath>
 #include <limits>
 
-bool NeedsClamping(int nMode, bool bRound, bool bAppliedRound, bool bBand, bool bAppliedBand)
+bool NeedsClamping(bool bAtStart, bool bRound, bool bAppliedRound, bool bBand, bool bAppliedBand)
 {
-    return nMode == 0 || bRound != bAppliedRound || bBand != bAppliedBand;
+    return bAtStart || bRound != bAppliedRound || bBand != bAppliedBand;
 }
 
 namespace {

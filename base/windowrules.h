@@ -37,9 +37,9 @@ struct WindowShape
     int nMenuCaption = 0;    // menu-bar height + caption height (0 for the round window)
 };
 
-// Whether the position has to be clamped: always at start (nMode 0), otherwise
-// only when the shape or the band changed since the last application.
-bool NeedsClamping(int nMode, bool bRound, bool bAppliedRound, bool bBand, bool bAppliedBand);
+// Whether the position has to be clamped: always at start, otherwise only when
+// the shape or the band changed since the last application.
+bool NeedsClamping(bool bAtStart, bool bRound, bool bAppliedRound, bool bBand, bool bAppliedBand);
 
 // Clamps a window position (the outer top-left, frame included) so that the
 // window, or the round window's visible disc, lies within the work area: left

@@ -9,13 +9,13 @@ struct BenchClock
 {
     BenchClock() : store(SettingsStore::ProfilePath()), clock(store)
     {
-        clock.window.InitDialog();
+        clock.Start();
         clock.controller.StopTicking();
     }
     ~BenchClock()
     {
         clock.window.hide();
-        clock.window.EndDialog(IDCANCEL);
+        clock.window.close();
     }
 
     SettingsStore store;

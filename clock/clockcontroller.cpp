@@ -10,10 +10,20 @@ ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObje
     : QObject(pParent)
     , m_alarms(alarms)
     , m_firer(firer)
-    , m_ticker(alarms.Table())
+    , m_ticker(alarms.Table(), ClockTicker::TableChanges {
+                                   [&alarms](const DateTime& lastChecked, const DateTime& now) {
+                                       return alarms.RunCheckPass(lastChecked, now);
+                                   },
+                                   [&alarms](const DateTime& lastRun, const DateTime& start) {
+                                       return alarms.TakeUpFromLastRun(lastRun, start);
+                                   }})
 {
     // Whatever changed the alarms may have changed the next one.
-    connect(&alarms, &AlarmSchedule::alarmsChanged, this, &ClockController::FollowChangedAlarms);
+    connect(&alarms, &AlarmSchedule::alarmsChanged, this, [this](AlarmSchedule::Change why) {
+        // A ring is followed by the wake-up that rang it.
+        if (why != AlarmSchedule::Change::Rang)
+            FollowChangedAlarms();
+    });
     connect(&alarms, &AlarmSchedule::chimesChanged, this, &ClockController::FollowChangedAlarms);
     connect(&m_sleep, &SleepTimer::wokeUp, this, &ClockController::WakeFromSleep);
 }
@@ -181,7 +191,7 @@ void ClockController::Tick()
 
 void ClockController::FireEntries(const CheckPassResult& pass)
 {
-    m_alarms.Table().FireEntries(pass, m_firer, m_ticker.Snapshot().Now());
+    m_alarms.FireEntries(pass, m_firer, m_ticker.Snapshot().Now());
 }
 
 void ClockController::StepRing(RingKind kind)

@@ -77,14 +77,14 @@ void ClientArea::paintEvent(QPaintEvent* pEvent)
 
 void ClientArea::mousePressEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton && onLButtonDown)
-        onLButtonDown(pEvent);
-    else if (pEvent->button() == Qt::RightButton && onRButtonDown)
-        onRButtonDown(pEvent);
+    if (pEvent->button() == Qt::LeftButton && onLeftPress)
+        onLeftPress(pEvent);
+    else if (pEvent->button() == Qt::RightButton && onRightPress)
+        onRightPress(pEvent);
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* pEvent)
 {
-    if (pEvent->button() == Qt::LeftButton && onLButtonUp)
-        onLButtonUp(pEvent);
+    if (pEvent->button() == Qt::LeftButton && onLeftRelease)
+        onLeftRelease(pEvent);
 }

@@ -24,9 +24,9 @@ public:
     // on a compositing desktop shows what lies behind them); empty: none.
     void SetTransparentRegion(const QRegion& deviceRegion);
 
-    std::function<void(QMouseEvent*)> onLButtonDown;
-    std::function<void(QMouseEvent*)> onLButtonUp;
-    std::function<void(QMouseEvent*)> onRButtonDown;
+    std::function<void(QMouseEvent*)> onLeftPress;
+    std::function<void(QMouseEvent*)> onLeftRelease;
+    std::function<void(QMouseEvent*)> onRightPress;
 
 protected:
     void paintEvent(QPaintEvent* pEvent) override;

@@ -114,6 +114,8 @@ QFont DialogBase::DialogFont()
     return font;
 }
 
+void DialogBase::ApplyDialogScheme(QWidget* pWindow) { ApplyScheme(pWindow, true); }
+
 void DialogBase::SetTimersFail(bool bFail) { TimerSet::SetAllFail(bFail); }
 
 void DialogBase::SetHelpKeyHandler(std::function<void()> handler) { s_helpKey = std::move(handler); }

@@ -160,6 +160,8 @@ public:
     // The program's dialog colours (black background, white text).
     static void SetDialogColours(QColor background, QColor text);
     static QFont DialogFont();
+    // Gives a window of the program that is no dialog the dialogs' colours.
+    static void ApplyDialogScheme(QWidget* pWindow);
 
     // Tests: make every SetTimer fail.
     static void SetTimersFail(bool bFail);

@@ -1,5 +1,6 @@
 // alarmschedule.h - the clock's alarms and chimes as the program runs them:
-// the table the check pass works on, and the changes the dialogs make to it.
+// the table the check pass works on, and every change made to it, each told
+// with what made it.
 #pragma once
 
 #include "alarm/core/alarmtable.h"
@@ -13,29 +14,48 @@ class AlarmSchedule : public QObject
     Q_OBJECT
 
 public:
-    // The table as it stands. The check pass moves the entries' latches and
-    // uses up one-time alarms through it; whoever fires them tells the views.
-    AlarmTable& Table() { return m_table; }
+    // What changed the alarms; the settings file keeps each at its own moment.
+    enum class Change
+    {
+        Loaded,  // read from the settings file at start
+        Edited,  // the alarm dialog's OK
+        Rang,    // an alarm rang: latches moved, a one-time alarm is used up
+        Snoozed, // Snooze put a ring off
+    };
+    Q_ENUM(Change)
+
+    // The table as it stands.
     const AlarmTable& Table() const { return m_table; }
 
-    // Entry i takes the schedule, switch and latch of entry (the alarm dialog's
-    // OK, the settings read at start).
+    // Entry i takes the schedule, switch and latch of entry.
     void SetAlarm(std::size_t i, const CAlarm& entry);
     // Several at once: entry i of entries where bWhich[i] is set; one notice.
-    void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich);
+    void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich,
+                   Change why = Change::Edited);
     void SetChimes(int nMode, bool bReminder);
     // Snooze on the window of alarm i at now: it rings again ten minutes on.
     void Snooze(std::size_t i, const DateTime& now);
     // The index of an alarm of the table, or kAlarmCount for another entry.
     std::size_t IndexOf(const CAlarm& entry) const;
 
+    // The check pass at now, compared with the last one (see RunCheckPass):
+    // moves the entries' latches and takes up snoozed rings that fall due.
+    CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now);
+    // Marks what the last pass of the previous run rang (see TakeUpFromLastRun).
+    DateTime TakeUpFromLastRun(const DateTime& lastRun, const DateTime& start);
+    // Hands firer the entries a pass fired; an alarm among them changes the
+    // alarms (a one-time alarm is off now), which is told once they all rang.
+    void FireEntries(const CheckPassResult& pass, AlarmFirer& firer, const DateTime& now);
+
 signals:
-    // The alarms' schedules or switches changed: the next alarm may be another.
-    void alarmsChanged();
+    // The alarms' schedules, switches or pending rings changed: the next
+    // alarm may be another.
+    void alarmsChanged(AlarmSchedule::Change why);
     void chimesChanged();
-    // An alarm was snoozed: its ring is pending, to be kept (after alarmsChanged).
-    void snoozed();
 
 private:
+    // Tests set up tables in place.
+    friend struct AlarmScheduleTestAccess;
+
     AlarmTable m_table;
 };

@@ -16,13 +16,65 @@ ClockSettings::ClockSettings(SettingsStore& store, ClockState& state)
     , m_state(state)
 {
     m_store.onBackgroundFailure = [this] { ReportUnsaved(); };
+    FollowState();
+}
+
+void ClockSettings::FollowState()
+{
+    // The pizza and option dialogs' OK keep the whole closing set, so that a
+    // crash loses none of it; the alarm and chime dialogs their own sections.
+    const auto saveAll = [this] {
+        if (!m_bLoading)
+            SaveConfirmed(SaveAll());
+    };
+    connect(&m_state.pizza, &PizzaOrder::changed, this, saveAll);
+    connect(&m_state.options, &ClockOptions::changed, this, saveAll);
+    connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, this, &ClockSettings::OnAlarmsChanged);
+    connect(&m_state.alarms, &AlarmSchedule::chimesChanged, this, [this] {
+        if (m_bLoading)
+            return;
+        const AlarmTable& table = m_state.alarms.Table();
+        SaveChimeSettings(m_store, table.ChimeMode(), table.ChimeReminder());
+        SaveConfirmed(m_store.Flush());
+    });
+    connect(&m_state.run, &ClockRun::ending, this, [this] {
+        // No box: the window is going. One line for whoever reads the log.
+        if (!SaveAll())
+            ReportUnsaved();
+    });
+}
+
+void ClockSettings::OnAlarmsChanged(AlarmSchedule::Change why)
+{
+    if (m_bLoading)
+        return;
+    switch (why) {
+    case AlarmSchedule::Change::Loaded:
+        break;
+    case AlarmSchedule::Change::Edited:
+        SaveAlarmSections(m_store, m_state.alarms.Table().Alarms());
+        SaveConfirmed(m_store.Flush());
+        break;
+    case AlarmSchedule::Change::Rang:
+    case AlarmSchedule::Change::Snoozed:
+        SaveAfterRing();
+        break;
+    }
+}
+
+void ClockSettings::SaveConfirmed(bool bSaved)
+{
+    if (!bSaved)
+        emit saveFailed();
 }
 
 QString ClockSettings::FileName() const { return m_store.FileName(); }
 
-ClockSettings::RunState ClockSettings::Load(const ClockSnapshot& snapshot)
+RunState ClockSettings::Load(const ClockSnapshot& snapshot)
 {
     const StoredSettings stored = LoadStoredSettings(m_store);
+    // What is read is what the file holds: nothing to write back.
+    m_bLoading = true;
 
     DisplayOptions options = stored.options;
     options.bJapanese = false; // never stored
@@ -37,17 +89,19 @@ ClockSettings::RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     }
     std::array<bool, kAlarmCount> all {};
     all.fill(true);
-    m_state.alarms.SetAlarms(alarms, all);
+    m_state.alarms.SetAlarms(alarms, all, AlarmSchedule::Change::Loaded);
 
     // A special or lunch set that is not on offer now is not kept; a menu
     // pizza carries its recipe's toppings, one made by order the stored ones.
     const int nMenu = CheckStoredMenuChoice(stored.nMenu, CurrentMenuMoment(snapshot));
     m_state.pizza.Set(nMenu == PizzaChoice::kMadeByOrder ? MadeByOrderChoice(stored.aTopping) : MenuPizzaChoice(nMenu));
+    m_bLoading = false;
     return RunState {QPoint(stored.nLeft, stored.nTop), stored.nInterval, stored.lastRun};
 }
 
-bool ClockSettings::Save(const RunState& run)
+bool ClockSettings::SaveAll()
 {
+    const RunState run = m_state.run.Current();
     StoredSettings stored;
     stored.nLeft = run.topLeft.x();
     stored.nTop = run.topLeft.y();
@@ -66,34 +120,15 @@ bool ClockSettings::Save(const RunState& run)
 
 void ClockSettings::ReportUnsaved() const
 {
-    // No box: the window is going, or a ring is under way. One line for
-    // whoever reads the log.
     const std::string strMessage(LoadMessage(kMsgSettingsNotSaved));
     std::fprintf(stderr, "%s: %s (%s)\n", qPrintable(ApplicationName()), strMessage.c_str(),
                  qPrintable(m_store.FileName()));
 }
 
-void ClockSettings::SaveAtClose(const RunState& run)
+void ClockSettings::SaveAfterRing()
 {
-    if (!Save(run))
-        ReportUnsaved();
-}
-
-void ClockSettings::SaveAfterRing(const DateTime& lastRun)
-{
-    SaveRingSettings(m_store, lastRun, m_state.alarms.Table().Alarms());
-    // In the background: a large file would hold up the ring's window and blink.
+    SaveRingSettings(m_store, m_state.run.Current().lastRun, m_state.alarms.Table().Alarms());
+    // In the background: a large file would hold up the ring's window and
+    // blink. A failure is one line on stderr.
     m_store.FlushInBackground();
-}
-
-bool ClockSettings::SaveAlarms()
-{
-    SaveAlarmSections(m_store, m_state.alarms.Table().Alarms());
-    return m_store.Flush();
-}
-
-bool ClockSettings::SaveChimes()
-{
-    SaveChimeSettings(m_store, m_state.alarms.Table().ChimeMode(), m_state.alarms.Table().ChimeReminder());
-    return m_store.Flush();
 }

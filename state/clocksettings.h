@@ -1,54 +1,52 @@
 // clocksettings.h - the clock's settings file: read at start into the
-// program's state, written back when the clock closes and when a dialog's
-// choice is confirmed. The only part of the program that writes the store.
+// program's state, and written as the state changes: the confirmed dialog
+// choices at once, the alarms after every ring and Snooze, everything when
+// the run ends. The only part of the program that writes the store.
 #pragma once
 
-#include "base/calendar.h"
+#include "state/alarmschedule.h"
+#include "state/clockrun.h"
 
-#include <QPoint>
+#include <QObject>
 #include <QString>
 
 class ClockSnapshot;
 class SettingsStore;
 struct ClockState;
 
-class ClockSettings
+class ClockSettings : public QObject
 {
+    Q_OBJECT
+
 public:
     ClockSettings(SettingsStore& store, ClockState& state);
 
-    // What the window and the clock's controller start from, and what they
-    // leave for the next run.
-    struct RunState
-    {
-        QPoint topLeft;    // POSITION/Left, Top: the window's outer top-left
-        int nInterval = 0; // TIMER/Interval, milliseconds
-        DateTime lastRun;  // TIMER/LastRun: the last check pass (invalid: none kept)
-    };
-
-    // Reads every setting into the state; a stored special or lunch set not
-    // on offer at the snapshot's time is not kept.
+    // Reads every setting into the state; a stored special or lunch set not on offer at the snapshot's
+    // time is not kept. What the window and the controller start from.
     RunState Load(const ClockSnapshot& snapshot);
-
-    // Everything the closing writes; false when the file could not be written
-    // (the old one stays whole).
-    bool Save(const RunState& run);
-    // The same when the clock closes: a failure is one line on stderr.
-    void SaveAtClose(const RunState& run);
-    // After an alarm has rung: the time of that pass and the alarms (a one-time
-    // alarm is off now), so a clock killed after it does not ring it again; a
-    // failure is one line on stderr.
-    void SaveAfterRing(const DateTime& lastRun);
-    // The sections the alarm dialog and the chime dialog write on OK.
-    bool SaveAlarms();
-    bool SaveChimes();
 
     QString FileName() const;
 
+signals:
+    // What a dialog confirmed could not be written (it holds for this run
+    // all the same): the window says so.
+    void saveFailed();
+
 private:
+    void FollowState();
+    // Everything the closing writes; false when the file could not be written
+    // (the old one stays whole).
+    bool SaveAll();
+    // After a dialog's OK: a failure is told through saveFailed.
+    void SaveConfirmed(bool bSaved);
+    // The time of the last pass and the alarms, after a ring or a Snooze, so
+    // that a clock killed after it neither rings it again nor loses it.
+    void SaveAfterRing();
+    void OnAlarmsChanged(AlarmSchedule::Change why);
     // One line on stderr for a file that could not be written.
     void ReportUnsaved() const;
 
     SettingsStore& m_store;
     ClockState& m_state;
+    bool m_bLoading = false;
 };

@@ -4,6 +4,7 @@
 
 #include "state/alarmschedule.h"
 #include "state/clockoptions.h"
+#include "state/clockrun.h"
 #include "state/pizzaorder.h"
 
 struct ClockState
@@ -11,4 +12,5 @@ struct ClockState
     ClockOptions options;
     AlarmSchedule alarms;
     PizzaOrder pizza;
+    ClockRun run;
 };

@@ -1,5 +1,5 @@
-// clockcommands.cpp - the main window's commands: the actions, menu bar 201
-// and popup menu 202 made of them, and what each command does.
+// clockcommands.cpp - the main window's commands: the actions, the menu bar
+// and the right-click menu made of them, and what each command does.
 #include "ui/clockdlg.h"
 
 #include "alarm/alarmdlg.h"
@@ -11,8 +11,8 @@
 #include "platform/autostart.h"
 #include "platform/clientarea.h"
 #include "platform/helpviewer.h"
+#include "platform/dialogbase.h"
 #include "platform/messagebox.h"
-#include "state/clocksettings.h"
 #include "state/clockstate.h"
 #include "state/core/settingstable.h"
 #include "ui/aboutdlg.h"
@@ -51,7 +51,7 @@ struct MenuNode
 
 constexpr MenuNode kSeparator {nullptr, nullptr};
 
-// Menu 201, the menu bar.
+// The menu bar.
 constexpr MenuNode kBarOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockActions::pMadeByOrder, nullptr},
                                   kSeparator, {&ClockActions::pExit, nullptr}};
 constexpr MenuNode kBarSettings[] = {{&ClockActions::pAlarm, nullptr}, {&ClockActions::pChime, nullptr}, kSeparator,
@@ -60,7 +60,7 @@ constexpr MenuNode kBarHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator
 constexpr MenuNode kMenu201[] = {
     {nullptr, "&Order", kBarOrder}, {nullptr, "&Settings", kBarSettings}, {nullptr, "&Help", kBarHelp}};
 
-// Menu 202, the right-click menu: the items of its one popup "PopUp".
+// The right-click menu: the items of its one popup "PopUp".
 constexpr MenuNode kPopOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockActions::pMadeByOrder, nullptr}};
 constexpr MenuNode kPopHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
 constexpr MenuNode kPopUp[] = {{nullptr, "&Order", kPopOrder}, {nullptr, "&Settings", kBarSettings},
@@ -87,7 +87,7 @@ void CClockDlg::CreateActions()
     static constexpr ActionSpec kActions[] = {
         {&ClockActions::pMenu, "actionMenu", "&Menu", &CClockDlg::OnOrderMenu},
         {&ClockActions::pMadeByOrder, "actionMadeByOrder", "Made by &Order", &CClockDlg::OnMadeByOrder},
-        {&ClockActions::pExit, "actionExit", "E&xit", &CClockDlg::OnCancel},
+        {&ClockActions::pExit, "actionExit", "E&xit", &CClockDlg::OnExit},
         {&ClockActions::pAlarm, "actionAlarm", "&Alarm", &CClockDlg::OnAlarmSetup},
         {&ClockActions::pChime, "actionChime", "&Chime", &CClockDlg::OnChimeSetup},
         {&ClockActions::pOption, "actionOption", "&Option", &CClockDlg::OnOptions},
@@ -142,7 +142,7 @@ void CClockDlg::RunCommand(void (CClockDlg::*pfnCommand)())
     (this->*pfnCommand)();
 }
 
-void CClockDlg::TrackPopupMenu(QPoint at)
+void CClockDlg::ShowPopupMenu(QPoint at)
 {
     // The menu takes the pointer: a drag under way ends here, or the window
     // would follow the pointer after the menu with no button held.
@@ -171,7 +171,7 @@ void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
     // Shift+F10 is the keyboard's right click, the only way to the commands
     // of the round window without a mouse.
     if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
-        TrackPopupMenu(KeyboardPopupPosition());
+        ShowPopupMenu(KeyboardPopupPosition());
         return;
     }
     // Enter does nothing here. A dialog's own handling would press the
@@ -182,7 +182,12 @@ void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
         pEvent->accept();
         return;
     }
-    DialogBase::keyPressEvent(pEvent);
+    // Escape ends the clock, as Exit does.
+    if (pEvent->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
 }
 
 void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
@@ -190,70 +195,60 @@ void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
     // The Menu key; a right click has opened the menu on its press already.
     if (pEvent->reason() == QContextMenuEvent::Keyboard) {
         pEvent->accept();
-        TrackPopupMenu(KeyboardPopupPosition());
+        ShowPopupMenu(KeyboardPopupPosition());
         return;
     }
-    DialogBase::contextMenuEvent(pEvent);
+    QWidget::contextMenuEvent(pEvent);
 }
 
 // Every dialog is modal, belongs to this window and lives on this stack. What
-// the pizza and option dialogs confirm with OK is written at once, as the alarm
-// and chime dialogs write theirs, so a crash loses none of it.
-
-void CClockDlg::SaveConfirmedSettings()
-{
-    // What the person confirmed holds for this run all the same.
-    if (!m_settings.Save(RunToSave()))
-        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
-}
+// a dialog confirms goes into the state, and the settings file keeps it at
+// once, so a crash loses none of it.
 
 void CClockDlg::OnOrderMenu()
 {
     CMenuDlg dlg(m_state.pizza.Choice(), m_controller.Snapshot(), m_state.options.Values().bJapanese, this);
     dlg.DoModal();
-    if (dlg.m_bOrdered) {
+    if (dlg.m_bOrdered)
         m_state.pizza.Set(dlg.Choice());
-        SaveConfirmedSettings();
-    }
 }
 
 void CClockDlg::OnMadeByOrder()
 {
     COrderDlg dlg(m_state.pizza.Choice(), m_state.options.Values().bJapanese, this);
     dlg.DoModal();
-    if (dlg.m_bOrdered) {
+    if (dlg.m_bOrdered)
         m_state.pizza.Set(dlg.Choice());
-        SaveConfirmedSettings();
-    }
 }
 
 void CClockDlg::OnAlarmSetup()
 {
-    CAlarmDlg dlg(m_state.alarms, m_controller.Snapshot(), m_settings, this);
+    CAlarmDlg dlg(m_state.alarms, m_controller.Snapshot(), this);
     dlg.DoModal();
 }
 
 void CClockDlg::OnChimeSetup()
 {
-    CChimeDlg dlg(m_state.alarms, m_settings, this);
+    CChimeDlg dlg(m_state.alarms, this);
     dlg.DoModal();
 }
 
 void CClockDlg::OnOptions()
 {
-    // Whatever closed the dialog, its values are taken back; after Cancel they
-    // still hold what they started with. Start at login is the autostart
-    // entry's, not a setting.
+    // Start at login is the autostart entry's, not a setting.
     const AutostartEntry autostart = AutostartEntry::ForThisProgram();
     COptionDlg dlg(m_state.options.Values(), autostart.IsOn(), this);
-    const int nResult = dlg.DoModal();
-    m_state.options.Set(dlg.Options());
-    if (nResult == IDOK) {
-        SaveConfirmedSettings();
-        if (!autostart.Set(dlg.StartAtLogin()))
-            ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
+    if (dlg.DoModal() != QDialog::Accepted) {
+        // Whatever closed the dialog, the window options are applied again.
+        ApplyWindowOptions(Placement::AfterChange);
+        return;
     }
+    m_state.options.Set(dlg.Options());
+    if (!autostart.Set(dlg.StartAtLogin()))
+        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
 }
+
+void CClockDlg::OnExit() { close(); }
 
 void CClockDlg::OnHelpContents()
 {

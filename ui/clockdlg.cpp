@@ -6,11 +6,14 @@
 #include "clock/clockcontroller.h"
 #include "face/core/facetext.h"
 #include "platform/clientarea.h"
-#include "platform/messagebox.h"
+#include "platform/dialogbase.h"
 #include "platform/inputstate.h"
-#include "state/clocksettings.h"
+#include "platform/messagebox.h"
 #include "state/clockstate.h"
+#include "state/core/settingstable.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QLabel>
@@ -21,25 +24,25 @@
 
 namespace {
 
-constexpr DialogTemplate kTemplate {"TONDORA", 0, 0, {}};
-
 // The client area holds the face and the band under it.
 constexpr int kBandHeight = FaceRenderer::kBandHeight;
-
-// Message 11000: no timer could be had.
-constexpr int kMsgNoTimer = 11000;
 
 QRect ToQRect(const Rect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); }
 
 } // namespace
 
-CClockDlg::CClockDlg(ClockState& state, ClockController& controller, ClockSettings& settings, QWidget* pParent)
-    : DialogBase(kTemplate, pParent)
+CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pParent)
+    : QWidget(pParent)
     , m_state(state)
     , m_controller(controller)
-    , m_settings(settings)
     , m_icon(QIcon(QStringLiteral(":/icon/200-32.png")))
 {
+    InstallAccessibleFactory();
+    // The dialogs' font and colours, which the menu bar takes too.
+    setFont(DialogBase::DialogFont());
+    DialogBase::ApplyDialogScheme(this);
+    setAutoFillBackground(true);
+    setWindowTitle(QStringLiteral("TONDORA"));
     m_icon.addFile(QStringLiteral(":/icon/200-16.png"));
     // Larger forms for high-density screens and task switchers.
     m_icon.addFile(QStringLiteral(":/icon/tondora-64.png"));
@@ -52,9 +55,9 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, ClockSettin
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     m_pClient = new ClientArea(this);
-    m_pClient->onLButtonDown = [this](QMouseEvent* e) { OnLButtonDown(e); };
-    m_pClient->onLButtonUp = [this](QMouseEvent* e) { OnLButtonUp(e); };
-    m_pClient->onRButtonDown = [this](QMouseEvent* e) { OnRButtonDown(e); };
+    m_pClient->onLeftPress = [this](QMouseEvent* e) { StartDrag(e); };
+    m_pClient->onLeftRelease = [this](QMouseEvent*) { EndDrag(); };
+    m_pClient->onRightPress = [this](QMouseEvent*) { ShowPopupMenu(QCursor::pos()); };
     m_indicator.CreateIcons(m_pClient);
     // The face holds the keyboard focus. Without a widget to hold it, the
     // menu bar keeps the focus it took for keyboard navigation (Alt, a menu
@@ -74,16 +77,10 @@ CClockDlg::~CClockDlg() { DialogBase::SetHelpKeyHandler(nullptr); }
 
 QImage& CClockDlg::ClientImage() { return m_pClient->Image(); }
 
-bool CClockDlg::OnInitDialog()
+void CClockDlg::Prepare(QPoint savedTopLeft)
 {
     setWindowIcon(m_icon);
-    // The time rules of the stored menu choice read the snapshot.
-    m_controller.ReadClockAtStart();
-    const ClockSettings::RunState start = m_settings.Load(m_controller.Snapshot());
-    m_ptSaved = start.topLeft;
-    m_controller.SetInterval(start.nInterval);
-    // The alarms that fell due while the clock was closed ring at the first pass.
-    m_controller.TakeUpFrom(start.lastRun);
+    m_ptSaved = savedTopLeft;
     // On a high-density screen the face is drawn at the device's resolution.
     const double dRatio = devicePixelRatioF();
     m_face.SetDevicePixelRatio(dRatio);
@@ -97,23 +94,23 @@ bool CClockDlg::OnInitDialog()
     m_nWindowHeight = m_nFaceHeight + 8;
     m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight), dRatio);
 
-    ApplyWindowOptions(0);
+    ApplyWindowOptions(Placement::AtStart);
     ComposePizzaImage();
     // The icons carry their names before the window first shows.
     UpdateAlarmIndicator();
     ConnectState();
+}
 
-    // Without a timer the window still opens and shows the face, frozen at
-    // the start: the warning tells why nothing moves.
-    if (!m_controller.StartTicking())
-        ShowWarning(this, LoadMessage(kMsgNoTimer));
-    return true;
+void CClockDlg::WarnUnsaved()
+{
+    QWidget* pModal = QApplication::activeModalWidget();
+    ShowWarning(pModal ? pModal : this, LoadMessage(kMsgSettingsNotSaved));
 }
 
 void CClockDlg::ConnectState()
 {
     // The window redraws what changed, whoever changed it.
-    connect(&m_state.options, &ClockOptions::changed, this, [this] { ApplyWindowOptions(1); });
+    connect(&m_state.options, &ClockOptions::changed, this, [this] { ApplyWindowOptions(Placement::AfterChange); });
     connect(&m_state.pizza, &PizzaOrder::changed, this, &CClockDlg::OnPizzaChanged);
     connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, this, &CClockDlg::UpdateAlarmIndicator);
     connect(&m_state.alarms, &AlarmSchedule::chimesChanged, this, &CClockDlg::UpdateAlarmIndicator);
@@ -124,14 +121,6 @@ void CClockDlg::ConnectState()
     connect(&m_controller, &ClockController::secondChanged, this, &CClockDlg::OnSecondChanged);
     // A screen reader announces a change of the face's name: once a minute.
     connect(&m_controller, &ClockController::minuteChanged, this, &CClockDlg::UpdateAccessibleFace);
-    connect(&m_controller, &ClockController::alarmRang, this, [this] {
-        UpdateAlarmIndicator();
-        // A clock killed after this ring will not ring it again.
-        m_settings.SaveAfterRing(m_controller.LastChecked());
-    });
-    // A snoozed ring survives a clock killed or closed before it.
-    connect(&m_state.alarms, &AlarmSchedule::snoozed, this,
-            [this] { m_settings.SaveAfterRing(m_controller.LastChecked()); });
     connect(&m_controller, &ClockController::clockStepped, this, &CClockDlg::UpdateAlarmIndicator);
     connect(&m_controller, &ClockController::ringBlinked, this,
             [this](RingKind kind, bool bOn) { m_indicator.ShowBlink(kind, bOn); });
@@ -141,7 +130,7 @@ void CClockDlg::ConnectState()
 
 void CClockDlg::showEvent(QShowEvent* pEvent)
 {
-    DialogBase::showEvent(pEvent);
+    QWidget::showEvent(pEvent);
     if (!m_bFirstPaintDone) {
         m_bFirstPaintDone = true;
         FollowScreens();
@@ -166,12 +155,12 @@ bool CClockDlg::eventFilter(QObject* pObject, QEvent* pEvent)
     // the clock is read first, so the paint shows the time of now.
     if (pEvent->type() == QEvent::Expose && pObject == windowHandle())
         FollowSight();
-    return DialogBase::eventFilter(pObject, pEvent);
+    return QWidget::eventFilter(pObject, pEvent);
 }
 
 void CClockDlg::hideEvent(QHideEvent* pEvent)
 {
-    DialogBase::hideEvent(pEvent);
+    QWidget::hideEvent(pEvent);
     FollowSight();
 }
 
@@ -202,7 +191,7 @@ void CClockDlg::FollowDevicePixelRatio()
 
 void CClockDlg::changeEvent(QEvent* pEvent)
 {
-    DialogBase::changeEvent(pEvent);
+    QWidget::changeEvent(pEvent);
     // A menu bar left in keyboard navigation because the window lost the
     // activation could not hand the focus back then; outside that navigation
     // it would swallow Escape. Coming back, the face takes the focus again.
@@ -323,16 +312,9 @@ void CClockDlg::UpdateAccessibleFace()
         m_pClient->setAccessibleDescription(QString::fromStdString(description));
 }
 
-ClockSettings::RunState CClockDlg::RunToSave()
+void CClockDlg::closeEvent(QCloseEvent* pEvent)
 {
-    // The frame's top-left where the window is restored to (also while it is
-    // minimised); a window never placed keeps the position it was given.
-    m_ptSaved = RestoredTopLeft();
-    return ClockSettings::RunState {m_ptSaved, m_controller.Interval(), m_controller.LastChecked()};
-}
-
-void CClockDlg::OnDestroy()
-{
-    m_settings.SaveAtClose(RunToSave());
-    m_controller.StopTicking();
+    QWidget::closeEvent(pEvent);
+    if (pEvent->isAccepted())
+        emit closed();
 }

@@ -5,8 +5,7 @@
 
 #include "alarm/alarmindicator.h"
 #include "face/facerenderer.h"
-#include "platform/dialogbase.h"
-#include "state/clocksettings.h"
+#include "platform/accessible.h"
 #include "ui/clockactions.h"
 
 #include <QIcon>
@@ -15,9 +14,11 @@
 #include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <QWidget>
 
 class ClientArea;
 class ClockController;
+class QCloseEvent;
 class QContextMenuEvent;
 class QHideEvent;
 class QKeyEvent;
@@ -28,15 +29,25 @@ class QMoveEvent;
 class QScreen;
 struct ClockState;
 
-class CClockDlg : public DialogBase
+class CClockDlg : public QWidget, public AccessibleWindowKind
 {
     Q_OBJECT
 
 public:
-    // The state it shows and its commands change, the controller whose
-    // wake-ups move it, and the settings file it writes when it closes.
-    CClockDlg(ClockState& state, ClockController& controller, ClockSettings& settings, QWidget* pParent = nullptr);
+    // The state it shows and its commands change, and the controller whose
+    // wake-ups move it.
+    CClockDlg(ClockState& state, ClockController& controller, QWidget* pParent = nullptr);
     ~CClockDlg() override;
+
+    // Lays the window out on the state as loaded, at the position kept from
+    // the last run (clamped into the work area), and follows the state and
+    // the controller from then on. Not shown yet.
+    void Prepare(QPoint savedTopLeft);
+    // Warns that a dialog's confirmed choice could not be written, in front
+    // of the dialog if one is still open.
+    void WarnUnsaved();
+    // Screen readers have always been told the clock's window is a dialog.
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Dialog; }
 
     // Draws the face into the window's content now: all of it, or what a
     // tick changes.
@@ -47,9 +58,6 @@ public:
     // the window has closed). Before the window options have placed the
     // window, the saved position.
     QPoint RestoredTopLeft() const;
-    // The position the window options start from at start-up (POSITION/Left, Top).
-    QPoint SavedPosition() const { return m_ptSaved; }
-    void SetSavedPosition(QPoint pt) { m_ptSaved = pt; }
     // The outer window size without the band extension.
     QSize WindowSize() const { return QSize(m_nWindowWidth, m_nWindowHeight); }
     bool IsDragging() const { return m_bDragging; }
@@ -57,7 +65,7 @@ public:
     // The commands, shared by the menu bar and the popup menu.
     const ClockActions& Actions() const { return m_actions; }
     QMenuBar* MenuBar() const { return m_pMenuBar; }
-    // A fresh copy of popup menu 202 ("PopUp").
+    // A fresh copy of the right-click menu ("PopUp").
     QMenu* CreatePopupMenu(QWidget* pParent);
     // Where the popup menu opens from the keyboard (Shift+F10, the Menu key):
     // at the pointer while it is over the clock, else at the dial's centre.
@@ -72,10 +80,13 @@ public:
     FaceRenderer& Face() { return m_face; }
     AlarmIndicator& Indicator() { return m_indicator; }
 
+signals:
+    // The window has closed (Escape, Exit, its close box, the end of the
+    // session): the clock's run ends.
+    void closed();
+
 protected:
-    bool OnInitDialog() override;
-    void OnOK() override {} // Enter never closes the clock
-    void OnDestroy() override;
+    void closeEvent(QCloseEvent* pEvent) override;
     void showEvent(QShowEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     void hideEvent(QHideEvent* pEvent) override;
@@ -120,17 +131,21 @@ private:
     void OnAlarmSetup();
     void OnChimeSetup();
     void OnOptions();
+    void OnExit();
     void OnHelpContents();
     void OnAbout();
-    // Writes what a dialog's OK confirmed; a failure shows the warning box.
-    void SaveConfirmedSettings();
-    // What the settings keep of the window and its clock, as it stands now.
-    ClockSettings::RunState RunToSave();
-    // Shows popup menu 202 with its top-left corner at a screen point.
-    void TrackPopupMenu(QPoint at);
+    // Shows the right-click menu with its top-left corner at a screen point.
+    void ShowPopupMenu(QPoint at);
 
     // --- the window's shapes and placement (clockwindow.cpp)
-    void ApplyWindowOptions(int nMode);
+    // Where the window starts from when the options are applied: the saved
+    // position at start, where it stands after a change.
+    enum class Placement
+    {
+        AtStart,
+        AfterChange,
+    };
+    void ApplyWindowOptions(Placement placement);
     void ApplyShape(bool bRound, bool bTop);
     // What lies round the round window's disc, in device pixels of the client area.
     QRegion OutsideDisc(double dRatio);
@@ -144,15 +159,13 @@ private:
     void KeepOnScreen();
     void NoteFrame();
     void WatchFrame(int nTries);
-    void OnLButtonDown(QMouseEvent* pEvent);
-    void OnLButtonUp(QMouseEvent* pEvent);
+    // A press of the left button on the round window starts dragging it.
+    void StartDrag(QMouseEvent* pEvent);
     // Lets the round window go: released, or the pointer taken by a menu.
     void EndDrag();
-    void OnRButtonDown(QMouseEvent* pEvent);
 
     ClockState& m_state;
     ClockController& m_controller;
-    ClockSettings& m_settings;
     FaceRenderer m_face;
     AlarmIndicator m_indicator;
     ClockActions m_actions;

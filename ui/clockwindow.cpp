@@ -111,8 +111,9 @@ void CClockDlg::ApplyShape(bool bRound, bool bTop)
     const Qt::WindowFlags flags = ShapeFlags(bRound, bTop);
     if (windowFlags() != flags) {
         if (QWindow* pWindow = windowHandle(); pWindow && testAttribute(Qt::WA_WState_Created)) {
-            // Through the widget, new flags would hide the window, and hiding
-            // a dialog ends its modal loop; the native window takes them as it is.
+            // Through the widget, new flags would hide the window and show it
+            // again (the window manager would place it anew); the native
+            // window takes them as it is.
             overrideWindowFlags(flags);
             pWindow->setFlags(flags);
         } else {
@@ -241,20 +242,20 @@ QPoint CClockDlg::RestoredTopLeft() const
     return geometry().topLeft() - QPoint(frame.left(), frame.top());
 }
 
-void CClockDlg::ApplyWindowOptions(int nMode)
+void CClockDlg::ApplyWindowOptions(Placement placement)
 {
     const DisplayOptions& options = m_state.options.Values();
     const bool bRound = options.bRound;
     const bool bBand = options.IsBandShown();
 
     // Where the window starts from, taken before the shape changes the frame.
-    const QPoint start = nMode == 0 ? m_ptSaved : RestoredTopLeft();
+    const QPoint start = placement == Placement::AtStart ? m_ptSaved : RestoredTopLeft();
 
     ApplyShape(bRound, options.bTop);
     UpdateWindowSize();
 
     // Into the work area, at start and whenever the shape or the band changed.
-    const bool bClamp = NeedsClamping(nMode, bRound, m_bAppliedRound, bBand, m_bAppliedBand);
+    const bool bClamp = NeedsClamping(placement == Placement::AtStart, bRound, m_bAppliedRound, bBand, m_bAppliedBand);
     const QPoint pos = bClamp ? ClampedPosition(start) : start;
 
     PlaceWindow(pos);
@@ -278,7 +279,7 @@ void CClockDlg::ApplyWindowOptions(int nMode)
 
 void CClockDlg::moveEvent(QMoveEvent* pEvent)
 {
-    DialogBase::moveEvent(pEvent);
+    QWidget::moveEvent(pEvent);
     NoteFrame();
 }
 
@@ -322,7 +323,7 @@ void CClockDlg::UpdateCaption(bool bAsleep)
         setWindowTitle(text);
 }
 
-void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
+void CClockDlg::StartDrag(QMouseEvent* pEvent)
 {
     // The round window has no caption bar: a press anywhere on the disc starts
     // a drag, and the timer tick moves the window after the cursor. The drag
@@ -336,8 +337,6 @@ void CClockDlg::OnLButtonDown(QMouseEvent* pEvent)
         m_controller.SetFollowingPointer(true);
     }
 }
-
-void CClockDlg::OnLButtonUp(QMouseEvent*) { EndDrag(); }
 
 void CClockDlg::EndDrag()
 {
@@ -362,10 +361,5 @@ void CClockDlg::BringToFront()
         pModal->raise();
         pModal->activateWindow();
     }
-}
-
-void CClockDlg::OnRButtonDown(QMouseEvent*)
-{
-    TrackPopupMenu(QCursor::pos());
 }
 

@@ -5,6 +5,17 @@
 #include "base/clocksource.h"
 #include "base/tickschedule.h"
 
+ClockTicker::ClockTicker(AlarmTable& table)
+    : ClockTicker(table,
+                  TableChanges {[&table](const DateTime& lastChecked, const DateTime& now) {
+                                    return table.RunCheckPass(lastChecked, now);
+                                },
+                                [&table](const DateTime& lastRun, const DateTime& start) {
+                                    return TakeUpFromLastRun(lastRun, start, table.Alarms(), table.Chimes());
+                                }})
+{
+}
+
 void ClockTicker::Start()
 {
     m_snapshot.Update();
@@ -13,7 +24,7 @@ void ClockTicker::Start()
 
 void ClockTicker::TakeUpFrom(const DateTime& lastRun)
 {
-    m_lastChecked = TakeUpFromLastRun(lastRun, m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
+    m_lastChecked = m_changes.takeUpFromLastRun(lastRun, m_snapshot.Now());
 }
 
 int ClockTicker::SleptQuietly()
@@ -45,7 +56,7 @@ ClockTicker::Tick ClockTicker::Step()
     ++m_counters.nSecondChanges;
     tick.bNewSecond = true;
     tick.bNewMinute = now.nMinute != last.nMinute || now.nHour != last.nHour;
-    tick.pass = m_table.RunCheckPass(m_lastChecked, now);
+    tick.pass = m_changes.runCheckPass(m_lastChecked, now);
     m_lastChecked = now;
     if (tick.pass.bAlarmFired)
         StartRing(RingKind::Alarm);

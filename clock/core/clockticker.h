@@ -8,6 +8,7 @@
 #include "base/snapshot.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class ClockTicker
@@ -42,7 +43,24 @@ public:
         bool bBlinkOn = false; // else: the icon's blink phase
     };
 
-    explicit ClockTicker(AlarmTable& table) : m_table(table) {}
+    // The two changes the ticker makes to the alarms and chimes, made by
+    // whoever owns them: the check pass, which moves the latches and reports
+    // what fell due between the last pass and now; and the take-up at start,
+    // which marks what the last pass of the previous run rang (see
+    // TakeUpFromLastRun).
+    struct TableChanges
+    {
+        std::function<CheckPassResult(const DateTime& lastChecked, const DateTime& now)> runCheckPass;
+        std::function<DateTime(const DateTime& lastRun, const DateTime& start)> takeUpFromLastRun;
+    };
+
+    ClockTicker(const AlarmTable& table, TableChanges changes)
+        : m_table(table)
+        , m_changes(std::move(changes))
+    {
+    }
+    // Checks a table it changes itself.
+    explicit ClockTicker(AlarmTable& table);
 
     // Reads the clock at start. Alarms due before the start are not caught up
     // (a one-time alarm rings by its own rule): the first pass compares with it.
@@ -90,7 +108,8 @@ public:
 private:
     int& RingOf(RingKind kind) { return kind == RingKind::Alarm ? m_nAlarmRing : m_nChimeRing; }
 
-    AlarmTable& m_table;
+    const AlarmTable& m_table;
+    TableChanges m_changes;
     ClockSnapshot m_snapshot;
     // The snapshot of the last check pass (at first, of the start).
     DateTime m_lastChecked;

@@ -78,16 +78,16 @@ TEST(WindowRules, ClampingRunsAtStartAndWhenTheShapeOrTheBandChanged)
 {
     struct Case
     {
-        int nMode, bRound, bAppliedRound, nBand, nAppliedBand;
+        int bAtStart, bRound, bAppliedRound, nBand, nAppliedBand;
         bool bExpected;
     };
     const Case cases[] = {
-        {0, 0, 0, 1, 1, true},  {0, 1, 1, 0, 0, true},  {1, 0, 0, 1, 1, false}, {1, 1, 1, 0, 0, false},
-        {1, 1, 0, 1, 1, true},  {1, 0, 1, 1, 1, true},  {1, 0, 0, 0, 1, true},  {1, 0, 0, 1, 0, true},
+        {1, 0, 0, 1, 1, true},  {1, 1, 1, 0, 0, true},  {0, 0, 0, 1, 1, false}, {0, 1, 1, 0, 0, false},
+        {0, 1, 0, 1, 1, true},  {0, 0, 1, 1, 1, true},  {0, 0, 0, 0, 1, true},  {0, 0, 0, 1, 0, true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NeedsClamping(c.nMode, c.bRound, c.bAppliedRound, c.nBand, c.nAppliedBand), c.bExpected)
-            << c.nMode << c.bRound << c.bAppliedRound << c.nBand << c.nAppliedBand;
+        EXPECT_EQ(NeedsClamping(c.bAtStart != 0, c.bRound, c.bAppliedRound, c.nBand, c.nAppliedBand), c.bExpected)
+            << c.bAtStart << c.bRound << c.bAppliedRound << c.nBand << c.nAppliedBand;
 }
 
 TEST(WindowRules, DiscIs245PixelsAcrossCentredOnTheDial)

@@ -112,8 +112,8 @@ protected:
 
     // The open clock's alarms; without one, those the dialogs of the test edit.
     AlarmSchedule& Schedule() { return m_pClock ? m_pClock->state.alarms : State().state.alarms; }
-    CAlarm& Alarm(int nIndex) { return Schedule().Table().Alarms()[static_cast<std::size_t>(nIndex)]; }
-    CAlarm& Chime(int nIndex) { return Schedule().Table().Chimes()[static_cast<std::size_t>(nIndex)]; }
+    CAlarm& Alarm(int nIndex) { return AlarmScheduleTestAccess::Table(Schedule()).Alarms()[static_cast<std::size_t>(nIndex)]; }
+    CAlarm& Chime(int nIndex) { return AlarmScheduleTestAccess::Table(Schedule()).Chimes()[static_cast<std::size_t>(nIndex)]; }
 
     // Alarm nIndex, switched on, as the alarm dialog's OK sets it.
     void SetAlarm(int nIndex, const AlarmSettings& settings)

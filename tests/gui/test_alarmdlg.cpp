@@ -150,7 +150,7 @@ protected:
     // the test can drive it; the dialog is closed again at the end of the test.
     CAlarmDlg& Open()
     {
-        m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now(), State().settings);
+        m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
         EXPECT_TRUE(m_pDlg->InitDialog());
         m_pDlg->show();
         return *m_pDlg;
@@ -675,7 +675,7 @@ TEST_F(AlarmDlgTest, OkStoresAll32AlarmSections)
     SetAlarm(0, 1, Settings(kFreqDaily, 7, 5, 1, 1, 1900, "Tea"));
     SetAlarm(7, 1, Settings(9, 9, 30, 3, 4, 2025, "土曜日のお茶", "/home/me/bell.wav"));
     SetAlarm(31, 0, Settings(kFreqOneTime, 23, 59, 12, 31, 2030, "Last one"));
-    m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now(), State().settings);
+    m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
     // The real modal run, driven from inside its loop.
     QTimer::singleShot(0, m_pDlg.get(), [this] {
         Closer closer {this};

@@ -18,7 +18,7 @@ TEST_F(ClockDlgTest, SecondAndDayChangesRunOncePerChangeAtTenTicksASecond)
 {
     FakeClock::Set(2026, 12, 31, 23, 59, 58);
     RunningClock& clock = NewClock();
-    ASSERT_TRUE(clock.window.InitDialog());
+    clock.Start();
     // Ten ticks per second for three seconds that cross midnight into a new year.
     for (int nSecond = 0; nSecond < 3; ++nSecond) {
         for (int nTick = 0; nTick < 10; ++nTick)
@@ -44,7 +44,7 @@ TEST_F(ClockDlgTest, FailingTimerWarnsOnceAndTheFaceStaysFrozen)
     FakeClock::Set(2026, 12, 16, 8, 0, 0);
     RunningClock& clock = NewClock();
     // The window still opens, showing the face at the start time.
-    EXPECT_TRUE(clock.window.InitDialog());
+    clock.Start();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
     EXPECT_FALSE(clock.controller.IsTicking());
     FakeClock::Set(2026, 12, 16, 8, 0, 5);
@@ -58,14 +58,14 @@ TEST_F(ClockDlgTest, EnterDoesNothingAndEscapeEndsTheClockAndSavesTheSettings)
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
     bool bOpenAfterEnter = false;
-    const int nResult = RunModal(dlg, [&] {
+    RunClock(clock, [&] {
         QTest::keyClick(&dlg, Qt::Key_Return);
         QTest::keyClick(&dlg, Qt::Key_Enter);
         bOpenAfterEnter = dlg.isVisible();
         QTest::keyClick(&dlg, Qt::Key_Escape);
+        EXPECT_FALSE(clock.IsRunning()) << "Escape ends the run at once";
     });
     EXPECT_TRUE(bOpenAfterEnter);
-    EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_FALSE(clock.controller.IsTicking());
     EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100")));
@@ -73,9 +73,12 @@ TEST_F(ClockDlgTest, EnterDoesNothingAndEscapeEndsTheClockAndSavesTheSettings)
 
 TEST_F(ClockDlgTest, CloseBoxEndsTheClock)
 {
-    CClockDlg& dlg = NewClock().window;
-    const int nResult = RunModal(dlg, [&] { dlg.close(); });
-    EXPECT_EQ(nResult, IDCANCEL);
+    RunningClock& clock = NewClock();
+    RunClock(clock, [&] {
+        clock.window.close();
+        EXPECT_FALSE(clock.IsRunning());
+    });
+    EXPECT_FALSE(clock.window.isVisible());
 }
 
 TEST_F(ClockDlgTest, AbsurdTimerPeriodsBecomeTheDefaultAndAreWrittenBack)
@@ -83,14 +86,14 @@ TEST_F(ClockDlgTest, AbsurdTimerPeriodsBecomeTheDefaultAndAreWrittenBack)
     for (const char* pszStored : {"0", "-100", "1001", "2147483647"}) {
         WriteSettingsFile(QByteArray("[TIMER]\nInterval=") + pszStored + "\n");
         RunningClock& clock = NewClock();
-        ASSERT_TRUE(clock.window.InitDialog());
+        clock.Start();
         EXPECT_EQ(clock.controller.Interval(), 100) << pszStored;
         CloseClock();
         EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100"))) << pszStored;
     }
     WriteSettingsFile("[TIMER]\nInterval=250\n");
     RunningClock& clock = NewClock();
-    ASSERT_TRUE(clock.window.InitDialog());
+    clock.Start();
     EXPECT_EQ(clock.controller.Interval(), 250);
     CloseClock();
 }
@@ -98,8 +101,8 @@ TEST_F(ClockDlgTest, AbsurdTimerPeriodsBecomeTheDefaultAndAreWrittenBack)
 TEST_F(ClockDlgTest, SessionEndWritesTheSettingsAndKeepsTheWindowWorking)
 {
     RunningClock& clock = NewClock();
-    ASSERT_TRUE(clock.window.InitDialog());
-    clock.SaveSettings();
+    clock.Start();
+    clock.KeepSettings();
     EXPECT_TRUE(ReadSettingsFile().contains(QStringLiteral("Interval=100")));
     EXPECT_TRUE(clock.controller.IsTicking());
     EXPECT_FALSE(clock.window.Face().PizzaImage().isNull());

@@ -176,7 +176,7 @@ void CloseEverything(CClockDlg& dlg)
             break;
         static_cast<QDialog*>(pModal)->reject();
     }
-    dlg.EndDialog(IDCANCEL);
+    dlg.close();
 }
 
 class KeysTest : public AppTest
@@ -197,7 +197,8 @@ protected:
     QString EscapeEndsTheClockAfter(std::vector<Step> steps)
     {
         steps.push_back({"clock", Qt::Key_Escape});
-        CClockDlg& dlg = NewClock().window;
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
         QString failure;
         // Runs only while the clock is still open after the last key.
         KeyScript script(&dlg, steps, [&](const QString& why) {
@@ -210,11 +211,9 @@ protected:
             CloseEverything(dlg);
         });
         script.Start();
-        const int nResult = dlg.DoModal();
+        clock.Run();
         if (failure.isEmpty() && !script.Finished())
             failure = QStringLiteral("the clock ended before the last key");
-        if (failure.isEmpty() && nResult != IDCANCEL)
-            failure = QStringLiteral("the clock ended with %1").arg(nResult);
         return failure;
     }
 };
@@ -299,11 +298,12 @@ TEST_F(KeysTest, KeyboardOpensThePopupAtThePointerOverTheClockElseAtTheDialsCent
     };
     for (const PopupCase& c : cases) {
         WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\n").arg(c.bRound).toUtf8());
-        CClockDlg& dlg = NewClock().window;
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
         QString title;
         QPoint popupAt;
         QPoint expected;
-        const int nResult = RunModal(dlg, [&] {
+        RunClock(clock, [&] {
             const QPoint pointer = c.pointer.x() < 0 ? away : dlg.Client()->mapToGlobal(c.pointer);
             QCursor::setPos(pointer);
             expected = c.bAtPointer ? pointer : dlg.Client()->mapToGlobal(QPoint(170, 170));
@@ -323,7 +323,6 @@ TEST_F(KeysTest, KeyboardOpensThePopupAtThePointerOverTheClockElseAtTheDialsCent
                 QCoreApplication::sendEvent(pFocus, &event);
             }
         });
-        EXPECT_EQ(nResult, IDCANCEL) << c.pszName;
         EXPECT_EQ(title.toStdString(), "PopUp") << c.pszName;
         EXPECT_EQ(Text(popupAt), Text(expected)) << c.pszName;
     }
@@ -339,8 +338,9 @@ TEST_F(KeysTest, EscapeAndCtrlWCloseTheHelpWindow)
         file.write("<html><head><title>TONDORA Help</title></head><body><h1>Contents</h1></body></html>");
     }
     for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
-        CClockDlg& dlg = NewClock().window;
-        ASSERT_TRUE(dlg.InitDialog());
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
+        clock.Start();
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
         QTest::keyClick(dlg.focusWidget(), Qt::Key_F1);
@@ -352,7 +352,7 @@ TEST_F(KeysTest, EscapeAndCtrlWCloseTheHelpWindow)
         QTest::keyClick(pHelp->focusWidget() ? pHelp->focusWidget() : pHelp, key.key(), key.keyboardModifiers());
         EXPECT_FALSE(pHelp->isVisible()) << QKeySequence(key).toString().toStdString();
         EXPECT_TRUE(dlg.isVisible()) << "the key closes the help, not the clock";
-        dlg.EndDialog(IDCANCEL);
+        dlg.close();
     }
 }
 
@@ -381,7 +381,7 @@ TEST_F(KeysTest, OptionDialogShowsTheRoundFacesHourDotsAtOnceAndTakesThemAwayAga
 {
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    ASSERT_TRUE(dlg.InitDialog());
+    clock.Start();
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     for (const bool bRound : {true, false}) {
@@ -402,7 +402,7 @@ TEST_F(KeysTest, OptionDialogShowsTheRoundFacesHourDotsAtOnceAndTakesThemAwayAga
         dlg.DrawClockFace(1);
         EXPECT_TRUE(shown == dlg.ClientImage()) << "round " << bRound;
     }
-    dlg.EndDialog(IDCANCEL);
+    dlg.close();
 }
 
 // ----- dialogs confirmed with OK write the settings -------------------------
@@ -438,8 +438,9 @@ TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
     for (const SaveCase& c : cases) {
         WriteSettingsFile({});
         QFile::remove(SettingsFilePath());
-        CClockDlg& dlg = NewClock().window;
-        ASSERT_TRUE(dlg.InitDialog());
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
+        clock.Start();
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         RunCommand(dlg, c.pCommand, [&](DialogBase& dialog) {
@@ -459,7 +460,7 @@ TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
         } else {
             EXPECT_TRUE(written.isEmpty()) << c.pszName;
         }
-        dlg.EndDialog(IDCANCEL);
+        dlg.close();
         // Closing still writes everything.
         EXPECT_TRUE(ParseIni(ReadSettingsFile()).contains(QStringLiteral("ALARM31"))) << c.pszName;
     }

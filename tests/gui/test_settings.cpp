@@ -62,7 +62,7 @@ protected:
     QString LoadAndSave()
     {
         Load();
-        m_pLoaded->settings.SaveAtClose(m_start);
+        m_pLoaded->state.run.End();
         return ReadSettingsFile();
     }
 
@@ -70,6 +70,8 @@ protected:
     {
         m_pLoaded = std::make_unique<TestState>();
         m_start = m_pLoaded->settings.Load(m_pLoaded->Now());
+        // The run ends where it started.
+        m_pLoaded->state.run.SetSource([this] { return m_start; });
         m_nInterval = m_start.nInterval;
         m_nLeft = m_start.topLeft.x();
         m_nTop = m_start.topLeft.y();
@@ -84,7 +86,7 @@ protected:
     }
 
     std::unique_ptr<TestState> m_pLoaded;
-    ClockSettings::RunState m_start;
+    RunState m_start;
     int m_nInterval = 0;
     int m_nLeft = 0;
     int m_nTop = 0;
@@ -170,7 +172,8 @@ TEST_F(SettingsTest, StateChangedDuringARunIsWritten)
     toppings[12] = true;
     toppings[31] = true;
     state.pizza.Set(PizzaChoice {27, toppings});
-    state.alarms.SetChimes(3, false); // not written: the chime dialog writes it on its own
+    // Not written at the close: the chime dialog writes it on its own.
+    AlarmScheduleTestAccess::Table(state.alarms).SetChimes(3, false);
     AlarmSettings settings;
     settings.Frequency = kFreqWeekdays;
     settings.Hour = 6;
@@ -180,7 +183,8 @@ TEST_F(SettingsTest, StateChangedDuringARunIsWritten)
     alarm.SetSettings(settings);
     alarm.Enabled = true;
     state.alarms.SetAlarm(30, alarm);
-    m_pLoaded->settings.SaveAtClose({QPoint(12, 34), 100, DateTime {}});
+    m_start = RunState {QPoint(12, 34), 100, DateTime {}};
+    m_pLoaded->state.run.End();
 
     Ini expected = DefaultIni();
     expected["OPTION"]["Digital"] = "1";
@@ -353,7 +357,7 @@ TEST_F(SettingsTest, StoredMenuChoiceFollowsTheRulesOfTheStartMoment)
         FakeClock::Set(c.y, c.mo, c.d, c.h, 10, 0);
         WriteSettingsFile(QByteArray("[ORDER]\nMenu=") + c.pszMenu + "\n");
         RunningClock& clock = NewClock();
-        ASSERT_TRUE(clock.window.InitDialog());
+        clock.Start();
         EXPECT_EQ(clock.state.pizza.Choice().nMenu, c.nMenu) << c.pszMenu << " on the " << c.d << " at " << c.h;
         CloseClock();
     }
@@ -394,7 +398,7 @@ TEST_F(SettingsTest, UnwritableFolderNeitherCrashesNorHangs)
     SettingsStore::SetFolder(blocker);
     {
         RunningClock& clock = NewClock();
-        ASSERT_TRUE(clock.window.InitDialog());
+        clock.Start();
         EXPECT_TRUE(clock.state.options.Values().bPrice);
         DisplayOptions options = clock.state.options.Values();
         options.bDigital = true;
@@ -411,13 +415,14 @@ TEST_F(SettingsTest, TheWindowsPositionIsWrittenWhenTheClockEnds)
 {
     WriteSettingsFile("[POSITION]\nLeft=40\nTop=30\n");
     {
-        CClockDlg& dlg = NewClock().window;
-        ASSERT_TRUE(dlg.InitDialog());
-        EXPECT_EQ((std::array {dlg.SavedPosition().x(), dlg.SavedPosition().y()}), (std::array {40, 30}));
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
+        clock.Start();
+        EXPECT_EQ((std::array {dlg.RestoredTopLeft().x(), dlg.RestoredTopLeft().y()}), (std::array {40, 30}));
         dlg.show();
         dlg.move(90, 70);
         const QPoint where = dlg.frameGeometry().topLeft();
-        dlg.EndDialog(IDCANCEL);
+        dlg.close();
         const Ini written = ReadIni(ReadSettingsFile());
         EXPECT_EQ(written.value("POSITION"),
                   (Section {{"Left", QString::number(where.x())}, {"Top", QString::number(where.y())}}));
@@ -436,7 +441,6 @@ TEST_F(SettingsTest, AlarmSectionsAreWrittenOnTheirOwn)
     alarm.SetSettings(settings);
     alarm.Enabled = true;
     State().state.alarms.SetAlarm(0, alarm);
-    EXPECT_TRUE(State().settings.SaveAlarms());
     const Ini written = ReadIni(ReadSettingsFile());
     Ini expected;
     expected["TIMER"] = {{"Interval", "150"}};

@@ -159,7 +159,7 @@ TEST_F(SettingsFaultTest, NoRegularFileAtThePathStartsWithTheDefaults)
         options.bDigital = true;
         clock.state.options.Set(options);
         clock.state.alarms.SetChimes(3, false);
-        ASSERT_TRUE(clock.window.InitDialog());
+        clock.Start();
         ASSERT_FALSE(watchdog.Stop()) << "the start blocked on the settings path";
         EXPECT_EQ((std::array {int {clock.state.options.Values().bPrice}, int {clock.state.options.Values().bDigital},
                                clock.state.alarms.Table().ChimeMode(), clock.controller.Interval()}),
@@ -194,10 +194,11 @@ TEST_F(SettingsFaultTest, NoRegularFileAtThePathStartsWithTheDefaults)
 TEST_F(SettingsFaultTest, TheClosingClockThatCannotSavePrintsOneLine)
 {
     Put(Thing::CompanyIsAFile);
-    CClockDlg& dlg = NewClock().window;
-    ASSERT_TRUE(dlg.InitDialog());
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
+    clock.Start();
     StderrCapture capture;
-    dlg.EndDialog(IDCANCEL);
+    dlg.close();
     const QStringList failures = SaveFailureLines(capture.Lines());
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures.front(),
@@ -316,8 +317,9 @@ TEST_F(SettingsFaultTest, AStoreThatCannotSaveKeepsOneValueAKey)
 TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
 {
     Put(Thing::CompanyIsAFile);
-    CClockDlg& dlg = NewClock().window;
-    ASSERT_TRUE(dlg.InitDialog());
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
+    clock.Start();
     m_warnings.clear();
     QTimer::singleShot(0, [] {
         auto* pOption = qobject_cast<DialogBase*>(QApplication::activeModalWidget());
@@ -327,7 +329,7 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
     dlg.Actions().pOption->trigger();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});
     StderrCapture capture;
-    dlg.EndDialog(IDCANCEL);
+    dlg.close();
     EXPECT_EQ(SaveFailureLines(capture.Lines()).size(), 1);
 }
 

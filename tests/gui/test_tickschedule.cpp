@@ -26,7 +26,7 @@ protected:
         m_clock.SetTime(2026, 12, 16, nHour, nMinute, nSecond, nMillisecond);
         m_pClock = &NewClock();
         m_pDlg = &m_pClock->window;
-        EXPECT_TRUE(m_pDlg->InitDialog());
+        m_pClock->Start();
         return *m_pDlg;
     }
 

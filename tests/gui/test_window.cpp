@@ -112,15 +112,15 @@ protected:
         AppTest::TearDown();
     }
 
-    // Starts the clock and shows it without running its modal loop.
-    void Start(CClockDlg& dlg)
+    // Starts the clock and shows it; the test's own loop runs it.
+    void Start(RunningClock& clock)
     {
-        ASSERT_TRUE(dlg.InitDialog());
-        dlg.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        clock.Start();
+        clock.window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&clock.window));
     }
 
-    void Stop(CClockDlg& dlg) { dlg.EndDialog(IDCANCEL); }
+    void Stop(RunningClock& clock) { clock.window.close(); }
 
     // Changes one option the clock runs with, as a confirmed option dialog does.
     static void SetOption(RunningClock& clock, bool DisplayOptions::*pOption, int bOn)
@@ -171,7 +171,7 @@ TEST_F(WindowTest, MenuBarHasTheOrderSettingsAndHelpMenusWithTheirCommands)
 {
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    ASSERT_TRUE(dlg.InitDialog());
+    clock.Start();
     QList<Item> items;
     Collect(dlg.MenuBar()->actions(), 0, items);
     const QList<Item> expected {
@@ -182,14 +182,14 @@ TEST_F(WindowTest, MenuBarHasTheOrderSettingsAndHelpMenusWithTheirCommands)
         {0, "", "&Help"},     {1, "actionContents", "&Contents"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
     };
     EXPECT_EQ(items, expected);
-    dlg.EndDialog(IDCANCEL);
+    dlg.close();
 }
 
 TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
 {
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    ASSERT_TRUE(dlg.InitDialog());
+    clock.Start();
     std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
     EXPECT_EQ(pPopup->title(), QStringLiteral("PopUp"));
     QList<Item> items;
@@ -205,7 +205,7 @@ TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
     // Gone, it leaves the menu bar's name to the help command.
     pPopup.reset();
     EXPECT_EQ(dlg.Actions().pContents->text(), QStringLiteral("&Contents"));
-    dlg.EndDialog(IDCANCEL);
+    dlg.close();
 }
 
 // Client area, window size and shape for each combination of shape and band.
@@ -226,7 +226,7 @@ TEST_P(ShapeTest, ClientAreaAndWindowSizeFollowTheShapeAndTheBand)
     WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\nPrice=%2\nDigital=%3\n").arg(c.bRound).arg(c.bPrice).arg(c.bDigital).toUtf8());
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     EXPECT_EQ(dlg.Client()->size(), c.client);
     if (c.bRound) {
         EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
@@ -245,7 +245,7 @@ TEST_P(ShapeTest, ClientAreaAndWindowSizeFollowTheShapeAndTheBand)
     // The outer size the placement rules work with is the window's own.
     EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
     EXPECT_EQ(dlg.WindowSize().height() + 25 * (c.bPrice || c.bDigital), dlg.frameGeometry().height());
-    Stop(dlg);
+    Stop(clock);
 }
 
 const ShapeCase kShapes[] = {
@@ -264,13 +264,13 @@ TEST_F(WindowTest, RoundDiscLetsOnlyTheDialThrough)
     WriteSettingsFile("[OPTION]\nRound=1\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     const QRegion mask = dlg.mask();
     for (const QPoint inside : {QPoint(170, 170), QPoint(48, 170), QPoint(292, 170), QPoint(170, 48), QPoint(170, 292), QPoint(86, 86)})
         EXPECT_TRUE(mask.contains(inside)) << inside.x() << "," << inside.y();
     for (const QPoint outside : {QPoint(47, 170), QPoint(293, 170), QPoint(170, 47), QPoint(170, 293), QPoint(82, 82), QPoint(0, 0), QPoint(170, 350)})
         EXPECT_FALSE(mask.contains(outside)) << outside.x() << "," << outside.y();
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
@@ -278,7 +278,7 @@ TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=50\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     const QRect rectangular = dlg.frameGeometry();
     ASSERT_EQ(rectangular.topLeft(), QPoint(100, 50));
     SetOption(clock, &DisplayOptions::bRound, 1);
@@ -295,7 +295,7 @@ TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
     EXPECT_TRUE(dlg.mask().isEmpty());
     EXPECT_TRUE(dlg.MenuBar()->isVisible());
     EXPECT_EQ(dlg.frameGeometry(), rectangular);
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, KeepAlwaysOnTopKeepsPositionAndSize)
@@ -303,7 +303,7 @@ TEST_F(WindowTest, KeepAlwaysOnTopKeepsPositionAndSize)
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=50\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     const QRect before = dlg.frameGeometry();
     for (const int bTop : {1, 0}) {
         SetOption(clock, &DisplayOptions::bTop, bTop);
@@ -312,7 +312,7 @@ TEST_F(WindowTest, KeepAlwaysOnTopKeepsPositionAndSize)
         EXPECT_EQ(dlg.frameGeometry(), before);
         EXPECT_TRUE(dlg.isVisible());
     }
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, ChangingTheOptionsDoesNotEndTheRunningClock)
@@ -320,16 +320,14 @@ TEST_F(WindowTest, ChangingTheOptionsDoesNotEndTheRunningClock)
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
     bool bStillOpen = false;
-    const int nResult = RunModal(dlg, [&] {
+    RunClock(clock, [&] {
         SetOption(clock, &DisplayOptions::bTop, 1);
         SetOption(clock, &DisplayOptions::bRound, 1);
         SetOption(clock, &DisplayOptions::bRound, 0);
         QCoreApplication::processEvents();
-        bStillOpen = dlg.isVisible();
-        dlg.EndDialog(IDCANCEL);
+        bStillOpen = dlg.isVisible() && clock.IsRunning();
     });
     EXPECT_TRUE(bStillOpen);
-    EXPECT_EQ(nResult, IDCANCEL);
 }
 
 TEST_F(WindowTest, CaptionIsTheTitleTheFreshDateOrWhileMinimisedTheRunningTime)
@@ -337,7 +335,7 @@ TEST_F(WindowTest, CaptionIsTheTitleTheFreshDateOrWhileMinimisedTheRunningTime)
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
 
     // The date comes from the clock itself, not from the snapshot.
@@ -355,7 +353,7 @@ TEST_F(WindowTest, CaptionIsTheTitleTheFreshDateOrWhileMinimisedTheRunningTime)
     FakeClock::Set(2026, 12, 17, 0, 0, 2);
     clock.controller.Tick();
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
-    Stop(dlg);
+    Stop(clock);
 }
 
 // Counts the caption changes a window goes through.
@@ -378,7 +376,7 @@ TEST_F(WindowTest, AnUnchangedCaptionIsNeverSetAgain)
     FakeClock::Set(2026, 12, 16, 23, 59, 57);
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     SetOption(clock, &DisplayOptions::bDate, 1);
     ASSERT_EQ(dlg.windowTitle(), QStringLiteral("Wednesday 12/16/2026"));
     TitleChanges changes;
@@ -394,7 +392,7 @@ TEST_F(WindowTest, AnUnchangedCaptionIsNeverSetAgain)
     EXPECT_EQ(changes.nCount, 1);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Thursday 12/17/2026"));
     dlg.removeEventFilter(&changes);
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen)
@@ -402,7 +400,7 @@ TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=80\n[OPTION]\nRound=1\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     ASSERT_EQ(dlg.pos(), QPoint(100, 80));
     // The cursor reaches the disc and presses between two ticks: no jump.
     QCursor::setPos(QPoint(20, 30));
@@ -425,7 +423,7 @@ TEST_F(WindowTest, RoundWindowFollowsTheCursorAlsoLeftOfAndAboveThePrimaryScreen
     QCursor::setPos(QPoint(400, 400));
     clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), QPoint(100 - 290, 80 - 295));
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
@@ -433,7 +431,7 @@ TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=80\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     const QPoint before = dlg.pos();
     QCursor::setPos(QPoint(270, 250));
     clock.controller.Tick();
@@ -444,18 +442,20 @@ TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
     clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), before);
     QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, RightClickOpensThePopupAtTheCursorAndItsExitEndsTheClock)
 {
     for (const int bRound : {0, 1}) {
         WriteSettingsFile(QStringLiteral("[OPTION]\nRound=%1\n").arg(bRound).toUtf8());
-        CClockDlg& dlg = NewClock().window;
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
         QString title;
         QPoint popupAt;
         QPoint cursorAt;
-        const int nResult = RunModal(dlg, [&] {
+        bool bEndedByExit = false;
+        RunClock(clock, [&] {
             QTimer::singleShot(0, [&] {
                 QWidget* pPopup = QApplication::activePopupWidget();
                 ASSERT_NE(pPopup, nullptr);
@@ -466,8 +466,11 @@ TEST_F(WindowTest, RightClickOpensThePopupAtTheCursorAndItsExitEndsTheClock)
             });
             QCursor::setPos(dlg.Client()->mapToGlobal(QPoint(170, 170)));
             QTest::mouseClick(dlg.Client(), Qt::RightButton, {}, QPoint(170, 170));
+            // Exit runs once the menu has closed.
+            QCoreApplication::processEvents();
+            bEndedByExit = !clock.IsRunning();
         });
-        EXPECT_EQ(nResult, IDCANCEL) << "round " << bRound;
+        EXPECT_TRUE(bEndedByExit) << "round " << bRound;
         EXPECT_EQ(title, QStringLiteral("PopUp"));
         EXPECT_EQ(popupAt, cursorAt);
     }
@@ -486,11 +489,12 @@ TEST_F(WindowTest, BothMenusRunTheSameCommandForEachPair)
         std::string results[2];
         std::string name;
         for (const bool bFromPopup : {false, true}) {
-            CClockDlg& dlg = NewClock().window;
-            Start(dlg);
+            RunningClock& clock = NewClock();
+            CClockDlg& dlg = clock.window;
+            Start(clock);
             name = (dlg.Actions().*barCommand)->objectName().toStdString();
             results[bFromPopup] = Observe(dlg, bFromPopup ? popupCommand : barCommand, bFromPopup);
-            Stop(dlg);
+            Stop(clock);
         }
         EXPECT_EQ(results[0], results[1]) << name;
         EXPECT_EQ(results[0].find("no item"), std::string::npos);
@@ -516,10 +520,11 @@ TEST_F(WindowTest, CommandsDoWhatTheirItemsSay)
         {&ClockActions::pExit, "dialog ''; warnings ''; help no; closed yes"},
     };
     for (const Case& c : cases) {
-        CClockDlg& dlg = NewClock().window;
-        Start(dlg);
+        RunningClock& clock = NewClock();
+        CClockDlg& dlg = clock.window;
+        Start(clock);
         EXPECT_EQ(Observe(dlg, c.command, false), c.expected) << (dlg.Actions().*c.command)->objectName().toStdString();
-        Stop(dlg);
+        Stop(clock);
     }
 }
 
@@ -527,7 +532,7 @@ TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
 {
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     ModalWatcher watcher(&dlg, [](QWidget* pModal) {
         auto* pOption = qobject_cast<DialogBase*>(pModal);
         ASSERT_NE(pOption, nullptr);
@@ -542,7 +547,7 @@ TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
     EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
     EXPECT_TRUE(dlg.isVisible());
-    Stop(dlg);
+    Stop(clock);
 }
 
 void WriteHelpFile()
@@ -558,7 +563,7 @@ TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
     WriteHelpFile();
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     QTest::keyClick(&dlg, Qt::Key_F1);
     ASSERT_NE(HelpWindow(), nullptr);
     EXPECT_TRUE(HelpWindow()->isVisible());
@@ -568,7 +573,7 @@ TEST_F(WindowTest, HelpOpensTheHelpFileAtItsContentsFromTheMenusAndF1)
     HelpWindow()->close();
     EXPECT_EQ(Observe(dlg, &ClockActions::pContents, true), "dialog ''; warnings ''; help yes; closed no");
     EXPECT_TRUE(m_warnings.isEmpty());
-    Stop(dlg);
+    Stop(clock);
 }
 
 // A modal dialog closes every other window to input: F1 there opens the help
@@ -579,7 +584,7 @@ TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
     WriteHelpFile();
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     QPointer<QWidget> pHelpSeen;
     ModalWatcher watcher(&dlg, [&pHelpSeen](QWidget* pModal) {
         QWidget* pFocus = pModal->focusWidget() ? pModal->focusWidget() : pModal;
@@ -600,14 +605,14 @@ TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
     QTest::keyClick(&dlg, Qt::Key_F1);
     ASSERT_NE(HelpWindow(), nullptr);
     EXPECT_EQ(HelpWindow()->parentWidget(), &dlg);
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, MissingOrUnreadableHelpFileShowsAWarning)
 {
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    Start(dlg);
+    Start(clock);
     QTest::keyClick(&dlg, Qt::Key_F1);
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Failed to launch help.")});
     EXPECT_EQ(HelpWindow(), nullptr);
@@ -617,7 +622,7 @@ TEST_F(WindowTest, MissingOrUnreadableHelpFileShowsAWarning)
     QTest::keyClick(&dlg, Qt::Key_F1);
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Failed to launch help.")});
     EXPECT_EQ(HelpWindow(), nullptr);
-    Stop(dlg);
+    Stop(clock);
 }
 
 TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlacement)
@@ -625,14 +630,16 @@ TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlac
     WriteSettingsFile("[POSITION]\nLeft=123\nTop=45\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    dlg.SetSavedPosition(QPoint(7, 8));
-    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(7, 8));
-    Start(dlg);
+    clock.Start();
+    // Laid out but not on screen yet: where it goes.
+    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(123, 45));
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
     dlg.showMinimized();
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
-    Stop(dlg);
+    Stop(clock);
     EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
 }
 

@@ -88,7 +88,7 @@ RunningClock& AppTest::NewClock()
 RunningClock& AppTest::OpenClock()
 {
     RunningClock& clock = NewClock();
-    clock.window.InitDialog();
+    clock.Start();
     clock.controller.StopTicking();
     return clock;
 }
@@ -104,12 +104,12 @@ TestState& AppTest::NewState()
 
 std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 {
-    return std::make_unique<CAlarmDlg>(State().state.alarms, State().Now(), State().settings);
+    return std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
 }
 
 std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
 {
-    return std::make_unique<CChimeDlg>(State().state.alarms, State().settings);
+    return std::make_unique<CChimeDlg>(State().state.alarms);
 }
 
 std::unique_ptr<COptionDlg> AppTest::NewOptionDlg()
@@ -131,8 +131,10 @@ std::unique_ptr<COrderDlg> AppTest::NewOrderDlg()
 
 void AppTest::CloseClock()
 {
-    if (m_pClock)
-        m_pClock->clock.window.EndDialog(IDCANCEL);
+    if (m_pClock) {
+        m_pClock->clock.window.close();
+        m_pClock->clock.Stop();
+    }
     m_pClock.reset();
 }
 
@@ -161,4 +163,14 @@ int RunModal(DialogBase& dlg, const std::function<void()>& drive)
             static_cast<QDialog&>(dlg).reject();
     });
     return dlg.DoModal();
+}
+
+void RunClock(RunningClock& clock, const std::function<void()>& drive)
+{
+    QTimer::singleShot(0, &clock.window, [&clock, drive] {
+        drive();
+        if (clock.window.isVisible())
+            clock.window.close();
+    });
+    clock.Run();
 }

@@ -39,6 +39,12 @@ struct FakeClock
     static void Set(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond);
 };
 
+// The alarms of a schedule, set up in place by tests.
+struct AlarmScheduleTestAccess
+{
+    static AlarmTable& Table(AlarmSchedule& schedule) { return schedule.m_table; }
+};
+
 // A clock as the program makes one, on the settings file of the test.
 struct TestClock
 {
@@ -58,7 +64,7 @@ struct TestState
         snapshot.Update();
         return snapshot;
     }
-    AlarmTable& Alarms() { return state.alarms.Table(); }
+    AlarmTable& Alarms() { return AlarmScheduleTestAccess::Table(state.alarms); }
 
     ClockState state;
     SettingsStore store;
@@ -79,9 +85,9 @@ protected:
     void WriteSettingsFile(const QByteArray& content) const;
 
     // A new clock on the test's settings file (the one before it goes), not
-    // yet initialised: its window's initialisation reads the settings.
+    // yet started: its start reads the settings.
     RunningClock& NewClock();
-    // The same, initialised, its timer stopped: the test delivers the wake-ups.
+    // The same, started, its timer stopped: the test delivers the wake-ups.
     RunningClock& OpenClock();
     // Ends the test's clock: its window closes and writes the settings.
     void CloseClock();
@@ -107,3 +113,6 @@ private:
 // Runs a dialog modally; `drive` runs inside its loop. Whatever it does, the
 // dialog is closed afterwards so that no window stays open.
 int RunModal(DialogBase& dlg, const std::function<void()>& drive);
+// Runs a clock as the program does, in the application's event loop; `drive`
+// runs inside it. Whatever it does, the clock's window is closed afterwards.
+void RunClock(RunningClock& clock, const std::function<void()>& drive);

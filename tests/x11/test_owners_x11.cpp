@@ -166,7 +166,7 @@ protected:
                 drive();
             else
                 ADD_FAILURE() << "the window manager never showed the clock";
-            dlg.EndDialog(IDCANCEL);
+            dlg.close();
         });
         dlg.DoModal();
     }

@@ -85,7 +85,7 @@ protected:
                 drive();
             else
                 ADD_FAILURE() << "the window manager never showed the clock";
-            dlg.EndDialog(IDCANCEL);
+            dlg.close();
         });
         return dlg.DoModal();
     }

@@ -1,0 +1,76 @@
+// runningclock.cpp - one running clock and its life.
+#include "ui/runningclock.h"
+
+#include "base/strings.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+
+namespace {
+
+// The warning of a clock that could not get a timer.
+constexpr int kMsgNoTimer = 11000;
+
+} // namespace
+
+RunningClock::RunningClock(SettingsStore& store)
+    : settings(store, state)
+    , firer(state.alarms.Table())
+    , controller(state.alarms, firer)
+    , window(state, controller)
+{
+    // The notification windows belong to the clock's window.
+    firer.SetOwner(&window);
+    // How alarms ring follows the option; Snooze puts the alarm off in the
+    // schedule, where the check pass, the indicator, the wake-up timer and
+    // the settings file find it.
+    firer.SetRingUntilAnswered(state.options.Values().bRingUntilAnswered);
+    QObject::connect(&state.options, &ClockOptions::changed, &window,
+                     [this] { firer.SetRingUntilAnswered(state.options.Values().bRingUntilAnswered); });
+    firer.onSnooze = [this](const CAlarm& alarm) {
+        state.alarms.Snooze(state.alarms.IndexOf(alarm), controller.Snapshot().Now());
+    };
+    // What the settings keep of the run is where the window stands and what
+    // the controller holds, read when they are written.
+    state.run.SetSource([this] {
+        return RunState {window.RestoredTopLeft(), controller.Interval(), controller.LastChecked()};
+    });
+    QObject::connect(&settings, &ClockSettings::saveFailed, &window, &CClockDlg::WarnUnsaved);
+    QObject::connect(&window, &CClockDlg::closed, &window, [this] { Stop(); });
+}
+
+void RunningClock::Start()
+{
+    if (m_bRunning)
+        return;
+    m_bRunning = true;
+    // The time rules of the stored menu choice read the snapshot.
+    controller.ReadClockAtStart();
+    const RunState start = settings.Load(controller.Snapshot());
+    controller.SetInterval(start.nInterval);
+    // The alarms that fell due while the clock was closed ring at the first pass.
+    controller.TakeUpFrom(start.lastRun);
+    window.Prepare(start.topLeft);
+    // Without a timer the window still opens and shows the face, frozen at
+    // the start: the warning tells why nothing moves.
+    if (!controller.StartTicking())
+        ShowWarning(&window, LoadMessage(kMsgNoTimer));
+}
+
+void RunningClock::Stop()
+{
+    if (!m_bRunning)
+        return;
+    m_bRunning = false;
+    controller.StopTicking();
+    state.run.End();
+}
+
+void RunningClock::Run()
+{
+    Start();
+    window.show();
+    QObject::connect(&window, &CClockDlg::closed, qApp, &QCoreApplication::quit, Qt::UniqueConnection);
+    QApplication::exec();
+    Stop();
+}
