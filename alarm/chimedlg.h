@@ -6,23 +6,19 @@
 
 #include <QFont>
 
+#include <array>
+
 class AlarmSchedule;
 class ClockSettings;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
 
 class CChimeDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids: the four radios are IDC_NO_CHIMES + mode 0..3.
-    enum : int
-    {
-        IDC_NO_CHIMES = 1900,
-        IDC_REMINDER = 1049,
-        IDC_TITLE = 1103,
-        IDC_TITLE_FRAME = 1102,
-    };
-
     // Opens with the schedule's chime mode and reminder; "OK" sets both and
     // writes the chime section of the settings.
     CChimeDlg(AlarmSchedule& alarms, ClockSettings& settings, QWidget* pParent = nullptr);
@@ -36,6 +32,13 @@ protected:
     void OnPaint(QPainter& painter) override;
 
 private:
+    // The radios of the chime modes 0 to 3: none, every hour, every 30 and
+    // every 15 minutes.
+    std::array<QRadioButton*, 4> m_apModes;
+    QCheckBox* m_pReminder;
+    QLabel* m_pTitle;
+    QWidget* m_pTitleFrame;
+
     AlarmSchedule& m_alarms;
     ClockSettings& m_settings;
     QFont m_fontTitle;
