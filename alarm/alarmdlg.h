@@ -13,37 +13,19 @@ class AlarmSchedule;
 class ClockSnapshot;
 
 class Announcer;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class UpDownControl;
 
 class CAlarmDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids.
-    enum : int
-    {
-        IDC_TITLE_FRAME = 1100,
-        IDC_TITLE = 1101,
-        IDC_ALARM_LIST = 1500,
-        IDC_FREQUENCY = 1037,
-        IDC_HOUR = 1013,
-        IDC_HOUR_SPIN = 1600,
-        IDC_MINUTE = 1016,
-        IDC_MINUTE_SPIN = 1601,
-        IDC_MONTH = 1033,
-        IDC_MONTH_SPIN = 1602,
-        IDC_DAY = 1035,
-        IDC_DAY_SPIN = 1603,
-        IDC_YEAR = 1050,
-        IDC_YEAR_SPIN = 1604,
-        IDC_REMINDER = 1039,
-        IDC_CURRENT_TIME = 1045,
-        IDC_ENABLE = 1046,
-        IDC_DISABLE = 1047,
-        IDC_ENABLED_STATE = 1007,
-        IDC_SAVE = 1002,
-    };
-
     // Edits copies of the schedule's alarms; opens on the next one to ring
     // after the snapshot's time. "OK" gives the changed entries back.
     CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, QWidget* pParent = nullptr);
@@ -69,12 +51,32 @@ protected:
     bool OnInitDialog() override;
     // Enter presses the hidden default button "motoOK": nothing happens.
     void OnOK() override {}
-    void OnCommand(int nId) override;
-    void OnSelChange(int nId) override;
     void OnPaint(QPainter& painter) override;
 
 private:
     int SelectedLine() const;
+
+    QWidget* m_pTitleFrame;
+    QLabel* m_pTitle;
+    QListWidget* m_pAlarmList;
+    QComboBox* m_pFrequency;
+    QLineEdit* m_pHour;
+    UpDownControl* m_pHourSpin;
+    QLineEdit* m_pMinute;
+    UpDownControl* m_pMinuteSpin;
+    QLineEdit* m_pMonth;
+    UpDownControl* m_pMonthSpin;
+    QLineEdit* m_pDay;
+    UpDownControl* m_pDaySpin;
+    QLineEdit* m_pYear;
+    UpDownControl* m_pYearSpin;
+    QLineEdit* m_pReminder;
+    QPushButton* m_pCurrentTime;
+    QPushButton* m_pEnable;
+    QPushButton* m_pDisable;
+    // Hidden: the selected line's enabled state while it is edited.
+    QCheckBox* m_pEnabledState;
+    QPushButton* m_pSave;
 
     AlarmSchedule& m_alarms;
     const ClockSnapshot& m_snapshot;

@@ -19,22 +19,23 @@ namespace {
 
 constexpr int kAutoCloseMs = 60000;
 
+// OK answers the window as Escape does: it is the window's cancel button.
 constexpr ControlSpec kControls[] = {
-    {CAlarmPopupDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {CAlarmPopupDlg::IDC_TIME_LINE, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {CAlarmPopupDlg::IDC_REMINDER, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 135, 15, "OK"},
+    {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
+    {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
+    {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
+    {"cancel", ControlKind::DefPushButton, 5, 40, 135, 15, "OK"},
 };
 constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
 
 // The same window with Snooze: OK and Snooze share the button row, the window
 // keeps its size.
 constexpr ControlSpec kSnoozeControls[] = {
-    {CAlarmPopupDlg::IDC_TITLE_FRAME, ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {CAlarmPopupDlg::IDC_TIME_LINE, ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {CAlarmPopupDlg::IDC_REMINDER, ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {IDCANCEL, ControlKind::DefPushButton, 5, 40, 66, 15, "OK"},
-    {CAlarmPopupDlg::IDC_SNOOZE, ControlKind::PushButton, 74, 40, 66, 15, "&Snooze"},
+    {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
+    {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
+    {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
+    {"cancel", ControlKind::DefPushButton, 5, 40, 66, 15, "OK"},
+    {"snooze", ControlKind::PushButton, 74, 40, 66, 15, "&Snooze"},
 };
 constexpr DialogTemplate kSnoozeTemplate {"TONDORA", 143, 59, kSnoozeControls};
 
@@ -84,11 +85,14 @@ int CenterOnDesktop(QWidget* pWindow)
 CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
     : DialogBase(bSnooze ? kSnoozeTemplate : kTemplate, pParent)
     , m_pParent(pParent)
-    , m_pOk(DlgItem<QPushButton>(IDCANCEL))
-    , m_pSnooze(DlgItem<QPushButton>(IDC_SNOOZE))
-    , m_pTimeLine(DlgItem<QLabel>(IDC_TIME_LINE))
-    , m_pMessage(DlgItem<QLabel>(IDC_REMINDER))
+    , m_pOk(Control<QPushButton>("cancel"))
+    , m_pSnooze(Control<QPushButton>("snooze"))
+    , m_pTimeLine(Control<QLabel>("timeLine"))
+    , m_pMessage(Control<QLabel>("message"))
+    , m_pTitleFrame(Control<QWidget>("titleFrame"))
 {
+    if (m_pSnooze)
+        connect(m_pSnooze, &QPushButton::clicked, this, &CAlarmPopupDlg::OnSnooze);
 }
 
 QString CAlarmPopupDlg::TimeLine() const { return m_pTimeLine->text(); }
@@ -179,7 +183,7 @@ bool CAlarmPopupDlg::OnInitDialog()
     NoteHeldKeys();
     for (QWidget* pControl : findChildren<QWidget*>())
         pControl->installEventFilter(this);
-    m_fontTitle = MakeBoldTitle(IDC_TIME_LINE);
+    m_fontTitle = MakeBoldTitle(m_pTimeLine);
     // Always on top; set before showing, since changing the flags of a shown
     // window hides it again.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -196,8 +200,8 @@ void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
 void CAlarmPopupDlg::SetTexts(const QString& caption, const QString& timeLine, const QString& message)
 {
     setWindowTitle(caption);
-    SetDlgItemText(IDC_TIME_LINE, timeLine);
-    SetDlgItemText(IDC_REMINDER, message);
+    m_pTimeLine->setText(timeLine);
+    m_pMessage->setText(message);
 }
 
 void CAlarmPopupDlg::Announce()
@@ -209,7 +213,7 @@ void CAlarmPopupDlg::Announce()
 void CAlarmPopupDlg::OnCancel()
 {
     // Destroys the window (OnDestroy stops the timer) and deletes the object later.
-    EndDialog(IDCANCEL);
+    EndDialog(QDialog::Rejected);
 }
 
 void CAlarmPopupDlg::OnDestroy()
@@ -219,12 +223,10 @@ void CAlarmPopupDlg::OnDestroy()
     emit ended();
 }
 
-void CAlarmPopupDlg::OnCommand(int nId)
+void CAlarmPopupDlg::OnSnooze()
 {
-    if (nId != IDC_SNOOZE)
-        return;
     emit snoozed();
     OnCancel();
 }
 
-void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, IDC_TITLE_FRAME); }
+void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, m_pTitleFrame); }

@@ -19,16 +19,6 @@ class CAlarmPopupDlg : public DialogBase
     Q_OBJECT
 
 public:
-    // Control ids: the reminder (or the chime's sentence), the time line and
-    // the title frame's placeholder.
-    enum : int
-    {
-        IDC_REMINDER = 1041,
-        IDC_TIME_LINE = 1042,
-        IDC_TITLE_FRAME = 1054,
-        IDC_SNOOZE = 1043,
-    };
-
     // With bSnooze the window has Snooze beside OK (an alarm that rings until
     // answered); the two buttons share the row, OK stays the default.
     explicit CAlarmPopupDlg(QWidget* pParent = nullptr, bool bSnooze = false);
@@ -78,7 +68,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* pEvent) override;
     bool OnInitDialog() override;
     void OnCancel() override;
-    void OnCommand(int nId) override;
+    // Snooze: tells so and closes the window.
+    void OnSnooze();
     void OnPaint(QPainter& painter) override;
     void OnDestroy() override;
 
@@ -102,6 +93,8 @@ private:
     QPushButton* m_pSnooze = nullptr;
     QLabel* m_pTimeLine = nullptr;
     QLabel* m_pMessage = nullptr;
+    // Placeholder of the title frame round the time line (hidden).
+    QWidget* m_pTitleFrame = nullptr;
 };
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and

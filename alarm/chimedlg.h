@@ -6,22 +6,18 @@
 
 #include <QFont>
 
+#include <array>
+
 class AlarmSchedule;
+class QCheckBox;
+class QLabel;
+class QRadioButton;
 
 class CChimeDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids: the four radios are IDC_NO_CHIMES + mode 0..3.
-    enum : int
-    {
-        IDC_NO_CHIMES = 1900,
-        IDC_REMINDER = 1049,
-        IDC_TITLE = 1103,
-        IDC_TITLE_FRAME = 1102,
-    };
-
     // Opens with the schedule's chime mode and reminder; "OK" sets both.
     CChimeDlg(AlarmSchedule& alarms, QWidget* pParent = nullptr);
     ~CChimeDlg() override;
@@ -34,6 +30,13 @@ protected:
     void OnPaint(QPainter& painter) override;
 
 private:
+    // The radios of the chime modes 0 to 3: none, every hour, every 30 and
+    // every 15 minutes.
+    std::array<QRadioButton*, 4> m_apModes;
+    QCheckBox* m_pReminder;
+    QLabel* m_pTitle;
+    QWidget* m_pTitleFrame;
+
     AlarmSchedule& m_alarms;
     QFont m_fontTitle;
 };

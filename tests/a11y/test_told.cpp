@@ -117,12 +117,12 @@ TEST_F(ToldTest, SpinFieldsAndTheFrequencyBoxTellTheirNewValues)
     const std::unique_ptr<CAlarmDlg> pDlg = NewAlarmDlg();
     CAlarmDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        auto* pHour = dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR);
+        auto* pHour = dlg.Control<QLineEdit>("hour");
         ASSERT_EQ(Accessible(pHour)->role(), QAccessible::SpinBox);
         told.Clear();
         for (const Qt::Key key : {Qt::Key_Up, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_PageDown})
             QTest::keyClick(pHour, key);
-        Accessible(dlg.GetDlgItem(CAlarmDlg::IDC_HOUR_SPIN))->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        Accessible(dlg.Control<QWidget>("hourSpin"))->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         std::vector<int> values;
         for (const ToldEvents::Event& event : told.Of(QAccessible::ValueChanged, pHour)) {
             EXPECT_EQ(event.role, QAccessible::SpinBox);
@@ -130,7 +130,7 @@ TEST_F(ToldTest, SpinFieldsAndTheFrequencyBoxTellTheirNewValues)
         }
         EXPECT_EQ(values, (std::vector {8, 18, 0, 23, 13, 12}));
 
-        auto* pCombo = dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY);
+        auto* pCombo = dlg.Control<QComboBox>("frequency");
         told.Clear();
         QTest::keyClick(pCombo, Qt::Key_Down);
         const std::vector<ToldEvents::Event> choices = told.Of(QAccessible::ValueChanged, pCombo);
@@ -150,10 +150,10 @@ TEST_F(ToldTest, TheAlarmListTellsItsCurrentLineAndEveryLineItsButtonsChange)
     const std::unique_ptr<CAlarmDlg> pDlg = NewAlarmDlg();
     CAlarmDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        auto* pList = dlg.DlgItem<QListWidget>(CAlarmDlg::IDC_ALARM_LIST);
+        auto* pList = dlg.Control<QListWidget>("alarmList");
         pList->setCurrentRow(3);
         QApplication::setActiveWindow(&dlg);
-        dlg.GetDlgItem(CAlarmDlg::IDC_DISABLE)->setFocus(Qt::OtherFocusReason);
+        dlg.Control<QPushButton>("disable")->setFocus(Qt::OtherFocusReason);
         QCoreApplication::processEvents();
         told.Clear();
         pList->setFocus(Qt::TabFocusReason);
@@ -164,9 +164,9 @@ TEST_F(ToldTest, TheAlarmListTellsItsCurrentLineAndEveryLineItsButtonsChange)
         EXPECT_EQ(focus.back().name, QStringLiteral("Tea, Daily 07:30, on"));
 
         QStringList announced;
-        for (const int nButton : {CAlarmDlg::IDC_DISABLE, CAlarmDlg::IDC_ENABLE}) { // Disable, then Enable
+        for (const char* pszButton : {"disable", "enable"}) {
             told.Clear();
-            QTest::mouseClick(dlg.DlgItem<QPushButton>(nButton), Qt::LeftButton);
+            QTest::mouseClick(dlg.Control<QPushButton>(pszButton), Qt::LeftButton);
             for (const ToldEvents::Event& event : told.Of(QAccessible::ObjectShow)) {
                 if (event.role == QAccessible::Notification)
                     announced << event.name;

@@ -116,28 +116,27 @@ TEST_F(AccessibilityTest, TheAlarmDialogNamesItsFieldsAndItsSpinArrowsStepThem)
     RunModal(dlg, [&] {
         const struct
         {
-            int nId;
+            const char* pszControl;
             const char* pszName;
-        } fields[] = {{CAlarmDlg::IDC_ALARM_LIST, "Alarms"}, {CAlarmDlg::IDC_HOUR, "Hour"},
-                      {CAlarmDlg::IDC_MINUTE, "Minute"},     {CAlarmDlg::IDC_MONTH, "Month"},
-                      {CAlarmDlg::IDC_DAY, "Day"},           {CAlarmDlg::IDC_YEAR, "Year"},
-                      {CAlarmDlg::IDC_REMINDER, "Reminder:"}};
+        } fields[] = {{"alarmList", "Alarms"}, {"hour", "Hour"}, {"minute", "Minute"},      {"month", "Month"},
+                      {"day", "Day"},          {"year", "Year"}, {"reminder", "Reminder:"}};
         for (const auto& field : fields)
-            EXPECT_EQ(NameOf(dlg.GetDlgItem(field.nId)), QString::fromLatin1(field.pszName)) << field.nId;
+            EXPECT_EQ(NameOf(dlg.Control<QWidget>(field.pszControl)), QString::fromLatin1(field.pszName))
+                << field.pszControl;
         // On this desktop a combo box is named by its value; its list by what it chooses.
-        EXPECT_EQ(NameOf(dlg.GetDlgItem(CAlarmDlg::IDC_FREQUENCY)), QStringLiteral("One-Time"));
-        EXPECT_EQ(NameOf(dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY)->view()), QStringLiteral("Frequency"));
+        EXPECT_EQ(NameOf(dlg.Control<QComboBox>("frequency")), QStringLiteral("One-Time"));
+        EXPECT_EQ(NameOf(dlg.Control<QComboBox>("frequency")->view()), QStringLiteral("Frequency"));
 
         // The hour's spin control shows two buttons; pressing "Hour up" steps the hour.
-        dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR)->setText(QStringLiteral("7"));
-        QAccessibleInterface* pSpin = Accessible(dlg.GetDlgItem(CAlarmDlg::IDC_HOUR_SPIN));
+        dlg.Control<QLineEdit>("hour")->setText(QStringLiteral("7"));
+        QAccessibleInterface* pSpin = Accessible(dlg.Control<QWidget>("hourSpin"));
         ASSERT_EQ(pSpin->childCount(), 2);
         QAccessibleInterface* pUp = pSpin->child(0);
         EXPECT_EQ(pUp->role(), QAccessible::Button);
         EXPECT_EQ(pUp->text(QAccessible::Name), QStringLiteral("Hour up"));
         EXPECT_EQ(pSpin->child(1)->text(QAccessible::Name), QStringLiteral("Hour down"));
         pUp->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_EQ(dlg.GetDlgItemText(CAlarmDlg::IDC_HOUR), QStringLiteral("8"));
+        EXPECT_EQ(dlg.Control<QLineEdit>("hour")->text(), QStringLiteral("8"));
     });
 }
 
@@ -181,15 +180,14 @@ TEST_F(AccessibilityTest, TheTimeFieldsAreSpinButtons)
     RunModal(dlg, [&] {
         const struct
         {
-            int nId;
+            const char* pszControl;
             const char* pszName;
             int nValue, nLower, nUpper;
-        } fields[] = {{CAlarmDlg::IDC_HOUR, "Hour", 7, 0, 23},     {CAlarmDlg::IDC_MINUTE, "Minute", 30, 0, 59},
-                      {CAlarmDlg::IDC_MONTH, "Month", 12, 1, 12}, {CAlarmDlg::IDC_DAY, "Day", 24, 1, 31},
-                      {CAlarmDlg::IDC_YEAR, "Year", 2026, 0, 9999}};
+        } fields[] = {{"hour", "Hour", 7, 0, 23},     {"minute", "Minute", 30, 0, 59}, {"month", "Month", 12, 1, 12},
+                      {"day", "Day", 24, 1, 31},      {"year", "Year", 2026, 0, 9999}};
         for (const auto& field : fields) {
             SCOPED_TRACE(field.pszName);
-            QAccessibleInterface* pField = Accessible(dlg.GetDlgItem(field.nId));
+            QAccessibleInterface* pField = Accessible(dlg.Control<QWidget>(field.pszControl));
             EXPECT_EQ(pField->role(), QAccessible::SpinBox);
             EXPECT_EQ(pField->text(QAccessible::Name), QString::fromLatin1(field.pszName));
             ASSERT_NE(pField->valueInterface(), nullptr);
@@ -201,7 +199,7 @@ TEST_F(AccessibilityTest, TheTimeFieldsAreSpinButtons)
                       QString::number(field.nValue));
         }
 
-        auto* pHour = dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR);
+        auto* pHour = dlg.Control<QLineEdit>("hour");
         const struct
         {
             Qt::Key key;
@@ -228,7 +226,7 @@ TEST_F(AccessibilityTest, TheFrequencyBoxHoldsItsChoiceAsItsValue)
     const auto pDlg = NewAlarmDlg();
     CAlarmDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        auto* pCombo = dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY);
+        auto* pCombo = dlg.Control<QComboBox>("frequency");
         QAccessibleInterface* pBox = Accessible(pCombo);
         EXPECT_EQ(pBox->role(), QAccessible::ComboBox);
         EXPECT_EQ(pBox->text(QAccessible::Name), QStringLiteral("Daily"));
@@ -242,7 +240,7 @@ TEST_F(AccessibilityTest, TheFrequencyBoxHoldsItsChoiceAsItsValue)
         EXPECT_EQ(pBox->valueInterface()->currentValue().toInt(), 2);
         pBox->valueInterface()->setCurrentValue(0);
         EXPECT_EQ(pCombo->currentText(), QStringLiteral("One-Time"));
-        EXPECT_TRUE(dlg.GetDlgItem(CAlarmDlg::IDC_MONTH)->isEnabled());
+        EXPECT_TRUE(dlg.Control<QLineEdit>("month")->isEnabled());
     });
 }
 
@@ -253,13 +251,13 @@ TEST_F(AccessibilityTest, TheAlarmLinesReadInWords)
     const auto pDlg = NewAlarmDlg();
     CAlarmDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        auto* pList = dlg.DlgItem<QListWidget>(CAlarmDlg::IDC_ALARM_LIST);
+        auto* pList = dlg.Control<QListWidget>("alarmList");
         QAccessibleInterface* pLines = Accessible(pList);
         EXPECT_EQ(pLines->child(3)->text(QAccessible::Name), QStringLiteral("Tea, Daily 07:30, on"));
         EXPECT_EQ(pLines->child(0)->text(QAccessible::Name), QStringLiteral("empty"));
         EXPECT_EQ(pList->item(3)->text(), QStringLiteral("E | Tea - Daily 07:30"));
         pList->setCurrentRow(3);
-        QTest::mouseClick(dlg.DlgItem<QPushButton>(CAlarmDlg::IDC_DISABLE), Qt::LeftButton); // Disable
+        QTest::mouseClick(dlg.Control<QPushButton>("disable"), Qt::LeftButton);
         EXPECT_EQ(pLines->child(3)->text(QAccessible::Name), QStringLiteral("Tea, off"));
         EXPECT_EQ(pList->item(3)->text(), QStringLiteral("  | Tea"));
     });

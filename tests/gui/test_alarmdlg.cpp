@@ -29,21 +29,19 @@
 
 namespace {
 
-enum : int
-{
-    kList = CAlarmDlg::IDC_ALARM_LIST,
-    kFrequency = CAlarmDlg::IDC_FREQUENCY,
-    kHour = CAlarmDlg::IDC_HOUR,
-    kMinute = CAlarmDlg::IDC_MINUTE,
-    kMonth = CAlarmDlg::IDC_MONTH,
-    kDay = CAlarmDlg::IDC_DAY,
-    kYear = CAlarmDlg::IDC_YEAR,
-    kReminder = CAlarmDlg::IDC_REMINDER,
-    kCurrentTime = CAlarmDlg::IDC_CURRENT_TIME,
-    kEnable = CAlarmDlg::IDC_ENABLE,
-    kDisable = CAlarmDlg::IDC_DISABLE,
-    kSave = CAlarmDlg::IDC_SAVE,
-};
+// The dialog's controls by name.
+constexpr const char* kList = "alarmList";
+constexpr const char* kFrequency = "frequency";
+constexpr const char* kHour = "hour";
+constexpr const char* kMinute = "minute";
+constexpr const char* kMonth = "month";
+constexpr const char* kDay = "day";
+constexpr const char* kYear = "year";
+constexpr const char* kReminder = "reminder";
+constexpr const char* kCurrentTime = "currentTime";
+constexpr const char* kEnable = "enable";
+constexpr const char* kDisable = "disable";
+constexpr const char* kSave = "save";
 
 // Records what fired instead of sounding it.
 class RecordingFirer : public AlarmFirer
@@ -110,7 +108,7 @@ struct TypedAlarm
     const char* month;
     const char* day;
     const char* year;
-    int nButton;
+    const char* pszButton;
     const char* pszLine = nullptr;
 };
 
@@ -159,14 +157,14 @@ protected:
     void CloseIfOpen()
     {
         if (m_pDlg && m_pDlg->isVisible())
-            QTest::mouseClick(Button(IDCANCEL), Qt::LeftButton);
+            QTest::mouseClick(Button("cancel"), Qt::LeftButton);
     }
 
     CAlarmDlg& Dlg() { return *m_pDlg; }
-    QListWidget* List() { return Dlg().DlgItem<QListWidget>(kList); }
-    QComboBox* Combo() { return Dlg().DlgItem<QComboBox>(kFrequency); }
-    QLineEdit* Edit(int nId) { return Dlg().DlgItem<QLineEdit>(nId); }
-    QAbstractButton* Button(int nId) { return Dlg().DlgItem<QAbstractButton>(nId); }
+    QListWidget* List() { return Dlg().Control<QListWidget>(kList); }
+    QComboBox* Combo() { return Dlg().Control<QComboBox>(kFrequency); }
+    QLineEdit* Edit(const char* pszName) { return Dlg().Control<QLineEdit>(pszName); }
+    QAbstractButton* Button(const char* pszName) { return Dlg().Control<QAbstractButton>(pszName); }
     QString Line(int nLine) { return List()->item(nLine)->text(); }
 
     void SelectLine(int nLine)
@@ -187,9 +185,9 @@ protected:
         ASSERT_EQ(Combo()->currentIndex(), nCode);
     }
 
-    void Type(int nId, const QString& text)
+    void Type(const char* pszName, const QString& text)
     {
-        QLineEdit* pEdit = Edit(nId);
+        QLineEdit* pEdit = Edit(pszName);
         pEdit->setFocus();
         QTest::keyClick(pEdit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(pEdit, Qt::Key_Delete);
@@ -227,22 +225,22 @@ protected:
         Type(kMinute, minute);
         // The date fields are disabled for repeating alarms; the spin controls
         // and the program may still fill them.
-        for (const auto& [nId, text] : {std::pair {kMonth, month}, std::pair {kDay, day}, std::pair {kYear, year}}) {
-            if (Edit(nId)->isEnabled())
-                Type(nId, text);
+        for (const auto& [pszName, text] : {std::pair {kMonth, month}, std::pair {kDay, day}, std::pair {kYear, year}}) {
+            if (Edit(pszName)->isEnabled())
+                Type(pszName, text);
             else
-                Edit(nId)->setText(text);
+                Edit(pszName)->setText(text);
         }
         Type(kReminder, reminder);
     }
 
-    void Click(int nId) { QTest::mouseClick(Button(nId), Qt::LeftButton); }
+    void Click(const char* pszName) { QTest::mouseClick(Button(pszName), Qt::LeftButton); }
 
     void TypeAndClick(const TypedAlarm& c)
     {
         TypeAlarm(c.nFrequency, QString::fromLatin1(c.hour), QString::fromLatin1(c.minute), QString::fromLatin1(c.month),
                   QString::fromLatin1(c.day), QString::fromLatin1(c.year), QStringLiteral("Changed"));
-        Click(c.nButton);
+        Click(c.pszButton);
     }
 
     RecordingFirer m_firer;
@@ -324,11 +322,10 @@ TEST_F(AlarmDlgTest, OnlyOneTimeEnablesTheDateFields)
     for (const int nCode : {1, 0, 2, 9, 0, 5}) {
         SCOPED_TRACE(nCode);
         ChooseFrequency(nCode);
-        for (const int nId : {kMonth, kDay, kYear})
-            EXPECT_EQ(Edit(nId)->isEnabled(), nCode == kFreqOneTime);
-        for (const int nSpin : {CAlarmDlg::IDC_HOUR_SPIN, CAlarmDlg::IDC_MINUTE_SPIN, CAlarmDlg::IDC_MONTH_SPIN,
-                                 CAlarmDlg::IDC_DAY_SPIN, CAlarmDlg::IDC_YEAR_SPIN})
-            EXPECT_TRUE(Dlg().GetDlgItem(nSpin)->isEnabled());
+        for (const char* pszName : {kMonth, kDay, kYear})
+            EXPECT_EQ(Edit(pszName)->isEnabled(), nCode == kFreqOneTime);
+        for (const char* pszSpin : {"hourSpin", "minuteSpin", "monthSpin", "daySpin", "yearSpin"})
+            EXPECT_TRUE(Dlg().Control<UpDownControl>(pszSpin)->isEnabled());
         EXPECT_TRUE(Edit(kHour)->isEnabled());
     }
     EXPECT_EQ(Combo()->itemText(0), QStringLiteral("One-Time"));
@@ -561,7 +558,7 @@ TEST_F(AlarmDlgTest, CancelEscapeAndCloseChangeNothing)
 {
     const QByteArray stored = "[ALARM01]\nEnabled=1\nFreq=1\nHour=6\nMinute=30\nRem=Wake\n";
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-        {"CANCEL", [this] { Click(IDCANCEL); }},
+        {"CANCEL", [this] { Click("cancel"); }},
         {"Escape", [this] { QTest::keyClick(Edit(kHour), Qt::Key_Escape); }},
         {"close box", [this] { Dlg().close(); }},
     };
@@ -582,7 +579,7 @@ TEST_F(AlarmDlgTest, CancelEscapeAndCloseChangeNothing)
         ASSERT_EQ(Line(1), QStringLiteral("E | Changed - 08:15 01/02/2027"));
         close();
         EXPECT_FALSE(Dlg().isVisible());
-        EXPECT_EQ(Dlg().result(), IDCANCEL);
+        EXPECT_EQ(Dlg().result(), QDialog::Rejected);
         for (std::size_t i = 0; i < Alarms().size(); ++i)
             ExpectSameEntry(Alarms()[i], before[i], static_cast<int>(i));
         EXPECT_EQ(ReadSettingsFile().toUtf8(), stored);
@@ -610,33 +607,33 @@ TEST_F(AlarmDlgTest, EnterDoesNothing)
         ExpectSameEntry(Alarms()[i], before[i], static_cast<int>(i));
     EXPECT_FALSE(QFile::exists(SettingsFilePath()));
     // The hidden default button stays hidden.
-    EXPECT_FALSE(Button(IDOK)->isVisible());
+    EXPECT_FALSE(Button("ok")->isVisible());
 }
 
 TEST_F(AlarmDlgTest, SpinControlsWrapAroundAtBothEnds)
 {
     struct Case
     {
-        int nSpin;
-        int nEdit;
+        const char* pszSpin;
+        const char* pszEdit;
         int nLower;
         int nUpper;
     };
     const Case cases[] = {
-        {CAlarmDlg::IDC_HOUR_SPIN, kHour, 0, 23},
-        {CAlarmDlg::IDC_MINUTE_SPIN, kMinute, 0, 59},
-        {CAlarmDlg::IDC_MONTH_SPIN, kMonth, 1, 12},
-        {CAlarmDlg::IDC_DAY_SPIN, kDay, 1, 31},
-        {CAlarmDlg::IDC_YEAR_SPIN, kYear, 0, 9999},
+        {"hourSpin", kHour, 0, 23},
+        {"minuteSpin", kMinute, 0, 59},
+        {"monthSpin", kMonth, 1, 12},
+        {"daySpin", kDay, 1, 31},
+        {"yearSpin", kYear, 0, 9999},
     };
     Open();
     Closer closer {this};
     ChooseFrequency(kFreqOneTime);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.nSpin);
-        auto* pSpin = Dlg().DlgItem<UpDownControl>(c.nSpin);
+        SCOPED_TRACE(c.pszSpin);
+        auto* pSpin = Dlg().Control<UpDownControl>(c.pszSpin);
         ASSERT_NE(pSpin, nullptr);
-        QLineEdit* pEdit = Edit(c.nEdit);
+        QLineEdit* pEdit = Edit(c.pszEdit);
         EXPECT_EQ(pSpin->Buddy(), pEdit);
         // The control sits at the field's right end, beside its digits.
         EXPECT_EQ(pSpin->geometry().left(), pEdit->geometry().right() + 1);
@@ -646,7 +643,7 @@ TEST_F(AlarmDlgTest, SpinControlsWrapAroundAtBothEnds)
         const QString lower = QString::number(c.nLower);
         const QString upper = QString::number(c.nUpper);
 
-        Type(c.nEdit, upper);
+        Type(c.pszEdit, upper);
         QTest::mouseClick(pSpin, Qt::LeftButton, {}, up);
         EXPECT_EQ(pEdit->text(), lower);
         QTest::mouseClick(pSpin, Qt::LeftButton, {}, down);
@@ -655,7 +652,7 @@ TEST_F(AlarmDlgTest, SpinControlsWrapAroundAtBothEnds)
         EXPECT_EQ(pEdit->text(), QString::number(c.nUpper - 1));
 
         // The arrow keys in the field step the same way.
-        Type(c.nEdit, lower);
+        Type(c.pszEdit, lower);
         QTest::keyClick(pEdit, Qt::Key_Down);
         EXPECT_EQ(pEdit->text(), upper);
         QTest::keyClick(pEdit, Qt::Key_Up);
@@ -666,7 +663,7 @@ TEST_F(AlarmDlgTest, SpinControlsWrapAroundAtBothEnds)
     // The date spins keep working while their fields are disabled.
     ChooseFrequency(kFreqDaily);
     Edit(kDay)->setText(QStringLiteral("31"));
-    QTest::mouseClick(Dlg().GetDlgItem(CAlarmDlg::IDC_DAY_SPIN), Qt::LeftButton, {}, QPoint(2, 1));
+    QTest::mouseClick(Dlg().Control<UpDownControl>("daySpin"), Qt::LeftButton, {}, QPoint(2, 1));
     EXPECT_EQ(Edit(kDay)->text(), QStringLiteral("1"));
 }
 
@@ -687,7 +684,7 @@ TEST_F(AlarmDlgTest, OkStoresAll32AlarmSections)
         Click(kDisable); // applying empties the sound file
         Click(kSave);
     });
-    EXPECT_EQ(m_pDlg->DoModal(), IDOK);
+    EXPECT_EQ(m_pDlg->DoModal(), QDialog::Accepted);
     EXPECT_FALSE(m_pDlg->isVisible());
 
     std::map<int, std::pair<int, AlarmSettings>> expected = {
@@ -807,12 +804,12 @@ TEST_F(AlarmDlgTest, LooksRight)
     const QImage image = Dlg().grab().toImage();
 
     // The title frame: red outline over the hidden placeholder, bold title.
-    const QRect frame = Dlg().DlgItemRect(CAlarmDlg::IDC_TITLE_FRAME);
+    const QRect frame = Dlg().Control<QWidget>("titleFrame")->geometry();
     EXPECT_EQ(image.pixelColor(frame.left() + 1, frame.center().y()), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.center().x(), frame.bottom() - 1), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.left() - 2, frame.center().y()), QColor(0, 0, 0));
-    EXPECT_TRUE(QFontInfo(Dlg().GetDlgItem(CAlarmDlg::IDC_TITLE)->font()).bold());
-    EXPECT_FALSE(QFontInfo(Dlg().GetDlgItem(kFrequency)->font()).bold());
+    EXPECT_TRUE(QFontInfo(Dlg().Control<QLabel>("title")->font()).bold());
+    EXPECT_FALSE(QFontInfo(Combo()->font()).bold());
 
     ExpectTextsFit(Dlg());
     // List lines are drawn dark on the light field (an unselected line).

@@ -16,7 +16,9 @@
 
 namespace {
 
-enum : int { kRadioNone = CChimeDlg::IDC_NO_CHIMES, kReminder = CChimeDlg::IDC_REMINDER };
+// The radios of the chime modes 0 to 3, and the reminder box.
+constexpr const char* kRadios[] = {"noChimes", "everyHour", "every30Minutes", "every15Minutes"};
+constexpr const char* kReminder = "reminder";
 
 class ChimeDlgTest : public AppTest
 {
@@ -32,14 +34,14 @@ protected:
         return *m_pDlg;
     }
 
-    QAbstractButton* Button(int nId) { return m_pDlg->DlgItem<QAbstractButton>(nId); }
-    void Click(int nId) { QTest::mouseClick(Button(nId), Qt::LeftButton); }
+    QAbstractButton* Button(const char* pszName) { return m_pDlg->Control<QAbstractButton>(pszName); }
+    void Click(const char* pszName) { QTest::mouseClick(Button(pszName), Qt::LeftButton); }
 
     // The checked radio's mode, or -1 with none checked.
     int CheckedMode()
     {
         for (int n = 0; n < 4; ++n) {
-            if (Button(kRadioNone + n)->isChecked())
+            if (Button(kRadios[n])->isChecked())
                 return n;
         }
         return -1;
@@ -74,7 +76,7 @@ protected:
         ~Closer()
         {
             if (pTest->m_pDlg && pTest->m_pDlg->isVisible())
-                pTest->Click(IDCANCEL);
+                pTest->Click("cancel");
         }
     };
 
@@ -102,13 +104,13 @@ TEST_F(ChimeDlgTest, EachModeSwitchesTheChimeEntriesAndIsStoredAtOnce)
         SetChimes(3 - c.nMode, c.bReminder ? 0 : 1);
         Open();
         Closer closer {this};
-        Click(kRadioNone + c.nMode);
+        Click(kRadios[c.nMode]);
         if (Button(kReminder)->isChecked() != c.bReminder)
             Click(kReminder);
         EXPECT_EQ(CheckedMode(), c.nMode);
-        Click(IDOK);
+        Click("ok");
         EXPECT_FALSE(m_pDlg->isVisible());
-        EXPECT_EQ(m_pDlg->result(), IDOK);
+        EXPECT_EQ(m_pDlg->result(), QDialog::Accepted);
         EXPECT_EQ(Table().ChimeMode(), c.nMode);
         EXPECT_EQ(int {Table().ChimeReminder()}, c.bReminder ? 1 : 0);
         EXPECT_EQ(ChimeEnabled(), c.expectedEnabled);
@@ -137,9 +139,9 @@ TEST_F(ChimeDlgTest, OpensOnTheCurrentSettings)
         EXPECT_EQ(CheckedMode(), c.nCheckedMode);
         EXPECT_EQ(Button(kReminder)->isChecked(), c.bReminder != 0);
         // The radios form one group: checking one clears the others.
-        Click(kRadioNone + (c.nCheckedMode + 1) % 4);
+        Click(kRadios[(c.nCheckedMode + 1) % 4]);
         EXPECT_EQ(CheckedMode(), (c.nCheckedMode + 1) % 4);
-        Click(IDCANCEL);
+        Click("cancel");
         EXPECT_EQ(Table().ChimeMode(), c.nStoredMode);
     }
 }
@@ -152,7 +154,7 @@ TEST_F(ChimeDlgTest, OkWithoutChangesStoresAgainAndRestoresTheEntries)
     Table().Chimes()[1].Fired = true;
     Open();
     Closer closer {this};
-    Click(IDOK);
+    Click("ok");
     EXPECT_EQ(ChimeEnabled(), (std::array {1, 1, 0}));
     EXPECT_TRUE(Table().Chimes()[1].Fired); // nothing but the switches changes
     EXPECT_EQ(Table().Chimes()[1].Frequency, -2);
@@ -163,8 +165,8 @@ TEST_F(ChimeDlgTest, CancelEscapeAndCloseChangeNothing)
 {
     const QByteArray stored = "[CHIME]\nWhen=1\nRem=0\n";
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-        {"CANCEL", [this] { Click(IDCANCEL); }},
-        {"Escape", [this] { QTest::keyClick(Button(kRadioNone + 3), Qt::Key_Escape); }},
+        {"CANCEL", [this] { Click("cancel"); }},
+        {"Escape", [this] { QTest::keyClick(Button(kRadios[3]), Qt::Key_Escape); }},
         {"close box", [this] { m_pDlg->close(); }},
     };
     for (const auto& [pszWay, close] : ways) {
@@ -173,11 +175,11 @@ TEST_F(ChimeDlgTest, CancelEscapeAndCloseChangeNothing)
         SetChimes(1, 0);
         Open();
         Closer closer {this};
-        Click(kRadioNone + 3);
+        Click(kRadios[3]);
         Click(kReminder);
         close();
         EXPECT_FALSE(m_pDlg->isVisible());
-        EXPECT_EQ(m_pDlg->result(), IDCANCEL);
+        EXPECT_EQ(m_pDlg->result(), QDialog::Rejected);
         EXPECT_EQ(Table().ChimeMode(), 1);
         EXPECT_EQ(int {Table().ChimeReminder()}, 0);
         EXPECT_EQ(ChimeEnabled(), (std::array {1, 0, 0}));
@@ -192,10 +194,10 @@ TEST_F(ChimeDlgTest, EnterConfirmsThroughTheDefaultButton)
     // The real modal run, driven from inside its loop.
     QTimer::singleShot(0, m_pDlg.get(), [this] {
         Closer closer {this};
-        Click(kRadioNone + 1);
-        QTest::keyClick(Button(kRadioNone + 1), Qt::Key_Return);
+        Click(kRadios[1]);
+        QTest::keyClick(Button(kRadios[1]), Qt::Key_Return);
     });
-    EXPECT_EQ(m_pDlg->DoModal(), IDOK);
+    EXPECT_EQ(m_pDlg->DoModal(), QDialog::Accepted);
     EXPECT_EQ(Table().ChimeMode(), 1);
     EXPECT_EQ(StoredChime(), QStringLiteral("Rem=0;When=1"));
 }
@@ -209,11 +211,11 @@ TEST_F(ChimeDlgTest, LooksRight)
     EXPECT_EQ(m_pDlg->size(), m_pDlg->MapDialogRect(0, 0, 163, 99).size());
     const QImage image = m_pDlg->grab().toImage();
 
-    const QRect frame = m_pDlg->DlgItemRect(CChimeDlg::IDC_TITLE_FRAME);
+    const QRect frame = m_pDlg->Control<QWidget>("titleFrame")->geometry();
     EXPECT_EQ(image.pixelColor(frame.left() + 1, frame.center().y()), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.right() - 1, frame.center().y()), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(frame.center().x(), frame.top() + 1), QColor(255, 0, 0));
-    EXPECT_TRUE(QFontInfo(m_pDlg->GetDlgItem(CChimeDlg::IDC_TITLE)->font()).bold());
+    EXPECT_TRUE(QFontInfo(m_pDlg->Control<QLabel>("title")->font()).bold());
 
     // Every text fits its control: labels by their ink, radios and the check
     // box with their indicator.
@@ -232,14 +234,15 @@ TEST_F(ChimeDlgTest, LooksRight)
     }
     // White text on the black face; the checked radio and the ticked box show
     // a dark mark inside their white indicator, the unchecked radios none.
-    EXPECT_EQ(Button(kRadioNone)->palette().color(QPalette::WindowText), QColor(255, 255, 255));
-    auto darkPixelsInIndicator = [&](int nId) {
+    EXPECT_EQ(Button(kRadios[0])->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    auto darkPixelsInIndicator = [&](const char* pszName) {
+        QAbstractButton* pButton = Button(pszName);
         QStyleOptionButton option;
-        option.initFrom(Button(nId));
-        const bool bRadio = qobject_cast<QRadioButton*>(Button(nId)) != nullptr;
-        const QRect indicator = Button(nId)->style()->subElementRect(
-            bRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, Button(nId));
-        const QRect area = indicator.adjusted(3, 3, -3, -3).translated(Button(nId)->pos());
+        option.initFrom(pButton);
+        const bool bRadio = qobject_cast<QRadioButton*>(pButton) != nullptr;
+        const QRect indicator = pButton->style()->subElementRect(
+            bRadio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, pButton);
+        const QRect area = indicator.adjusted(3, 3, -3, -3).translated(pButton->pos());
         int nDark = 0;
         for (int x = area.left(); x <= area.right(); ++x) {
             for (int y = area.top(); y <= area.bottom(); ++y)
@@ -247,8 +250,8 @@ TEST_F(ChimeDlgTest, LooksRight)
         }
         return nDark;
     };
-    EXPECT_GT(darkPixelsInIndicator(kRadioNone + 2), 3);
-    EXPECT_EQ(darkPixelsInIndicator(kRadioNone + 1), 0);
+    EXPECT_GT(darkPixelsInIndicator(kRadios[2]), 3);
+    EXPECT_EQ(darkPixelsInIndicator(kRadios[1]), 0);
     EXPECT_GT(darkPixelsInIndicator(kReminder), 3);
 }
 

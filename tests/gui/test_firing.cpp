@@ -132,8 +132,8 @@ TEST_F(FiringTest, AlarmWithReminderSoundsRingsAndOpensItsWindow)
     ASSERT_EQ(popups.size(), 1);
     CAlarmPopupDlg* pPopup = popups.front();
     EXPECT_EQ(pPopup->windowTitle(), QStringLiteral("Alarm - TONDORA"));
-    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QStringLiteral("Daily 07:30"));
-    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
+    EXPECT_EQ(pPopup->TimeLine(), QStringLiteral("Daily 07:30"));
+    EXPECT_EQ(pPopup->Message(), QStringLiteral("Tea"));
     EXPECT_EQ(PopupOf(Alarm(0)), pPopup);
     EXPECT_EQ(pPopup->parentWidget(), &dlg);
     EXPECT_TRUE(TimersOf(pPopup).isEmpty()) << "an alarm window stays until the user closes it";
@@ -203,7 +203,7 @@ TEST_F(FiringTest, SecondFiringBringsTheSameWindowBackWithFreshTexts)
     EXPECT_EQ(m_sounds.size(), 2u);
     ASSERT_EQ(OpenPopups().size(), 1);
     EXPECT_EQ(OpenPopups().front(), pFirst.data());
-    EXPECT_EQ(pFirst->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Coffee"));
+    EXPECT_EQ(pFirst->Message(), QStringLiteral("Coffee"));
     EXPECT_EQ(PopupOf(Alarm(0)), pFirst.data());
 }
 
@@ -219,8 +219,8 @@ TEST_F(FiringTest, TwoAlarmsInOneSecondOpenTwoCentredWindows)
     ASSERT_NE(PopupOf(Alarm(0)), nullptr);
     ASSERT_NE(PopupOf(Alarm(1)), nullptr);
     EXPECT_NE(PopupOf(Alarm(0)), PopupOf(Alarm(1)));
-    EXPECT_EQ(PopupOf(Alarm(0))->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
-    EXPECT_EQ(PopupOf(Alarm(1))->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Cake"));
+    EXPECT_EQ(PopupOf(Alarm(0))->Message(), QStringLiteral("Tea"));
+    EXPECT_EQ(PopupOf(Alarm(1))->Message(), QStringLiteral("Cake"));
     EXPECT_EQ(PopupOf(Alarm(0))->frameGeometry(), PopupOf(Alarm(1))->frameGeometry());
 }
 
@@ -238,18 +238,18 @@ TEST_F(FiringTest, WindowIsCentredTopmostWithBoldTimeLineAndTitleFrame)
     EXPECT_EQ(frame.topLeft(), QPoint((desktop.x() + desktop.width() - frame.width()) / 2,
                                       (desktop.y() + desktop.height() - frame.height()) / 2));
     EXPECT_TRUE(pPopup->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(pPopup->GetDlgItem(CAlarmPopupDlg::IDC_TIME_LINE)->font().bold());
-    EXPECT_FALSE(pPopup->GetDlgItem(CAlarmPopupDlg::IDC_REMINDER)->font().bold());
-    EXPECT_EQ(pPopup->GetDlgItemText(IDCANCEL), QStringLiteral("OK"));
+    EXPECT_TRUE(pPopup->Control<QLabel>("timeLine")->font().bold());
+    EXPECT_FALSE(pPopup->Control<QLabel>("message")->font().bold());
+    EXPECT_EQ(pPopup->OkButton()->text(), QStringLiteral("OK"));
 
     // The red title frame around the placeholder of the time line.
     const QImage shot = pPopup->grab().toImage();
-    const QRect frameRect = pPopup->DlgItemRect(CAlarmPopupDlg::IDC_TITLE_FRAME);
+    const QRect frameRect = pPopup->Control<QWidget>("titleFrame")->geometry();
     const QRgb red = qRgb(255, 0, 0);
     EXPECT_EQ(shot.pixel(frameRect.center().x(), frameRect.top() + 1) | 0xFF000000u, red);
     EXPECT_EQ(shot.pixel(frameRect.center().x(), frameRect.bottom() - 1) | 0xFF000000u, red);
     EXPECT_EQ(shot.pixel(frameRect.left() + 1, frameRect.center().y()) | 0xFF000000u, red);
-    EXPECT_FALSE(pPopup->GetDlgItem(CAlarmPopupDlg::IDC_TITLE_FRAME)->isVisible());
+    EXPECT_FALSE(pPopup->Control<QWidget>("titleFrame")->isVisible());
 }
 
 // ----- closing --------------------------------------------------------------
@@ -337,8 +337,8 @@ TEST_P(ChimeFiringTest, ShowsTheTimeAndItsSentenceAndClosesAfterSixtySeconds)
     ASSERT_EQ(popups.size(), 1);
     QPointer<CAlarmPopupDlg> pPopup = popups.front();
     EXPECT_EQ(pPopup->windowTitle(), QStringLiteral("Chime - TONDORA"));
-    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QString::fromLatin1(chime.pszTimeLine));
-    EXPECT_EQ(pPopup->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QString::fromUtf8(chime.pszSentence));
+    EXPECT_EQ(pPopup->TimeLine(), QString::fromLatin1(chime.pszTimeLine));
+    EXPECT_EQ(pPopup->Message(), QString::fromUtf8(chime.pszSentence));
     EXPECT_EQ(pPopup->m_nTimerId, chime.nTimerId);
 
     // Its one timer runs for a minute; when it goes off, the window closes.

@@ -269,8 +269,8 @@ TEST_F(IndicatorTest, AnAlarmSkippedBySuspendRingsAtTheWakeUp)
     const QList<CAlarmPopupDlg*> popups = OpenPopups();
     ASSERT_EQ(popups.size(), 1);
     EXPECT_EQ(popups.front()->windowTitle(), QStringLiteral("Alarm - TONDORA"));
-    EXPECT_EQ(popups.front()->GetDlgItemText(CAlarmPopupDlg::IDC_TIME_LINE), QStringLiteral("Daily 07:30"));
-    EXPECT_EQ(popups.front()->GetDlgItemText(CAlarmPopupDlg::IDC_REMINDER), QStringLiteral("Tea"));
+    EXPECT_EQ(popups.front()->TimeLine(), QStringLiteral("Daily 07:30"));
+    EXPECT_EQ(popups.front()->Message(), QStringLiteral("Tea"));
     Tick(20); // the ring runs down and gives the lines back
     EXPECT_EQ(m_pClock->controller.Ring(RingKind::Alarm), 0);
     ExpectLines(QStringLiteral("07:30"), QStringLiteral("12/11"));

@@ -232,16 +232,16 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkWarnsAndKeepsTheValues)
             const auto pDlg = NewAlarmDlg();
             CAlarmDlg& dlg = *pDlg;
             const int nResult = RunModal(dlg, [&] {
-                auto* pList = dlg.DlgItem<QListWidget>(CAlarmDlg::IDC_ALARM_LIST);
+                auto* pList = dlg.Control<QListWidget>("alarmList");
                 pList->setCurrentRow(4);
-                dlg.DlgItem<QComboBox>(CAlarmDlg::IDC_FREQUENCY)->setCurrentIndex(kFreqDaily);
-                dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_HOUR)->setText(QStringLiteral("7"));
-                dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_MINUTE)->setText(QStringLiteral("30"));
-                dlg.DlgItem<QLineEdit>(CAlarmDlg::IDC_REMINDER)->setText(QStringLiteral("Tea"));
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CAlarmDlg::IDC_ENABLE), Qt::LeftButton);
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CAlarmDlg::IDC_SAVE), Qt::LeftButton);
+                dlg.Control<QComboBox>("frequency")->setCurrentIndex(kFreqDaily);
+                dlg.Control<QLineEdit>("hour")->setText(QStringLiteral("7"));
+                dlg.Control<QLineEdit>("minute")->setText(QStringLiteral("30"));
+                dlg.Control<QLineEdit>("reminder")->setText(QStringLiteral("Tea"));
+                QTest::mouseClick(dlg.Control<QAbstractButton>("enable"), Qt::LeftButton);
+                QTest::mouseClick(dlg.Control<QAbstractButton>("save"), Qt::LeftButton);
             });
-            EXPECT_EQ(nResult, IDOK) << "OK still closes the dialog";
+            EXPECT_EQ(nResult, QDialog::Accepted) << "OK still closes the dialog";
         }
         EXPECT_EQ(m_warnings, warning);
         EXPECT_TRUE(table.Alarms()[4].Enabled);
@@ -253,11 +253,11 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkWarnsAndKeepsTheValues)
             const auto pDlg = NewChimeDlg();
             CChimeDlg& dlg = *pDlg;
             const int nResult = RunModal(dlg, [&] {
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CChimeDlg::IDC_NO_CHIMES + 2), Qt::LeftButton);
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(CChimeDlg::IDC_REMINDER), Qt::LeftButton);
-                QTest::mouseClick(dlg.DlgItem<QAbstractButton>(IDOK), Qt::LeftButton);
+                QTest::mouseClick(dlg.Control<QAbstractButton>("every30Minutes"), Qt::LeftButton);
+                QTest::mouseClick(dlg.Control<QAbstractButton>("reminder"), Qt::LeftButton);
+                QTest::mouseClick(dlg.Control<QAbstractButton>("ok"), Qt::LeftButton);
             });
-            EXPECT_EQ(nResult, IDOK);
+            EXPECT_EQ(nResult, QDialog::Accepted);
         }
         EXPECT_EQ(m_warnings, warning);
         EXPECT_EQ((std::array {table.ChimeMode(), int {table.ChimeReminder()}}), (std::array {2, 1}));

@@ -595,7 +595,7 @@ TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
         EXPECT_EQ(HelpWindow()->window(), HelpWindow());
         EXPECT_EQ(HelpWindow()->parentWidget(), pModal);
         EXPECT_EQ(QApplication::activeModalWidget(), pModal);
-        QTest::mouseClick(static_cast<DialogBase*>(pModal)->GetDlgItem(IDCANCEL), Qt::LeftButton);
+        QTest::mouseClick(static_cast<DialogBase*>(pModal)->Control<QWidget>("cancel"), Qt::LeftButton);
     });
     dlg.Actions().pAlarm->trigger(); // Settings > Alarm
     EXPECT_TRUE(watcher.Seen());
