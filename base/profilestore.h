@@ -10,9 +10,8 @@ public:
     virtual ~ProfileStore() = default;
 
     // A missing or unreadable value, or one that is no 32-bit integer, gives the default.
-    virtual int GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const = 0;
-    virtual std::string GetProfileString(const char* pszSection, const char* pszKey,
-                                         const std::string& strDefault) const = 0;
-    virtual void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue) = 0;
-    virtual void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) = 0;
+    virtual int ReadInt(const char* pszSection, const char* pszKey, int nDefault) const = 0;
+    virtual std::string ReadString(const char* pszSection, const char* pszKey, const std::string& strDefault) const = 0;
+    virtual void WriteInt(const char* pszSection, const char* pszKey, int nValue) = 0;
+    virtual void WriteString(const char* pszSection, const char* pszKey, const std::string& strValue) = 0;
 };

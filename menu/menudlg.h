@@ -10,32 +10,13 @@
 
 class ClockSnapshot;
 class QLabel;
+class QRadioButton;
 
 class CMenuDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids: the radios of the named pizzas (2100 + index for 0..17),
-    // the special's radio and the three lunch sets; the title and its frame.
-    enum : int
-    {
-        IDC_FIRST_RADIO = 2100,
-        IDC_SPECIAL_RADIO = 2118,
-        IDC_FIRST_LUNCH_RADIO = 2119,
-        IDC_LAST_RADIO = 2121,
-        IDC_TITLE = 1096,
-        IDC_TITLE_FRAME = 1070,
-        // The places of the section headings.
-        IDC_STANDARD_HEADING = 1090,
-        IDC_LIGHT_HEADING = 1091,
-        IDC_SPICY_HEADING = 1092,
-        IDC_SEAFOOD_HEADING = 1093,
-        IDC_JAPANESE_HEADING = 1094,
-        IDC_SPECIAL_HEADING = 1095,
-        IDC_LUNCH_HEADING = 1097,
-    };
-
     // Opens on the pizza of current; the special and the lunch sets follow
     // the clock's snapshot, names the language of bJapanese.
     CMenuDlg(const PizzaChoice& current, const ClockSnapshot& snapshot, bool bJapanese, QWidget* pParent = nullptr);
@@ -58,9 +39,19 @@ protected:
 private:
     void CreateHeadings();
 
+    QLabel* m_pTitle;
+    QWidget* m_pTitleFrame;
+    // The radios of the named pizzas 0 to 17, of the special of the moment
+    // and of the lunch sets A to C.
+    std::array<QRadioButton*, 18> m_apPizza {};
+    QRadioButton* m_pSpecial;
+    std::array<QRadioButton*, 3> m_apLunch {};
+    // Where the section headings go, and the headings themselves.
+    std::array<QWidget*, 7> m_apHeadingPlace {};
+    std::array<QLabel*, 7> m_headings {};
+
     const ClockSnapshot& m_snapshot;
     const bool m_bJapanese;
     int m_nMenu;
     QFont m_fontTitle;
-    std::array<QLabel*, 7> m_headings {};
 };

@@ -6,23 +6,16 @@
 
 #include <QFont>
 
+#include <array>
+
+class QCheckBox;
+class QLabel;
+
 class COrderDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids: the topping boxes run from IDC_FIRST_BOX to IDC_LAST_BOX
-    // over the offered slots in slot order; the plain pizza's line, the title
-    // and its frame.
-    enum : int
-    {
-        IDC_FIRST_BOX = 2000,
-        IDC_LAST_BOX = 2023,
-        IDC_PLAIN_PIZZA = 1063,
-        IDC_TITLE = 1062,
-        IDC_TITLE_FRAME = 1061,
-    };
-
     // Opens with the toppings of current, named in the language of bJapanese.
     COrderDlg(const PizzaChoice& current, bool bJapanese, QWidget* pParent = nullptr);
 
@@ -31,8 +24,9 @@ public:
     bool m_bOrdered = false;
     PizzaChoice Choice() const { return MadeByOrderChoice(m_aTopping); }
 
-    // The box of a topping slot, 0 for a slot the dialog does not offer.
-    static int BoxOfSlot(int nSlot);
+    // The name of a topping slot's box ("topping10"), null for a slot the
+    // dialog does not offer.
+    static const char* BoxName(int nSlot);
 
 protected:
     bool OnInitDialog() override;
@@ -41,6 +35,12 @@ protected:
     void OnPaint(QPainter& painter) override;
 
 private:
+    QLabel* m_pTitle;
+    QWidget* m_pTitleFrame;
+    QLabel* m_pPlainPizza;
+    // The box of each topping slot, null for the slots not offered.
+    std::array<QCheckBox*, kToppingCount> m_apBox {};
+
     ToppingFlags m_aTopping;
     const bool m_bJapanese;
     QFont m_fontTitle;

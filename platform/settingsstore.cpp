@@ -92,7 +92,7 @@ void SettingsStore::Open()
     }
 }
 
-int SettingsStore::GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const
+int SettingsStore::ReadInt(const char* pszSection, const char* pszKey, int nDefault) const
 {
     const QString key = Key(pszSection, pszKey);
     const QVariant value = m_written.contains(key) ? m_written.value(key) : m_pSettings->value(key);
@@ -101,7 +101,7 @@ int SettingsStore::GetProfileInt(const char* pszSection, const char* pszKey, int
     return ParseStoredInt(ValueText(value).toStdString()).value_or(nDefault);
 }
 
-std::string SettingsStore::GetProfileString(const char* pszSection, const char* pszKey, const std::string& strDefault) const
+std::string SettingsStore::ReadString(const char* pszSection, const char* pszKey, const std::string& strDefault) const
 {
     const QString key = Key(pszSection, pszKey);
     const QVariant value = m_written.contains(key) ? m_written.value(key) : m_pSettings->value(key);
@@ -118,12 +118,12 @@ void SettingsStore::Set(const QString& key, const QVariant& value)
     m_unsaved.insert(key, value);
 }
 
-void SettingsStore::WriteProfileInt(const char* pszSection, const char* pszKey, int nValue)
+void SettingsStore::WriteInt(const char* pszSection, const char* pszKey, int nValue)
 {
     Set(Key(pszSection, pszKey), nValue);
 }
 
-void SettingsStore::WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue)
+void SettingsStore::WriteString(const char* pszSection, const char* pszKey, const std::string& strValue)
 {
     Set(Key(pszSection, pszKey), QString::fromStdString(strValue));
 }

@@ -27,13 +27,12 @@ public:
 
     // A missing or unreadable value gives the default; a value that is no
     // 32-bit integer gives the default too.
-    int GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const override;
-    std::string GetProfileString(const char* pszSection, const char* pszKey,
-                                 const std::string& strDefault) const override;
+    int ReadInt(const char* pszSection, const char* pszKey, int nDefault) const override;
+    std::string ReadString(const char* pszSection, const char* pszKey, const std::string& strDefault) const override;
 
     // Written values go to the file on Flush.
-    void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue) override;
-    void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) override;
+    void WriteInt(const char* pszSection, const char* pszKey, int nValue) override;
+    void WriteString(const char* pszSection, const char* pszKey, const std::string& strValue) override;
     // Writes the file with every value written so far; it is replaced
     // atomically, so a failure leaves the old file whole. False when the file
     // could not be written (the values stay for the next Flush). A write still

@@ -7,21 +7,13 @@
 #include <QFont>
 #include <QRect>
 
+class QLabel;
+
 class CAboutDlg : public DialogBase
 {
     Q_OBJECT
 
 public:
-    // Control ids.
-    enum : int
-    {
-        IDC_PRODUCT_LINE = 1005,
-        IDC_LOGO_FRAME = 1006,
-        IDC_VERSION_LINE = 1007,
-        IDC_TITLE_FRAME = 1055,
-        IDC_CONTACT_LINE = 1058,
-    };
-
     explicit CAboutDlg(QWidget* pParent = nullptr);
 
     // Where the logo goes: a square at the logo rectangle's top-left corner
@@ -31,9 +23,17 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnPaint(QPainter& painter) override;
-    void OnCommand(int nId) override;
 
 private:
+    // Starts a new mail message to the contact address.
+    void OnContactLine();
+
+    QLabel* m_pVersionLine;
+    QLabel* m_pProductLine;
+    QWidget* m_pLogoFrame;
+    QWidget* m_pTitleFrame;
+    ClickableFrame* m_pContactLine; // a link; its text is painted over it
+
     QFont m_fontProduct; // product line: twice the height, bold
     QFont m_fontLink;    // contact line: bold, underlined
 };

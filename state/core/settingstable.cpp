@@ -147,19 +147,19 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     for (const AlarmKey& key : kAlarmKeys) {
         switch (key.field) {
         case AlarmField::Enabled:
-            alarm.Enabled = store.GetProfileInt(pszSection, key.pszKey, key.nDefault) != 0;
+            alarm.Enabled = store.ReadInt(pszSection, key.pszKey, key.nDefault) != 0;
             break;
         case AlarmField::Frequency:
-            s.Frequency = store.GetProfileInt(pszSection, key.pszKey, key.nDefault);
+            s.Frequency = store.ReadInt(pszSection, key.pszKey, key.nDefault);
             break;
         case AlarmField::Reminder:
-            s.Reminder = CutToChars(store.GetProfileString(pszSection, key.pszKey, {}), kReminderChars);
+            s.Reminder = CutToChars(store.ReadString(pszSection, key.pszKey, {}), kReminderChars);
             break;
         case AlarmField::SoundFile:
-            s.SoundFile = CutToChars(store.GetProfileString(pszSection, key.pszKey, {}), kSoundFileChars);
+            s.SoundFile = CutToChars(store.ReadString(pszSection, key.pszKey, {}), kSoundFileChars);
             break;
         default:
-            *TimeField(s, key.field) = static_cast<std::uint16_t>(store.GetProfileInt(pszSection, key.pszKey, key.nDefault));
+            *TimeField(s, key.field) = static_cast<std::uint16_t>(store.ReadInt(pszSection, key.pszKey, key.nDefault));
             break;
         }
     }
@@ -173,7 +173,7 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     CAlarm entry;
     entry.SetSettings(s);
     s = entry.GetSettings();
-    alarm.snoozed = ParseDateTime(store.GetProfileString(pszSection, kSnoozeKey, {}));
+    alarm.snoozed = ParseDateTime(store.ReadString(pszSection, kSnoozeKey, {}));
     return alarm;
 }
 
@@ -199,7 +199,7 @@ DateTime ParseDateTime(const std::string& text)
 void SaveLastRun(ProfileStore& store, const DateTime& when)
 {
     if (IsValidDateTime(when))
-        store.WriteProfileString(kLastRunSection, kLastRunKey, FormatDateTime(when));
+        store.WriteString(kLastRunSection, kLastRunKey, FormatDateTime(when));
 }
 
 void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlarm& alarm)
@@ -208,18 +208,18 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
     AlarmSettings s = alarm.settings;
     for (const AlarmKey& key : kAlarmKeys) {
         switch (key.field) {
-        case AlarmField::Enabled: store.WriteProfileInt(pszSection, key.pszKey, alarm.Enabled ? 1 : 0); break;
-        case AlarmField::Frequency: store.WriteProfileInt(pszSection, key.pszKey, s.Frequency); break;
-        case AlarmField::Reminder: store.WriteProfileString(pszSection, key.pszKey, s.Reminder); break;
-        case AlarmField::SoundFile: store.WriteProfileString(pszSection, key.pszKey, s.SoundFile); break;
-        default: store.WriteProfileInt(pszSection, key.pszKey, *TimeField(s, key.field)); break;
+        case AlarmField::Enabled: store.WriteInt(pszSection, key.pszKey, alarm.Enabled ? 1 : 0); break;
+        case AlarmField::Frequency: store.WriteInt(pszSection, key.pszKey, s.Frequency); break;
+        case AlarmField::Reminder: store.WriteString(pszSection, key.pszKey, s.Reminder); break;
+        case AlarmField::SoundFile: store.WriteString(pszSection, key.pszKey, s.SoundFile); break;
+        default: store.WriteInt(pszSection, key.pszKey, *TimeField(s, key.field)); break;
         }
     }
     // A snooze that is over leaves an empty value where one was kept.
     if (IsValidDateTime(alarm.snoozed))
-        store.WriteProfileString(pszSection, kSnoozeKey, FormatDateTime(alarm.snoozed));
-    else if (!store.GetProfileString(pszSection, kSnoozeKey, {}).empty())
-        store.WriteProfileString(pszSection, kSnoozeKey, {});
+        store.WriteString(pszSection, kSnoozeKey, FormatDateTime(alarm.snoozed));
+    else if (!store.ReadString(pszSection, kSnoozeKey, {}).empty())
+        store.WriteString(pszSection, kSnoozeKey, {});
 }
 
 } // namespace
@@ -246,12 +246,12 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
 {
     StoredSettings settings;
     for (const IntKey& key : kIntKeys)
-        key.Write(settings, ApplyRule(key, store.GetProfileInt(key.pszSection, key.pszKey, key.nDefault)));
+        key.Write(settings, ApplyRule(key, store.ReadInt(key.pszSection, key.pszKey, key.nDefault)));
     settings.aTopping = ParseToppingItem(
-        store.GetProfileString(kItemSection, kItemKey, std::string(kToppingCount, '0')));
+        store.ReadString(kItemSection, kItemKey, std::string(kToppingCount, '0')));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         settings.aAlarm[i] = LoadAlarm(store, AlarmSection(i));
-    settings.lastRun = ParseDateTime(store.GetProfileString(kLastRunSection, kLastRunKey, {}));
+    settings.lastRun = ParseDateTime(store.ReadString(kLastRunSection, kLastRunKey, {}));
     return settings;
 }
 
@@ -259,9 +259,9 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
 {
     for (const IntKey& key : kIntKeys) {
         if (key.writer == Writer::Closing)
-            store.WriteProfileInt(key.pszSection, key.pszKey, key.Read(settings));
+            store.WriteInt(key.pszSection, key.pszKey, key.Read(settings));
     }
-    store.WriteProfileString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
+    store.WriteString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
     SaveLastRun(store, settings.lastRun);
@@ -274,7 +274,7 @@ void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
     settings.bChimeReminder = bChimeReminder;
     for (const IntKey& key : kIntKeys) {
         if (key.writer == Writer::ChimeDialog)
-            store.WriteProfileInt(key.pszSection, key.pszKey, key.Read(settings));
+            store.WriteInt(key.pszSection, key.pszKey, key.Read(settings));
     }
 }
 

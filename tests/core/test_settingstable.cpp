@@ -22,21 +22,21 @@ class MemoryStore : public ProfileStore
 public:
     using Key = std::pair<std::string, std::string>;
 
-    int GetProfileInt(const char* pszSection, const char* pszKey, int nDefault) const override
+    int ReadInt(const char* pszSection, const char* pszKey, int nDefault) const override
     {
         const auto it = m_values.find({pszSection, pszKey});
         return it == m_values.end() ? nDefault : ParseStoredInt(it->second).value_or(nDefault);
     }
-    std::string GetProfileString(const char* pszSection, const char* pszKey, const std::string& strDefault) const override
+    std::string ReadString(const char* pszSection, const char* pszKey, const std::string& strDefault) const override
     {
         const auto it = m_values.find({pszSection, pszKey});
         return it == m_values.end() ? strDefault : it->second;
     }
-    void WriteProfileInt(const char* pszSection, const char* pszKey, int nValue) override
+    void WriteInt(const char* pszSection, const char* pszKey, int nValue) override
     {
         m_values[{pszSection, pszKey}] = std::to_string(nValue);
     }
-    void WriteProfileString(const char* pszSection, const char* pszKey, const std::string& strValue) override
+    void WriteString(const char* pszSection, const char* pszKey, const std::string& strValue) override
     {
         m_values[{pszSection, pszKey}] = strValue;
     }

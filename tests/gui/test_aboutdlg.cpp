@@ -18,13 +18,12 @@
 
 namespace {
 
-constexpr int kProductLine = CAboutDlg::IDC_PRODUCT_LINE;
-constexpr int kLogoFrame = CAboutDlg::IDC_LOGO_FRAME;
-constexpr int kVersionLine = CAboutDlg::IDC_VERSION_LINE;
-constexpr int kContactLine = CAboutDlg::IDC_CONTACT_LINE;
 constexpr QRgb kMagenta = qRgb(255, 0, 255);
 
 QString Address() { return QString::fromUtf8(kContactAddress.data(), static_cast<qsizetype>(kContactAddress.size())); }
+
+// Where a control lies in the box.
+QRect Place(const CAboutDlg& dlg, const char* pszName) { return dlg.Control<QWidget>(pszName)->geometry(); }
 
 QImage Render(CAboutDlg& dlg) { return dlg.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -72,14 +71,14 @@ TEST_F(AboutDlgTest, ShowsTitleVersionAndProductLineInADoubleHeightBoldFont)
     CAboutDlg dlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("About TONDORA"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(kVersionLine)->text(), QStringLiteral("Version 1.02e"));
-        const QLabel* pProduct = dlg.DlgItem<QLabel>(kProductLine);
+        EXPECT_EQ(dlg.Control<QLabel>("versionLine")->text(), QStringLiteral("Version 1.02e"));
+        const QLabel* pProduct = dlg.Control<QLabel>("productLine");
         EXPECT_EQ(pProduct->text(), QStringLiteral("TONDORA"));
         EXPECT_TRUE(pProduct->font().bold());
         EXPECT_EQ(QFontInfo(pProduct->font()).pixelSize(), 2 * QFontInfo(dlg.font()).pixelSize());
         // The double-height line still fits its static's width.
         EXPECT_LE(pProduct->fontMetrics().horizontalAdvance(pProduct->text()), pProduct->width());
-        EXPECT_EQ(dlg.DlgItem<QPushButton>(IDOK)->text(), QStringLiteral("OK"));
+        EXPECT_EQ(dlg.Control<QPushButton>("ok")->text(), QStringLiteral("OK"));
     });
 }
 
@@ -94,7 +93,7 @@ TEST_F(AboutDlgTest, TheContactLineIsPaintedMagentaAndCentred)
 {
     CAboutDlg dlg;
     RunModal(dlg, [&] {
-        const QRect line = dlg.DlgItemRect(kContactLine);
+        const QRect line = Place(dlg, "contactLine");
         const auto [nLeft, nRight] = ColumnSpan(Render(dlg), line, kMagenta);
         ASSERT_LE(nLeft, nRight) << "no magenta text on the contact line";
         // Centred: the text's margins on both sides differ by the rounding only.
@@ -113,7 +112,7 @@ TEST_F(AboutDlgTest, TheLogoIsASquareAsHighAsItsRectangleAtItsLeftEdge)
     ASSERT_EQ(logo.size(), QSize(96, 96));
     CAboutDlg dlg;
     RunModal(dlg, [&] {
-        const QRect frame = dlg.DlgItemRect(kLogoFrame);
+        const QRect frame = Place(dlg, "logoFrame");
         const QRect square = dlg.LogoRect();
         EXPECT_EQ(square.topLeft(), frame.topLeft());
         EXPECT_EQ(square.width(), frame.height());
@@ -152,7 +151,7 @@ TEST_F(AboutDlgTest, AClickOnTheContactLineHandsTheMailLinkOncePerClick)
 {
     CAboutDlg dlg;
     RunModal(dlg, [&] {
-        QWidget* pLine = dlg.GetDlgItem(kContactLine);
+        QWidget* pLine = dlg.Control<QWidget>("contactLine");
         QTest::mouseClick(pLine, Qt::LeftButton, {}, pLine->rect().center());
         EXPECT_EQ(m_urls, QStringList {QStringLiteral("mailto:") + Address()});
         // Anywhere on the line, also at its ends.
@@ -167,11 +166,11 @@ TEST_F(AboutDlgTest, AClickElsewhereDoesNothing)
 {
     CAboutDlg dlg;
     RunModal(dlg, [&] {
-        QTest::mouseClick(dlg.GetDlgItem(kVersionLine), Qt::LeftButton);
-        QTest::mouseClick(dlg.GetDlgItem(kProductLine), Qt::LeftButton);
-        const QRect line = dlg.DlgItemRect(kContactLine);
+        QTest::mouseClick(dlg.Control<QWidget>("versionLine"), Qt::LeftButton);
+        QTest::mouseClick(dlg.Control<QWidget>("productLine"), Qt::LeftButton);
+        const QRect line = Place(dlg, "contactLine");
         QTest::mouseClick(&dlg, Qt::LeftButton, {}, QPoint(line.center().x(), line.top() - 3));
-        QTest::mouseClick(&dlg, Qt::LeftButton, {}, dlg.DlgItemRect(kLogoFrame).center());
+        QTest::mouseClick(&dlg, Qt::LeftButton, {}, Place(dlg, "logoFrame").center());
         EXPECT_TRUE(m_urls.isEmpty());
         EXPECT_TRUE(dlg.isVisible());
     });
@@ -182,7 +181,7 @@ TEST_F(AboutDlgTest, ADesktopWithoutMailHandlerLeavesTheBoxOpenAndSilent)
     m_bHandlerAnswers = false;
     CAboutDlg dlg;
     RunModal(dlg, [&] {
-        QTest::mouseClick(dlg.GetDlgItem(kContactLine), Qt::LeftButton);
+        QTest::mouseClick(dlg.Control<QWidget>("contactLine"), Qt::LeftButton);
         EXPECT_EQ(m_urls.size(), 1);
         EXPECT_TRUE(dlg.isVisible());
     });
@@ -201,10 +200,10 @@ TEST_F(AboutDlgTest, OkAndEscapeCloseTheBoxWithoutTouchingAnySetting)
             if (bEscape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);
             else
-                QTest::mouseClick(dlg.DlgItem<QPushButton>(IDOK), Qt::LeftButton);
+                QTest::mouseClick(dlg.Control<QPushButton>("ok"), Qt::LeftButton);
             EXPECT_FALSE(dlg.isVisible());
         });
-        EXPECT_EQ(nResult, bEscape ? IDCANCEL : IDOK);
+        EXPECT_EQ(nResult, bEscape ? QDialog::Rejected : QDialog::Accepted);
     }
     EXPECT_TRUE(State().state.options.Values().bDate);
     EXPECT_FALSE(State().state.options.Values().bRound);

@@ -154,15 +154,15 @@ TEST_F(AccessibilityTest, TheAboutBoxReadsItsTextsAndItsContactLineIsALinkTheKey
     RunModal(dlg, [&] {
         EXPECT_EQ(Accessible(&dlg)->text(QAccessible::Description),
                   QStringLiteral("TONDORA. Version 1.02e. E-mail:support@example.com"));
-        QAccessibleInterface* pLink = Accessible(dlg.GetDlgItem(CAboutDlg::IDC_CONTACT_LINE));
+        QAccessibleInterface* pLink = Accessible(dlg.Control<QWidget>("contactLine"));
         EXPECT_EQ(pLink->role(), QAccessible::Link);
         EXPECT_EQ(pLink->text(QAccessible::Name), QStringLiteral("E-mail:support@example.com"));
         pLink->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 
         QApplication::setActiveWindow(&dlg);
-        dlg.GetDlgItem(IDOK)->setFocus(Qt::OtherFocusReason);
+        dlg.Control<QWidget>("ok")->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), dlg.GetDlgItem(CAboutDlg::IDC_CONTACT_LINE));
+        EXPECT_EQ(QApplication::focusWidget(), dlg.Control<QWidget>("contactLine"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     });
     SetOpenUrlHook(nullptr);

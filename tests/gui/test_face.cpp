@@ -8,7 +8,6 @@
 #include "face/core/toppinglayout.h"
 #include "face/pizzaimage.h"
 #include "menu/core/catalogue.h"
-#include "menu/menudlg.h"
 #include "menu/orderdlg.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
@@ -648,10 +647,10 @@ void RunCommandWithDialog(QAction* pCommand, const std::function<void(DialogBase
     pCommand->trigger();
 }
 
-void ClickControl(DialogBase& dialog, int nId)
+void ClickControl(DialogBase& dialog, const char* pszName)
 {
-    QWidget* pControl = dialog.GetDlgItem(nId);
-    ASSERT_NE(pControl, nullptr) << nId;
+    QWidget* pControl = dialog.Control<QWidget>(pszName);
+    ASSERT_NE(pControl, nullptr) << pszName;
     QTest::mouseClick(pControl, Qt::LeftButton, {}, QPoint(4, pControl->height() / 2));
 }
 
@@ -665,9 +664,9 @@ TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
 
     // Add Pineapple (slot 10) and Corn (slot 8) to Dominant Deluxe.
     RunCommandWithDialog(pDlg->Actions().pMadeByOrder, [](DialogBase& dialog) {
-        ClickControl(dialog, COrderDlg::BoxOfSlot(10));
-        ClickControl(dialog, COrderDlg::BoxOfSlot(8));
-        ClickControl(dialog, IDOK);
+        ClickControl(dialog, COrderDlg::BoxName(10));
+        ClickControl(dialog, COrderDlg::BoxName(8));
+        ClickControl(dialog, "ok");
     });
     const PizzaChoice& choice = m_pClock->state.pizza.Choice();
     EXPECT_EQ(choice.nMenu, -1);
@@ -687,12 +686,12 @@ TEST_F(FaceTest, OrderCommandsCancelledLeaveChoiceToppingsAndFaceAlone)
     pDlg->DrawClockFace(1);
     const QImage face = pDlg->ClientImage().copy();
     const ToppingFlags toppings = m_pClock->state.pizza.Choice().aTopping;
-    for (const auto& [pCommand, nBox] : {std::pair {pDlg->Actions().pMadeByOrder, int {COrderDlg::BoxOfSlot(10)}},
-                                         std::pair {pDlg->Actions().pMenu, CMenuDlg::IDC_FIRST_RADIO + 6}}) {
+    for (const auto& [pCommand, pszBox] : {std::pair {pDlg->Actions().pMadeByOrder, COrderDlg::BoxName(10)},
+                                           std::pair {pDlg->Actions().pMenu, "pizza6"}}) {
         const std::string command = pCommand->text().toStdString();
-        RunCommandWithDialog(pCommand, [nBox](DialogBase& dialog) {
-            ClickControl(dialog, nBox);
-            ClickControl(dialog, IDCANCEL);
+        RunCommandWithDialog(pCommand, [pszBox](DialogBase& dialog) {
+            ClickControl(dialog, pszBox);
+            ClickControl(dialog, "cancel");
         });
         EXPECT_EQ(m_pClock->state.pizza.Choice().nMenu, 0) << command;
         EXPECT_EQ(m_pClock->state.pizza.Choice().aTopping, toppings) << command;
@@ -705,8 +704,8 @@ TEST_F(FaceTest, MenuCommandPutsTheChosenPizzaOnTheFace)
     auto pDlg = OpenFace(20, 0, 0); // no special, no lunch
     SetOption(&DisplayOptions::bPrice, 1);
     RunCommandWithDialog(pDlg->Actions().pMenu, [](DialogBase& dialog) {
-        ClickControl(dialog, CMenuDlg::IDC_FIRST_RADIO + 6); // Great American: Bacon and Beef Bits
-        ClickControl(dialog, IDOK);
+        ClickControl(dialog, "pizza6"); // Great American: Bacon and Beef Bits
+        ClickControl(dialog, "ok");
     });
     EXPECT_EQ(m_pClock->state.pizza.Choice().nMenu, 6);
     for (int nSlot = 0; nSlot < kToppingCount; ++nSlot)

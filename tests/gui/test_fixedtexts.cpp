@@ -33,13 +33,11 @@ TEST_F(FixedTextsTest, EveryPriceKeepsItsPointUnderACommaLocale)
 
     const auto pMenu = NewMenuDlg();
     CMenuDlg& menu = *pMenu;
-    const int kAllStarMeat = CMenuDlg::IDC_FIRST_RADIO + 10;
-    const int kDominantDeluxe = CMenuDlg::IDC_FIRST_RADIO + 0;
     RunModal(menu, [&] {
-        EXPECT_TRUE(menu.GetDlgItemText(kAllStarMeat).endsWith(QStringLiteral("$22.25")))
-            << menu.GetDlgItemText(kAllStarMeat).toStdString();
-        EXPECT_TRUE(menu.GetDlgItemText(kDominantDeluxe).endsWith(QStringLiteral("$19.25")))
-            << menu.GetDlgItemText(kDominantDeluxe).toStdString();
+        const QString allStarMeat = menu.Control<QRadioButton>("pizza10")->text();
+        const QString dominantDeluxe = menu.Control<QRadioButton>("pizza0")->text();
+        EXPECT_TRUE(allStarMeat.endsWith(QStringLiteral("$22.25"))) << allStarMeat.toStdString();
+        EXPECT_TRUE(dominantDeluxe.endsWith(QStringLiteral("$19.25"))) << dominantDeluxe.toStdString();
         for (QRadioButton* pRadio : menu.findChildren<QRadioButton*>())
             EXPECT_FALSE(pRadio->text().contains(QLatin1Char(','))) << pRadio->text().toStdString();
     });
@@ -47,9 +45,9 @@ TEST_F(FixedTextsTest, EveryPriceKeepsItsPointUnderACommaLocale)
     const auto pOrder = NewOrderDlg();
     COrderDlg& order = *pOrder;
     RunModal(order, [&] {
-        EXPECT_EQ(order.GetDlgItemText(COrderDlg::IDC_PLAIN_PIZZA), QStringLiteral("Plain Pizza $12.00"));
-        EXPECT_TRUE(order.GetDlgItemText(COrderDlg::BoxOfSlot(0)).endsWith(QStringLiteral("$1.75"))); // Pepperoni
-        EXPECT_TRUE(order.GetDlgItemText(COrderDlg::BoxOfSlot(10)).endsWith(QStringLiteral("$1.25"))); // Pineapple
+        EXPECT_EQ(order.Control<QLabel>("plainPizza")->text(), QStringLiteral("Plain Pizza $12.00"));
+        EXPECT_TRUE(order.Control<QCheckBox>(COrderDlg::BoxName(0))->text().endsWith(QStringLiteral("$1.75"))); // Pepperoni
+        EXPECT_TRUE(order.Control<QCheckBox>(COrderDlg::BoxName(10))->text().endsWith(QStringLiteral("$1.25"))); // Pineapple
     });
 
     // The face: its words for screen readers, and its band, which shows the

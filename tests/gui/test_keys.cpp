@@ -419,14 +419,14 @@ struct SaveCase
 
 TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
 {
-    const int kMenuRadio = CMenuDlg::IDC_FIRST_RADIO; // + the pizza's index
-    const int kPineappleBox = COrderDlg::BoxOfSlot(10);
+    const char* const pszPineappleBox = COrderDlg::BoxName(10);
     const SaveCase cases[] = {
-        {"Menu, a pizza chosen, OK", &ClockActions::pMenu, {kMenuRadio + 10, IDOK}, "ORDER", "Menu", "10"},
-        {"Menu, another pizza chosen, OK", &ClockActions::pMenu, {kMenuRadio + 3, IDOK}, "ORDER", "Menu", "3"},
-        {"Menu, a pizza chosen, Cancel", &ClockActions::pMenu, {kMenuRadio + 10, IDCANCEL}, "ORDER", "Menu", nullptr},
-        {"Made by Order, Pineapple added, OK", &ClockActions::pMadeByOrder, {kPineappleBox, IDOK}, "ORDER", "Menu", "-1"},
-        {"Made by Order, Pineapple added, Cancel", &ClockActions::pMadeByOrder, {kPineappleBox, IDCANCEL}, "ORDER",
+        {"Menu, a pizza chosen, OK", &ClockActions::pMenu, {"pizza10", "ok"}, "ORDER", "Menu", "10"},
+        {"Menu, another pizza chosen, OK", &ClockActions::pMenu, {"pizza3", "ok"}, "ORDER", "Menu", "3"},
+        {"Menu, a pizza chosen, Cancel", &ClockActions::pMenu, {"pizza10", "cancel"}, "ORDER", "Menu", nullptr},
+        {"Made by Order, Pineapple added, OK", &ClockActions::pMadeByOrder, {pszPineappleBox, "ok"}, "ORDER", "Menu",
+         "-1"},
+        {"Made by Order, Pineapple added, Cancel", &ClockActions::pMadeByOrder, {pszPineappleBox, "cancel"}, "ORDER",
          "Menu", nullptr},
         {"Option, date caption on, OK", &ClockActions::pOption, {"date", "ok"}, "OPTION", "Date", "1"},
         {"Option, round window on, OK", &ClockActions::pOption, {"round", "ok"}, "OPTION", "Round", "1"},

@@ -16,14 +16,27 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kFirstRadio = CMenuDlg::IDC_FIRST_RADIO; // + the pizza's index, 0..17
-constexpr int kSpecialRadio = CMenuDlg::IDC_SPECIAL_RADIO;
-constexpr int kLunchRadio = CMenuDlg::IDC_FIRST_LUNCH_RADIO; // + 0..2 for sets A..C
-constexpr int kLastRadio = CMenuDlg::IDC_LAST_RADIO;
+// The radios: "pizza0".."pizza17" by the pizza's index, the special, and
+// "lunch0".."lunch2" for sets A..C.
+std::string Pizza(int nMenu) { return "pizza" + std::to_string(nMenu); }
+std::string Lunch(int nSet) { return "lunch" + std::to_string(nSet); }
+const std::string kSpecialRadio = "special";
+
+std::vector<std::string> AllRadios()
+{
+    std::vector<std::string> names;
+    for (int nMenu = 0; nMenu <= 17; ++nMenu)
+        names.push_back(Pizza(nMenu));
+    names.push_back(kSpecialRadio);
+    for (int nSet = 0; nSet <= 2; ++nSet)
+        names.push_back(Lunch(nSet));
+    return names;
+}
 
 constexpr QRgb kGreen = qRgb(0, 255, 0);
 constexpr QRgb kYellow = qRgb(255, 255, 0);
@@ -45,25 +58,31 @@ void SaturdayMorningOnThe12th(TestState& state) { SetTime(state, 2026, 12, 12, 1
 void MondayLunchOnThe14th(TestState& state) { SetTime(state, 2026, 12, 14, 11, 0); }
 void NightOnThe23rd(TestState& state) { SetTime(state, 2026, 12, 23, 3, 20); }
 
-QRadioButton* Radio(const CMenuDlg& dlg, int nId) { return dlg.DlgItem<QRadioButton>(nId); }
+QRadioButton* Radio(const CMenuDlg& dlg, const std::string& name) { return dlg.Control<QRadioButton>(name.c_str()); }
 
-int CheckedRadio(const CMenuDlg& dlg)
+std::string CheckedRadio(const CMenuDlg& dlg)
 {
-    for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
-        if (Radio(dlg, nId)->isChecked())
-            return nId;
+    for (const std::string& name : AllRadios()) {
+        if (Radio(dlg, name)->isChecked())
+            return name;
     }
-    return 0;
+    return {};
 }
 
 // Clicks a radio on its indicator, where a person would.
-void ClickRadio(const CMenuDlg& dlg, int nId)
+void ClickRadio(const CMenuDlg& dlg, const std::string& name)
 {
-    QRadioButton* pRadio = Radio(dlg, nId);
+    QRadioButton* pRadio = Radio(dlg, name);
     QTest::mouseClick(pRadio, Qt::LeftButton, {}, QPoint(6, pRadio->height() / 2));
 }
 
-void ClickButton(const CMenuDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
+void ClickButton(const CMenuDlg& dlg, const char* pszName)
+{
+    QTest::mouseClick(dlg.Control<QPushButton>(pszName), Qt::LeftButton);
+}
+
+// Where a control lies in the dialog.
+QRect Place(const CMenuDlg& dlg, const std::string& name) { return dlg.Control<QWidget>(name.c_str())->geometry(); }
 
 // Pixels of exactly this colour inside a rectangle of the rendered dialog.
 int CountColour(const QImage& image, const QRect& rect, QRgb colour)
@@ -99,40 +118,40 @@ TEST_F(MenuDlgTest, WithoutSpecialOrLunchEighteenPizzasAreOfferedAndLunchIsGreye
     CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         int nEnabled = 0;
-        for (int nId = kFirstRadio; nId <= kLastRadio; ++nId)
-            nEnabled += Radio(dlg, nId)->isVisible() && Radio(dlg, nId)->isEnabled() ? 1 : 0;
+        for (const std::string& name : AllRadios())
+            nEnabled += Radio(dlg, name)->isVisible() && Radio(dlg, name)->isEnabled() ? 1 : 0;
         EXPECT_EQ(nEnabled, 18);
 
         const struct
         {
-            int nId;
+            std::string name;
             const char* pszCaption;
         } lunch[] = {
-            {kLunchRadio, "Lunch Set - A     $18.00"},
-            {kLunchRadio + 1, "Lunch Set - B     $16.25"},
-            {kLunchRadio + 2, "Lunch Set - C     $16.75"},
+            {Lunch(0), "Lunch Set - A     $18.00"},
+            {Lunch(1), "Lunch Set - B     $16.25"},
+            {Lunch(2), "Lunch Set - C     $16.75"},
         };
         for (const auto& row : lunch) {
-            EXPECT_TRUE(Radio(dlg, row.nId)->isVisible()) << row.nId;
-            EXPECT_FALSE(Radio(dlg, row.nId)->isEnabled()) << row.nId;
-            EXPECT_EQ(Radio(dlg, row.nId)->text(), QString::fromLatin1(row.pszCaption));
+            EXPECT_TRUE(Radio(dlg, row.name)->isVisible()) << row.name;
+            EXPECT_FALSE(Radio(dlg, row.name)->isEnabled()) << row.name;
+            EXPECT_EQ(Radio(dlg, row.name)->text(), QString::fromLatin1(row.pszCaption));
         }
         EXPECT_FALSE(Radio(dlg, kSpecialRadio)->isVisible());
 
         // A greyed lunch set cannot be picked.
-        ClickRadio(dlg, kLunchRadio);
-        EXPECT_EQ(CheckedRadio(dlg), kFirstRadio);
+        ClickRadio(dlg, Lunch(0));
+        EXPECT_EQ(CheckedRadio(dlg), Pizza(0));
 
         // Six headings in their colours; the special's heading is blank.
         const QImage image = Render(dlg);
         const struct
         {
-            int nId;
+            const char* pszName;
             QRgb colour;
-        } headings[] = {{CMenuDlg::IDC_STANDARD_HEADING, kGreen}, {CMenuDlg::IDC_LIGHT_HEADING, kYellow}, {CMenuDlg::IDC_SPICY_HEADING, kRed}, {CMenuDlg::IDC_SEAFOOD_HEADING, kCyan}, {CMenuDlg::IDC_JAPANESE_HEADING, kMagenta}, {CMenuDlg::IDC_LUNCH_HEADING, kYellow}};
+        } headings[] = {{"standardHeading", kGreen}, {"lightHeading", kYellow}, {"spicyHeading", kRed}, {"seafoodHeading", kCyan}, {"japaneseHeading", kMagenta}, {"lunchHeading", kYellow}};
         for (const auto& heading : headings)
-            EXPECT_GT(CountColour(image, dlg.DlgItemRect(heading.nId), heading.colour), 10) << heading.nId;
-        EXPECT_EQ(CountColour(image, dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 0);
+            EXPECT_GT(CountColour(image, Place(dlg, heading.pszName), heading.colour), 10) << heading.pszName;
+        EXPECT_EQ(CountColour(image, Place(dlg, "specialHeading"), kBlue), 0);
     });
 }
 
@@ -143,40 +162,40 @@ TEST_F(MenuDlgTest, EachHeadingListsItsSectionsPizzasInMenuOrder)
     MondayLunchOnThe14th(State());
     const struct
     {
-        int nHeading;
+        const char* pszHeading;
         std::vector<QString> pizzas;
     } sections[] = {
-        {CMenuDlg::IDC_STANDARD_HEADING, {"All-Star Meat", "Super Deluxe", "Harvest Deluxe", "Dominant Deluxe", "Great American", "American Special"}},
-        {CMenuDlg::IDC_LIGHT_HEADING, {"All-Star Vegi", "Fresh Vegi", "Tropical Special", "Golden Delite"}},
-        {CMenuDlg::IDC_SPICY_HEADING, {"Spicy Deluxe", "Mexican DX", "Tandoori Chicken"}},
-        {CMenuDlg::IDC_SEAFOOD_HEADING, {"Seafood Special", "Seafood and Vegi", "Tuna Special"}},
-        {CMenuDlg::IDC_JAPANESE_HEADING, {"Nasu Bacon", "Teriyaki Chicken"}},
-        {CMenuDlg::IDC_LUNCH_HEADING, {"Lunch Set - A", "Lunch Set - B", "Lunch Set - C"}},
+        {"standardHeading", {"All-Star Meat", "Super Deluxe", "Harvest Deluxe", "Dominant Deluxe", "Great American", "American Special"}},
+        {"lightHeading", {"All-Star Vegi", "Fresh Vegi", "Tropical Special", "Golden Delite"}},
+        {"spicyHeading", {"Spicy Deluxe", "Mexican DX", "Tandoori Chicken"}},
+        {"seafoodHeading", {"Seafood Special", "Seafood and Vegi", "Tuna Special"}},
+        {"japaneseHeading", {"Nasu Bacon", "Teriyaki Chicken"}},
+        {"lunchHeading", {"Lunch Set - A", "Lunch Set - B", "Lunch Set - C"}},
     };
-    const int aHeadings[] = {CMenuDlg::IDC_STANDARD_HEADING, CMenuDlg::IDC_LIGHT_HEADING, CMenuDlg::IDC_SPICY_HEADING, CMenuDlg::IDC_SEAFOOD_HEADING, CMenuDlg::IDC_JAPANESE_HEADING, CMenuDlg::IDC_SPECIAL_HEADING, CMenuDlg::IDC_LUNCH_HEADING};
+    const char* const aHeadings[] = {"standardHeading", "lightHeading", "spicyHeading", "seafoodHeading", "japaneseHeading", "specialHeading", "lunchHeading"};
     const auto pDlg = NewMenuDlg();
     CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         for (const auto& section : sections) {
-            const QRect heading = dlg.DlgItemRect(section.nHeading);
+            const QRect heading = Place(dlg, section.pszHeading);
             // The next heading below in the same column, else the dialog's bottom.
             int nBottom = dlg.height();
-            for (const int nOther : aHeadings) {
-                const QRect other = dlg.DlgItemRect(nOther);
+            for (const char* pszOther : aHeadings) {
+                const QRect other = Place(dlg, pszOther);
                 if (other.left() == heading.left() && other.top() > heading.top())
                     nBottom = std::min(nBottom, other.top());
             }
             std::vector<std::pair<int, QString>> found;
-            for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
-                const QRect radio = dlg.DlgItemRect(nId);
+            for (const std::string& name : AllRadios()) {
+                const QRect radio = Place(dlg, name);
                 if (std::abs(radio.left() - heading.left()) < 30 && radio.top() > heading.top() && radio.top() < nBottom)
-                    found.emplace_back(radio.top(), Radio(dlg, nId)->text().left(18).trimmed());
+                    found.emplace_back(radio.top(), Radio(dlg, name)->text().left(18).trimmed());
             }
             std::sort(found.begin(), found.end());
             std::vector<QString> names;
             for (const auto& entry : found)
                 names.push_back(entry.second);
-            EXPECT_EQ(names, section.pizzas) << "heading " << section.nHeading;
+            EXPECT_EQ(names, section.pizzas) << "heading " << section.pszHeading;
         }
     });
 }
@@ -191,7 +210,7 @@ TEST_F(MenuDlgTest, OnThe12thFishermanDxIsTheSpecialUnderABlueHeading)
         EXPECT_TRUE(pSpecial->isVisible());
         EXPECT_TRUE(pSpecial->isEnabled());
         EXPECT_EQ(pSpecial->text(), QStringLiteral("Fisherman DX      $18.00"));
-        EXPECT_GT(CountColour(Render(dlg), dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 10);
+        EXPECT_GT(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 10);
     });
 }
 
@@ -202,12 +221,12 @@ TEST_F(MenuDlgTest, CaptionsPadNamesToEighteenCharactersSoPricesFormAColumn)
     CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(Radio(dlg, kSpecialRadio)->text(), QStringLiteral("Tomato and Anchovy$16.25"));
-        EXPECT_EQ(Radio(dlg, kFirstRadio + 0)->text(), QStringLiteral("Dominant Deluxe   $19.25"));
-        EXPECT_EQ(Radio(dlg, kFirstRadio + 16)->text(), QStringLiteral("Harvest Deluxe    $23.50"));
-        EXPECT_EQ(Radio(dlg, kFirstRadio + 10)->text(), QStringLiteral("All-Star Meat     $22.25"));
+        EXPECT_EQ(Radio(dlg, Pizza(0))->text(), QStringLiteral("Dominant Deluxe   $19.25"));
+        EXPECT_EQ(Radio(dlg, Pizza(16))->text(), QStringLiteral("Harvest Deluxe    $23.50"));
+        EXPECT_EQ(Radio(dlg, Pizza(10))->text(), QStringLiteral("All-Star Meat     $22.25"));
         // Every caption has its price at column 18.
-        for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
-            const QString text = Radio(dlg, nId)->text();
+        for (const std::string& name : AllRadios()) {
+            const QString text = Radio(dlg, name)->text();
             EXPECT_EQ(text.indexOf(QLatin1Char('$')), 18) << qPrintable(text);
             EXPECT_EQ(text.size(), 24) << qPrintable(text);
         }
@@ -220,27 +239,27 @@ TEST_F(MenuDlgTest, TheFirstCheckFollowsTheStoredChoiceAndTheTime)
     {
         void (*setTime)(TestState&);
         int nMenu;
-        int nChecked;
+        std::string checked;
     } cases[] = {
-        {SaturdayEveningOnThe5th, -1, kFirstRadio + 0}, // made by order: Dominant Deluxe
-        {SaturdayEveningOnThe5th, 0, kFirstRadio + 0},
-        {SaturdayEveningOnThe5th, 5, kFirstRadio + 5},
-        {SaturdayEveningOnThe5th, 17, kFirstRadio + 17},
+        {SaturdayEveningOnThe5th, -1, Pizza(0)}, // made by order: Dominant Deluxe
+        {SaturdayEveningOnThe5th, 0, Pizza(0)},
+        {SaturdayEveningOnThe5th, 5, Pizza(5)},
+        {SaturdayEveningOnThe5th, 17, Pizza(17)},
         {SaturdayMorningOnThe12th, 26, kSpecialRadio}, // the special offered now
-        {NightOnThe23rd, 28, kFirstRadio + 0},           // a special, but not the one offered
-        {SaturdayEveningOnThe5th, 27, kFirstRadio + 0},  // no special at all
-        {MondayLunchOnThe14th, 31, kLunchRadio + 1},
-        {SaturdayEveningOnThe5th, 31, kFirstRadio + 0},  // lunch set outside lunch time
-        {SaturdayEveningOnThe5th, 20, kFirstRadio + 0},  // no pizza of the menu
-        {SaturdayEveningOnThe5th, 33, kFirstRadio + 0},
-        {SaturdayEveningOnThe5th, -5, kFirstRadio + 0},
+        {NightOnThe23rd, 28, Pizza(0)},          // a special, but not the one offered
+        {SaturdayEveningOnThe5th, 27, Pizza(0)}, // no special at all
+        {MondayLunchOnThe14th, 31, Lunch(1)},
+        {SaturdayEveningOnThe5th, 31, Pizza(0)}, // lunch set outside lunch time
+        {SaturdayEveningOnThe5th, 20, Pizza(0)}, // no pizza of the menu
+        {SaturdayEveningOnThe5th, 33, Pizza(0)},
+        {SaturdayEveningOnThe5th, -5, Pizza(0)},
     };
     for (const auto& c : cases) {
         c.setTime(State());
         State().state.pizza.Set(PizzaChoice {c.nMenu, {}});
         const auto pDlg = NewMenuDlg();
         CMenuDlg& dlg = *pDlg;
-        RunModal(dlg, [&] { EXPECT_EQ(CheckedRadio(dlg), c.nChecked) << "menu " << c.nMenu; });
+        RunModal(dlg, [&] { EXPECT_EQ(CheckedRadio(dlg), c.checked) << "menu " << c.nMenu; });
         EXPECT_FALSE(dlg.m_bOrdered);
         EXPECT_EQ(State().state.pizza.Choice().nMenu, c.nMenu);
     }
@@ -251,16 +270,16 @@ TEST_F(MenuDlgTest, OkMakesTheClickedPizzaTheChoice)
     const struct
     {
         void (*setTime)(TestState&);
-        int nRadio;
+        std::string radio;
         int nMenu;
     } cases[] = {
-        {SaturdayEveningOnThe5th, kFirstRadio + 7, 7},
-        {SaturdayEveningOnThe5th, kFirstRadio + 17, 17},
-        {SaturdayEveningOnThe5th, kFirstRadio + 11, 11},
+        {SaturdayEveningOnThe5th, Pizza(7), 7},
+        {SaturdayEveningOnThe5th, Pizza(17), 17},
+        {SaturdayEveningOnThe5th, Pizza(11), 11},
         {SaturdayMorningOnThe12th, kSpecialRadio, 26},
         {NightOnThe23rd, kSpecialRadio, 29},
-        {MondayLunchOnThe14th, kLunchRadio, 30},
-        {MondayLunchOnThe14th, kLunchRadio + 2, 32},
+        {MondayLunchOnThe14th, Lunch(0), 30},
+        {MondayLunchOnThe14th, Lunch(2), 32},
     };
     for (const auto& c : cases) {
         c.setTime(State());
@@ -268,13 +287,13 @@ TEST_F(MenuDlgTest, OkMakesTheClickedPizzaTheChoice)
         const auto pDlg = NewMenuDlg();
         CMenuDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
-            ClickRadio(dlg, c.nRadio);
-            EXPECT_EQ(CheckedRadio(dlg), c.nRadio);
-            ClickButton(dlg, IDOK);
+            ClickRadio(dlg, c.radio);
+            EXPECT_EQ(CheckedRadio(dlg), c.radio);
+            ClickButton(dlg, "ok");
         });
-        EXPECT_EQ(nResult, IDOK);
-        EXPECT_TRUE(dlg.m_bOrdered) << c.nRadio;
-        EXPECT_EQ(dlg.Choice().nMenu, c.nMenu) << c.nRadio;
+        EXPECT_EQ(nResult, QDialog::Accepted);
+        EXPECT_TRUE(dlg.m_bOrdered) << c.radio;
+        EXPECT_EQ(dlg.Choice().nMenu, c.nMenu) << c.radio;
     }
 }
 
@@ -284,7 +303,7 @@ TEST_F(MenuDlgTest, OkWithoutTouchingTurnsMadeByOrderIntoDominantDeluxe)
     State().state.pizza.Set(MadeByOrderChoice({}));
     const auto pDlg = NewMenuDlg();
     CMenuDlg& dlg = *pDlg;
-    RunModal(dlg, [&] { ClickButton(dlg, IDOK); });
+    RunModal(dlg, [&] { ClickButton(dlg, "ok"); });
     EXPECT_TRUE(dlg.m_bOrdered);
     EXPECT_EQ(dlg.Choice().nMenu, 0);
 }
@@ -297,14 +316,14 @@ TEST_F(MenuDlgTest, ASpecialThatEndsWhileOpenGivesSpicyDeluxeAndLosesItsHeading)
     CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         ClickRadio(dlg, kSpecialRadio);
-        EXPECT_GT(CountColour(Render(dlg), dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 10);
+        EXPECT_GT(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 10);
 
         SetTime(State(), 2026, 12, 13, 0, 0); // the clock's wake-up moves on
         dlg.UpdateSpecialHeading();            // and tells the open dialog
         // The heading goes; the radio stays as it was.
-        EXPECT_EQ(CountColour(Render(dlg), dlg.DlgItemRect(CMenuDlg::IDC_SPECIAL_HEADING), kBlue), 0);
+        EXPECT_EQ(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 0);
         EXPECT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_TRUE(dlg.m_bOrdered);
     EXPECT_EQ(dlg.Choice().nMenu, 1);
@@ -317,8 +336,8 @@ TEST_F(MenuDlgTest, LunchSetsStaySelectableAfterLunchTimeEndsWhileOpen)
     CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         SetTime(State(), 2026, 12, 18, 16, 0);
-        ClickRadio(dlg, kLunchRadio + 1);
-        ClickButton(dlg, IDOK);
+        ClickRadio(dlg, Lunch(1));
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(dlg.Choice().nMenu, 31);
 }
@@ -335,14 +354,14 @@ TEST_F(MenuDlgTest, CancelAndEscapeChangeNothing)
         const auto pDlg = NewMenuDlg();
         CMenuDlg& dlg = *pDlg;
         const int nResult = RunModal(dlg, [&] {
-            ClickRadio(dlg, kFirstRadio + 12);
+            ClickRadio(dlg, Pizza(12));
             if (bEscape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);
             else
-                ClickButton(dlg, IDCANCEL);
+                ClickButton(dlg, "cancel");
             EXPECT_FALSE(dlg.isVisible());
         });
-        EXPECT_EQ(nResult, IDCANCEL);
+        EXPECT_EQ(nResult, QDialog::Rejected);
         EXPECT_FALSE(dlg.m_bOrdered);
         EXPECT_EQ(State().state.pizza.Choice().nMenu, -1);
         EXPECT_EQ(State().state.pizza.Choice().aTopping, toppings);
@@ -355,10 +374,10 @@ TEST_F(MenuDlgTest, EveryCaptionFitsItsRadio)
     const auto pDlg = NewMenuDlg();
     CMenuDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        for (int nId = kFirstRadio; nId <= kLastRadio; ++nId) {
-            const QRadioButton* pRadio = Radio(dlg, nId);
-            EXPECT_TRUE(TextFits(pRadio, QStyle::SE_RadioButtonContents)) << nId;
-            EXPECT_TRUE(dlg.rect().contains(pRadio->geometry())) << nId;
+        for (const std::string& name : AllRadios()) {
+            const QRadioButton* pRadio = Radio(dlg, name);
+            EXPECT_TRUE(TextFits(pRadio, QStyle::SE_RadioButtonContents)) << name;
+            EXPECT_TRUE(dlg.rect().contains(pRadio->geometry())) << name;
         }
     });
 }

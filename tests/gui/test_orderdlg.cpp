@@ -23,11 +23,11 @@ struct Box
 {
     int nSlot;
     const char* pszCaption;
-    int Id() const { return COrderDlg::BoxOfSlot(nSlot); }
+    const char* Name() const { return COrderDlg::BoxName(nSlot); }
 };
 
 // The box of a topping slot.
-int BoxOf(int nSlot) { return COrderDlg::BoxOfSlot(nSlot); }
+const char* BoxOf(int nSlot) { return COrderDlg::BoxName(nSlot); }
 
 constexpr Box kBoxes[] = {
     {10, "Pineapple       $1.25"},
@@ -56,15 +56,18 @@ constexpr Box kBoxes[] = {
     {31, "Basil           "},
 };
 
-QCheckBox* CheckBox(const COrderDlg& dlg, int nId) { return dlg.DlgItem<QCheckBox>(nId); }
+QCheckBox* CheckBox(const COrderDlg& dlg, const char* pszName) { return dlg.Control<QCheckBox>(pszName); }
 
-void ClickBox(const COrderDlg& dlg, int nId)
+void ClickBox(const COrderDlg& dlg, const char* pszName)
 {
-    QCheckBox* pBox = CheckBox(dlg, nId);
+    QCheckBox* pBox = CheckBox(dlg, pszName);
     QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(6, pBox->height() / 2));
 }
 
-void ClickButton(const COrderDlg& dlg, int nId) { QTest::mouseClick(dlg.DlgItem<QPushButton>(nId), Qt::LeftButton); }
+void ClickButton(const COrderDlg& dlg, const char* pszName)
+{
+    QTest::mouseClick(dlg.Control<QPushButton>(pszName), Qt::LeftButton);
+}
 
 ToppingFlags Flags(std::initializer_list<int> toppings)
 {
@@ -106,13 +109,13 @@ TEST_F(OrderDlgTest, EveryOfferedToppingHasItsCaptionAndTheBasePriceIsShown)
     COrderDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Made-by-Order"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(COrderDlg::IDC_PLAIN_PIZZA)->text(), QStringLiteral("Plain Pizza $12.00"));
-        EXPECT_EQ(dlg.DlgItem<QLabel>(COrderDlg::IDC_TITLE)->text(), QStringLiteral("Made-by-Order"));
-        EXPECT_TRUE(dlg.DlgItem<QLabel>(COrderDlg::IDC_TITLE)->font().bold());
+        EXPECT_EQ(dlg.Control<QLabel>("plainPizza")->text(), QStringLiteral("Plain Pizza $12.00"));
+        EXPECT_EQ(dlg.Control<QLabel>("title")->text(), QStringLiteral("Made-by-Order"));
+        EXPECT_TRUE(dlg.Control<QLabel>("title")->font().bold());
         for (const Box& box : kBoxes) {
-            EXPECT_EQ(CheckBox(dlg, box.Id())->text(), QString::fromLatin1(box.pszCaption)) << box.Id();
-            EXPECT_TRUE(CheckBox(dlg, box.Id())->isVisible()) << box.Id();
-            EXPECT_TRUE(TextFits(CheckBox(dlg, box.Id()))) << box.Id();
+            EXPECT_EQ(CheckBox(dlg, box.Name())->text(), QString::fromLatin1(box.pszCaption)) << box.Name();
+            EXPECT_TRUE(CheckBox(dlg, box.Name())->isVisible()) << box.Name();
+            EXPECT_TRUE(TextFits(CheckBox(dlg, box.Name()))) << box.Name();
         }
     });
 }
@@ -131,7 +134,7 @@ TEST_F(OrderDlgTest, OpensWithTheToppingsOfThePizzaOnTheFace)
         COrderDlg& dlg = *pDlg;
         RunModal(dlg, [&] {
             for (const Box& box : kBoxes)
-                EXPECT_EQ(CheckBox(dlg, box.Id())->isChecked(), flags[static_cast<std::size_t>(box.nSlot)]) << box.Id();
+                EXPECT_EQ(CheckBox(dlg, box.Name())->isChecked(), flags[static_cast<std::size_t>(box.nSlot)]) << box.Name();
         });
         EXPECT_FALSE(dlg.m_bOrdered);
     }
@@ -146,9 +149,9 @@ TEST_F(OrderDlgTest, OkStoresTheCheckedToppingsAsAMadeByOrderPizza)
         ClickBox(dlg, BoxOf(18)); // Anchovy on
         ClickBox(dlg, BoxOf(31)); // Basil on
         ClickBox(dlg, BoxOf(32)); // Boiled Egg on
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
-    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(nResult, QDialog::Accepted);
     EXPECT_TRUE(dlg.m_bOrdered);
     EXPECT_EQ(dlg.Choice().nMenu, -1);
     EXPECT_EQ(dlg.Choice().aTopping, Flags({1, 2, 4, 6, 18, 31, 32}));
@@ -160,7 +163,7 @@ TEST_F(OrderDlgTest, OkWithoutChangesKeepsTheToppingsButLeavesTheMenu)
 {
     const auto pDlg = NewOrderDlg();
     COrderDlg& dlg = *pDlg;
-    RunModal(dlg, [&] { ClickButton(dlg, IDOK); });
+    RunModal(dlg, [&] { ClickButton(dlg, "ok"); });
     EXPECT_TRUE(dlg.m_bOrdered);
     EXPECT_EQ(dlg.Choice().nMenu, -1);
     EXPECT_EQ(dlg.Choice().aTopping, Flags({0, 1, 2, 4, 6}));
@@ -174,7 +177,7 @@ TEST_F(OrderDlgTest, OkWithNothingCheckedIsAPlainPizza)
     RunModal(dlg, [&] {
         for (const int nSlot : {0, 1, 2, 4, 6})
             ClickBox(dlg, BoxOf(nSlot));
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(dlg.Choice().nMenu, -1);
     EXPECT_EQ(dlg.Choice().aTopping, Flags({}));
@@ -189,7 +192,7 @@ TEST_F(OrderDlgTest, FlagsOfToppingsTheDialogDoesNotOfferSurviveOk)
     RunModal(dlg, [&] {
         ClickBox(dlg, BoxOf(4));  // Onion off
         ClickBox(dlg, BoxOf(19));  // Chicken on
-        ClickButton(dlg, IDOK);
+        ClickButton(dlg, "ok");
     });
     EXPECT_EQ(dlg.Choice().aTopping, Flags({19, 22, 23, 27, 30}));
     // Shimeji (22) still counts; 23 to 30 have no price.
@@ -209,10 +212,10 @@ TEST_F(OrderDlgTest, CancelAndEscapeChangeNothing)
             if (bEscape)
                 QTest::keyClick(&dlg, Qt::Key_Escape);
             else
-                ClickButton(dlg, IDCANCEL);
+                ClickButton(dlg, "cancel");
             EXPECT_FALSE(dlg.isVisible());
         });
-        EXPECT_EQ(nResult, IDCANCEL);
+        EXPECT_EQ(nResult, QDialog::Rejected);
         EXPECT_FALSE(dlg.m_bOrdered);
         EXPECT_EQ(State().state.pizza.Choice().nMenu, 7);
         EXPECT_EQ(State().state.pizza.Choice().aTopping, toppings);

@@ -293,14 +293,14 @@ TEST_F(SettingsFaultTest, AStoreThatCannotSaveKeepsOneValueAKey)
     int nFailures = 0;
     store.onBackgroundFailure = [&nFailures] { ++nFailures; };
     for (int i = 0; i < 500; ++i) {
-        store.WriteProfileInt("TIMER", "Interval", i);
-        store.WriteProfileString("TIMER", "LastRun", std::to_string(i));
+        store.WriteInt("TIMER", "Interval", i);
+        store.WriteString("TIMER", "LastRun", std::to_string(i));
         EXPECT_FALSE(store.Flush());
     }
     EXPECT_EQ(store.UnsavedCount(), 2);
-    EXPECT_EQ(store.GetProfileInt("TIMER", "Interval", 0), 499);
+    EXPECT_EQ(store.ReadInt("TIMER", "Interval", 0), 499);
 
-    store.WriteProfileInt("TIMER", "Interval", 500);
+    store.WriteInt("TIMER", "Interval", 500);
     store.FlushInBackground();
     QTRY_COMPARE_WITH_TIMEOUT(nFailures, 1, 10000);
     EXPECT_EQ(store.UnsavedCount(), 2);
