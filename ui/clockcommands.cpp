@@ -182,6 +182,11 @@ void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
         pEvent->accept();
         return;
     }
+    // F1 reaches the window when no shortcut took it.
+    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier) {
+        OnHelpContents();
+        return;
+    }
     // Escape ends the clock, as Exit does.
     if (pEvent->matches(QKeySequence::Cancel)) {
         close();

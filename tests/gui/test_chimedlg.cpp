@@ -24,7 +24,8 @@ class ChimeDlgTest : public AppTest
 {
 protected:
     AlarmTable& Table() { return State().Alarms(); }
-    void SetChimes(int nMode, int bReminder) { State().state.alarms.SetChimes(nMode, bReminder != 0); }
+    // As stored, without writing anything.
+    void SetChimes(int nMode, int bReminder) { Table().SetChimes(nMode, bReminder != 0); }
 
     CChimeDlg& Open()
     {

@@ -202,6 +202,9 @@ protected:
         QString failure;
         // Runs only while the clock is still open after the last key.
         KeyScript script(&dlg, steps, [&](const QString& why) {
+            // The last key ended the clock: its loop is on its way out.
+            if (why.isEmpty() && !clock.IsRunning())
+                return;
             failure = why;
             if (failure.isEmpty()) {
                 QWidget* pFocus = dlg.focusWidget();

@@ -154,11 +154,14 @@ TEST_F(SettingsFaultTest, NoRegularFileAtThePathStartsWithTheDefaults)
         }
         FifoWatchdog watchdog(m_strPath);
         RunningClock& clock = NewClock();
-        // Not the defaults yet, so that loading them shows.
+        // Not the defaults yet, so that loading them shows; nothing written.
         DisplayOptions options;
         options.bDigital = true;
-        clock.state.options.Set(options);
-        clock.state.alarms.SetChimes(3, false);
+        {
+            const QSignalBlocker quietOptions(clock.state.options);
+            clock.state.options.Set(options);
+        }
+        AlarmScheduleTestAccess::Table(clock.state.alarms).SetChimes(3, false);
         clock.Start();
         ASSERT_FALSE(watchdog.Stop()) << "the start blocked on the settings path";
         EXPECT_EQ((std::array {int {clock.state.options.Values().bPrice}, int {clock.state.options.Values().bDigital},

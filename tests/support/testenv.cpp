@@ -1,9 +1,11 @@
 // testenv.cpp - shared fixtures of the widget tests.
 #include "support/testenv.h"
 
+#include "base/strings.h"
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "state/core/settingstable.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +93,15 @@ RunningClock& AppTest::OpenClock()
     clock.Start();
     clock.controller.StopTicking();
     return clock;
+}
+
+TestState::TestState()
+    : store(SettingsStore::ProfilePath())
+    , settings(store, state)
+{
+    snapshot.Update();
+    QObject::connect(&settings, &ClockSettings::saveFailed, &settings,
+                     [] { ShowWarning(QApplication::activeModalWidget(), LoadMessage(kMsgSettingsNotSaved)); });
 }
 
 TestState& AppTest::State() { return m_pState ? *m_pState : NewState(); }

@@ -57,7 +57,8 @@ struct TestClock
 // program's state, the settings file and a snapshot of the fake clock.
 struct TestState
 {
-    TestState() : store(SettingsStore::ProfilePath()), settings(store, state) { snapshot.Update(); }
+    // A choice that could not be written is warned of, as the clock's window does.
+    TestState();
     // The snapshot, taken afresh from the fake clock.
     const ClockSnapshot& Now()
     {

@@ -157,10 +157,11 @@ protected:
         AppTest::TearDown();
     }
 
-    // Runs the clock modally; `drive` runs inside its loop once the window
+    // Runs the clock in the application's loop; `drive` runs inside it once the window
     // manager shows the clock.
-    void RunClock(CClockDlg& dlg, const std::function<void()>& drive)
+    void RunClock(RunningClock& clock, const std::function<void()>& drive)
     {
+        CClockDlg& dlg = clock.window;
         QTimer::singleShot(0, &dlg, [&dlg, drive] {
             if (WaitFor([&] { return IsManaged(&dlg); }, 20000))
                 drive();
@@ -168,7 +169,7 @@ protected:
                 ADD_FAILURE() << "the window manager never showed the clock";
             dlg.close();
         });
-        dlg.DoModal();
+        clock.Run();
     }
 };
 
@@ -185,7 +186,7 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
     }
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         const Resizing resizing = ResizingOf(&dlg);
         EXPECT_FALSE(resizing.bMaximise);
         EXPECT_FALSE(resizing.bResize);
@@ -255,7 +256,7 @@ TEST_F(OwnersX11Test, ChimeWindowsLeaveTheKeyboardWhereItIsAlarmWindowsTakeIt)
     WriteSettingsFile("[POSITION]\nLeft=100\nTop=100\n");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         dlg.activateWindow();
         ASSERT_TRUE(WaitFor([&] { return ActiveWindow() == dlg.winId(); }));
         // The pointer over the clock, as someone working with it.

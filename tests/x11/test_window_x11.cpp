@@ -7,6 +7,7 @@
 #include "platform/dialogbase.h"
 #include "ui/clockdlg.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProcess>
@@ -76,10 +77,11 @@ bool IsSettled(const CClockDlg& dlg)
 class WindowX11Test : public AppTest
 {
 protected:
-    // Runs the clock modally; `drive` runs inside its loop once the window
+    // Runs the clock in the application's loop; `drive` runs inside it once the window
     // manager has mapped and framed the window; then the clock is closed.
-    int RunClock(CClockDlg& dlg, const std::function<void()>& drive)
+    void RunClock(RunningClock& clock, const std::function<void()>& drive)
     {
+        CClockDlg& dlg = clock.window;
         QTimer::singleShot(0, &dlg, [&dlg, drive] {
             if (WaitFor([&] { return IsSettled(dlg); }, 20000))
                 drive();
@@ -87,7 +89,7 @@ protected:
                 ADD_FAILURE() << "the window manager never showed the clock";
             dlg.close();
         });
-        return dlg.DoModal();
+        clock.Run();
     }
 
     // Changes one option the clock runs with, as a confirmed option dialog does.
@@ -108,7 +110,7 @@ TEST_F(WindowX11Test, FirstStartIsRectangularAtTheWorkAreaOriginTitledAndNotTopm
 {
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == WorkArea().topLeft(); }))
             << "frame at " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("TONDORA"));
@@ -116,6 +118,9 @@ TEST_F(WindowX11Test, FirstStartIsRectangularAtTheWorkAreaOriginTitledAndNotTopm
         EXPECT_TRUE(dlg.MenuBar()->isVisible());
         EXPECT_TRUE(dlg.mask().isEmpty());
         EXPECT_FALSE(IsAbove(dlg)) << NetWmState(dlg).toStdString();
+        // An ordinary window: nothing tells the window manager it is modal.
+        EXPECT_FALSE(NetWmState(dlg).contains(QLatin1String("_NET_WM_STATE_MODAL"))) << NetWmState(dlg).toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     });
 }
 
@@ -124,7 +129,7 @@ TEST_F(WindowX11Test, KeepAlwaysOnTopChangesOnlyTheStacking)
     WriteOptions("Left=120\nTop=80", "");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(120, 80); }));
         const QRect before = dlg.frameGeometry();
         for (const int bTop : {1, 0, 1}) {
@@ -141,7 +146,7 @@ TEST_F(WindowX11Test, KeepAlwaysOnTopFromTheSettingsAppliesAtStart)
     WriteOptions("Left=0\nTop=0", "Top=1");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] { EXPECT_TRUE(WaitFor([&] { return IsAbove(dlg); })) << NetWmState(dlg).toStdString(); });
+    RunClock(clock, [&] { EXPECT_TRUE(WaitFor([&] { return IsAbove(dlg); })) << NetWmState(dlg).toStdString(); });
 }
 
 struct PlacementCase
@@ -163,7 +168,7 @@ TEST_P(PlacementX11Test, SavedPositionIsPulledIntoTheWorkArea)
     WriteOptions(c.position, c.options);
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         const QPoint expected = c.expected(WorkArea(), dlg);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == expected; }))
             << "frame at " << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y() << ", expected "
@@ -200,7 +205,7 @@ TEST_F(WindowX11Test, RoundWindowIsAFramelessDiscShapedByTheServer)
     WriteOptions("Left=200\nTop=150", "Round=1");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         EXPECT_EQ(dlg.frameGeometry(), dlg.geometry()); // no frame, no caption
         EXPECT_FALSE(dlg.MenuBar()->isVisible());
         EXPECT_EQ(dlg.Client()->pos(), QPoint(0, 0));
@@ -222,7 +227,7 @@ TEST_F(WindowX11Test, SwitchingTheShapeWorksBothWaysOnTheRunningWindow)
     WriteOptions("Left=200\nTop=150", "");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(200, 150); }));
         const QRect rectangular = dlg.frameGeometry();
         SetOption(clock, &DisplayOptions::bRound, 1);
@@ -245,7 +250,7 @@ TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
     WriteOptions("Left=200\nTop=150", "Round=1");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(200, 150); }));
         SetOption(clock, &DisplayOptions::bRound, 0);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() != dlg.geometry() && dlg.frameGeometry().topLeft() == QPoint(200, 150); }))
@@ -261,7 +266,7 @@ TEST_F(WindowX11Test, ARoundWindowInTheCornerTurnsIntoARectangleInsideTheWorkAre
     WriteOptions("Left=100000\nTop=100000", "Round=1");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         const QRect area = WorkArea();
         ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(area.right() + 1 + 48 - 340, area.bottom() + 1 + 48 - 340); }));
         SetOption(clock, &DisplayOptions::bRound, 0);
@@ -278,7 +283,7 @@ TEST_F(WindowX11Test, PriceOffShrinksTheWindowBy25PixelsOnlyWithoutTheDigitalTim
         WriteOptions("Left=200\nTop=100", bDigital ? "Digital=1\nPrice=1" : "Digital=0\nPrice=1");
         RunningClock& clock = NewClock();
         CClockDlg& dlg = clock.window;
-        RunClock(dlg, [&] {
+        RunClock(clock, [&] {
             ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(200, 100); }));
             const QRect before = dlg.frameGeometry();
             SetOption(clock, &DisplayOptions::bPrice, 0);
@@ -294,7 +299,7 @@ TEST_F(WindowX11Test, MinimisedCaptionShowsTheRunningTimeAndRestoringBringsTheTi
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         dlg.showMinimized();
         ASSERT_TRUE(WaitFor([&] { return dlg.isMinimized(); }));
         FakeClock::Set(2026, 12, 16, 10, 0, 1);
@@ -313,7 +318,7 @@ TEST_F(WindowX11Test, MinimisedTheClockSleepsAndShownAgainItReadsTheClockBeforeT
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.windowHandle() && dlg.windowHandle()->isExposed(); }));
         EXPECT_FALSE(clock.controller.IsAsleep());
         EXPECT_NE(clock.controller.ArmedDelay(), 0);
@@ -346,7 +351,7 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
         {
             RunningClock& clock = NewClock();
             CClockDlg& dlg = clock.window;
-            RunClock(dlg, [&] {
+            RunClock(clock, [&] {
                 ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == QPoint(300, 200); }));
                 dlg.move(moved); // as the user would by the caption bar
                 ASSERT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == moved; }));
@@ -362,7 +367,7 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
             << "minimised " << bMinimised << "\n" << settings.toStdString();
         RunningClock& clock = NewClock();
         CClockDlg& dlg = clock.window;
-        RunClock(dlg, [&] {
+        RunClock(clock, [&] {
             EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry().topLeft() == moved; })) << "minimised " << bMinimised;
         });
     }
@@ -381,7 +386,7 @@ TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
     WriteOptions("Left=200\nTop=150", "Round=1");
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
-    RunClock(dlg, [&] {
+    RunClock(clock, [&] {
         ASSERT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(200, 150); }));
         QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(370, 320); }));

@@ -65,7 +65,7 @@ QImage Face(int nMenu, bool bAllToppings, bool bRound)
     SettingsStore store(SettingsStore::ProfilePath());
     RunningClock clock(store);
     CClockDlg& dlg = clock.window;
-    dlg.InitDialog();
+    clock.Start();
     clock.controller.StopTicking();
     DisplayOptions options;
     options.bPrice = true;
@@ -149,9 +149,9 @@ int main(int argc, char* argv[])
     bOk &= Save(DialogPicture(menu), folder, "screenshot-menu-dialog.png");
     COrderDlg order(state.pizza.Choice(), bJapanese);
     bOk &= Save(DialogPicture(order), folder, "screenshot-order-dialog.png");
-    CAlarmDlg alarm(state.alarms, snapshot, settings);
+    CAlarmDlg alarm(state.alarms, snapshot);
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
-    CChimeDlg chime(state.alarms, settings);
+    CChimeDlg chime(state.alarms);
     bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");
     COptionDlg option(state.options.Values(), false);
     bOk &= Save(DialogPicture(option), folder, "screenshot-option-dialog.png");
