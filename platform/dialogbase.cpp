@@ -4,7 +4,6 @@
 #include "platform/accessible.h"
 #include "platform/updown.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,9 +189,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
         QWidget* pWidget = nullptr;
         bool bDialogColours = true;
-        const int nId = spec.name.nLegacyId;
-        const QLatin1String name(spec.name.pszName ? spec.name.pszName : "");
-        const bool bLegacy = !spec.name.pszName;
+        const QString name = QLatin1String(spec.pszName);
         switch (spec.kind) {
         case ControlKind::Static:
         case ControlKind::StaticCenter: {
@@ -212,10 +209,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         case ControlKind::WhiteFrame: {
             QFrame* pFrame = nullptr;
             if (spec.style & kNotify) {
-                auto* pLink = new ClickableFrame(this);
-                if (bLegacy)
-                    connect(pLink, &ClickableFrame::clicked, this, [this, nId] { OnCommand(nId); });
-                pFrame = pLink;
+                pFrame = new ClickableFrame(this);
             } else {
                 pFrame = new QFrame(this);
             }
@@ -232,26 +226,20 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             auto* pButton = new QPushButton(text, this);
             pButton->setDefault(spec.kind == ControlKind::DefPushButton);
             pButton->setAutoDefault(false);
-            if (bLegacy ? nId == IDOK : name == QLatin1String("ok"))
+            if (name == QLatin1String("ok"))
                 connect(pButton, &QPushButton::clicked, this, [this] { OnOK(); });
-            else if (bLegacy ? nId == IDCANCEL : name == QLatin1String("cancel"))
+            else if (name == QLatin1String("cancel"))
                 connect(pButton, &QPushButton::clicked, this, [this] { OnCancel(); });
-            else if (bLegacy)
-                connect(pButton, &QPushButton::clicked, this, [this, nId] { OnCommand(nId); });
             pWidget = pButton;
             break;
         }
         case ControlKind::CheckBox: {
             auto* pBox = new QCheckBox(text, this);
-            if (bLegacy)
-                connect(pBox, &QCheckBox::clicked, this, [this, nId] { OnCommand(nId); });
             pWidget = pBox;
             break;
         }
         case ControlKind::Radio: {
             auto* pRadio = new QRadioButton(text, this);
-            if (bLegacy)
-                connect(pRadio, &QRadioButton::clicked, this, [this, nId] { OnCommand(nId); });
             pWidget = pRadio;
             break;
         }
@@ -268,8 +256,6 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             auto* pList = new QListWidget(this);
             pList->setSelectionMode(QAbstractItemView::SingleSelection);
             pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            if (bLegacy)
-                connect(pList, &QListWidget::currentRowChanged, this, [this, nId] { OnSelChange(nId); });
             SpeakCurrentItemOnFocus(pList);
             bDialogColours = false;
             pWidget = pList;
@@ -277,8 +263,6 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         }
         case ControlKind::ComboList: {
             auto* pCombo = new QComboBox(this);
-            if (bLegacy)
-                connect(pCombo, &QComboBox::activated, this, [this, nId] { OnSelChange(nId); });
             bDialogColours = false;
             pWidget = pCombo;
             break;
@@ -313,7 +297,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             }
             pWidget->setPalette(palette);
         }
-        pWidget->setObjectName(bLegacy ? QString::number(nId) : QString(name));
+        pWidget->setObjectName(name);
         QRect rect = MapDialogRect(spec.x, spec.y, spec.w, spec.h);
         if (spec.kind == ControlKind::ComboList) // the height given includes the drop-down list
             rect.setHeight(pWidget->sizeHint().height());
@@ -322,10 +306,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             pWidget->setEnabled(false);
         if (spec.style & kHidden)
             pWidget->hide();
-        if (!bLegacy)
-            m_named.insert(QString(name), pWidget);
-        else if (nId != -1)
-            m_controls.insert(nId, pWidget);
+        m_named.insert(name, pWidget);
     }
     // A spin control sits at the right edge of its edit field and overlaps it.
     for (QWidget* pWidget : findChildren<UpDownControl*>(Qt::FindDirectChildrenOnly)) {
@@ -351,7 +332,7 @@ int DialogBase::DoModal()
     // A dialog that could not be set up does not run.
     if (!InitDialog()) {
         RunDestroy();
-        return IDCANCEL;
+        return QDialog::Rejected;
     }
     return exec();
 }
@@ -364,7 +345,7 @@ bool DialogBase::Create(QWidget* pOwner)
     m_bInitialised = true;
     // A window that could not be set up (a warning has said why) goes again.
     if (!OnInitDialog()) {
-        EndDialog(IDCANCEL);
+        EndDialog(QDialog::Rejected);
         return false;
     }
     show();
@@ -397,58 +378,6 @@ void DialogBase::RunDestroy()
     m_timers.KillAll();
 }
 
-QWidget* DialogBase::GetDlgItem(int nId) const { return m_controls.value(nId, nullptr); }
-
-QRect DialogBase::DlgItemRect(int nId) const
-{
-    const QWidget* pWidget = GetDlgItem(nId);
-    return pWidget ? pWidget->geometry() : QRect();
-}
-
-void DialogBase::SetDlgItemText(int nId, const QString& text)
-{
-    QWidget* pWidget = GetDlgItem(nId);
-    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-        pLabel->setText(text);
-    else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
-        pButton->setText(text);
-    else if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        pEdit->setText(text);
-}
-
-QString DialogBase::GetDlgItemText(int nId) const
-{
-    QWidget* pWidget = GetDlgItem(nId);
-    if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-        return pLabel->text();
-    if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
-        return pButton->text();
-    if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-        return pEdit->text();
-    return {};
-}
-
-void DialogBase::CheckDlgButton(int nId, int nCheck)
-{
-    auto* pButton = qobject_cast<QAbstractButton*>(GetDlgItem(nId));
-    if (!pButton)
-        return;
-    if (auto* pRadio = qobject_cast<QRadioButton*>(pButton); pRadio && nCheck) {
-        // Checking one radio of the dialog's single group clears the others.
-        pRadio->setChecked(true);
-        return;
-    }
-    pButton->setChecked(nCheck != 0);
-}
-
-int DialogBase::IsDlgButtonChecked(int nId) const
-{
-    const auto* pButton = qobject_cast<QAbstractButton*>(GetDlgItem(nId));
-    return pButton && pButton->isChecked() ? 1 : 0;
-}
-
-void DialogBase::SetControlName(int nId, const QString& name) { SetControlName(GetDlgItem(nId), name); }
-
 void DialogBase::SetControlName(QWidget* pWidget, const QString& name)
 {
     if (!pWidget)
@@ -461,18 +390,6 @@ void DialogBase::SetControlName(QWidget* pWidget, const QString& name)
     for (UpDownControl* pSpin : findChildren<UpDownControl*>(Qt::FindDirectChildrenOnly))
         if (pSpin->Buddy() == pWidget)
             pSpin->SetSubject(name);
-}
-
-void DialogBase::ShowDlgItem(int nId, bool bShow)
-{
-    if (QWidget* pWidget = GetDlgItem(nId))
-        pWidget->setVisible(bShow);
-}
-
-void DialogBase::EnableDlgItem(int nId, bool bEnable)
-{
-    if (QWidget* pWidget = GetDlgItem(nId))
-        pWidget->setEnabled(bEnable);
 }
 
 int DialogBase::SetTimer(int nIdEvent, int nElapse) { return m_timers.Set(nIdEvent, nElapse, false); }
@@ -505,11 +422,6 @@ void DialogBase::paintEvent(QPaintEvent* pEvent)
     }
 }
 
-void DialogBase::DrawTitleFrame(QPainter& painter, int nPlaceholderId) const
-{
-    DrawTitleFrame(painter, GetDlgItem(nPlaceholderId));
-}
-
 void DialogBase::DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) const
 {
     const QRect rect = pPlaceholder ? pPlaceholder->geometry() : QRect();
@@ -523,8 +435,6 @@ void DialogBase::DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) 
     painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 4, 4);
     painter.restore();
 }
-
-QFont DialogBase::MakeBoldTitle(int nId) { return MakeBoldTitle(GetDlgItem(nId)); }
 
 QFont DialogBase::MakeBoldTitle(QWidget* pWidget)
 {

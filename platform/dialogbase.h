@@ -1,5 +1,5 @@
-// dialogbase.h - the base of every window of the program: a dialog built from a
-// control table in dialog units, with numeric control ids and the usual hooks.
+// dialogbase.h - the base of the program's dialogs: a dialog built from a
+// table of named controls in dialog units, with the usual hooks.
 #pragma once
 
 #include "platform/timerset.h"
@@ -15,8 +15,6 @@
 #include <span>
 
 class QPainter;
-
-enum : int { IDOK = QDialog::Accepted, IDCANCEL = QDialog::Rejected };
 
 enum class ControlKind
 {
@@ -40,15 +38,6 @@ enum ControlStyle : unsigned
     kHidden = 1u << 0,
     kDisabled = 1u << 1,
     kNotify = 1u << 2,   // frames: clickable, a link to screen readers
-};
-
-// A control's name in its table: a word, the control's object name.
-struct ControlName
-{
-    constexpr ControlName(const char* psz) : pszName(psz) {}
-    constexpr ControlName(int nId) : nLegacyId(nId) {}
-    const char* pszName = nullptr;
-    int nLegacyId = -1;
 };
 
 // A frame that can be clicked, like a link: screen readers see it as one. It
@@ -76,7 +65,7 @@ protected:
 // the dialog; the dialog connects the others itself.
 struct ControlSpec
 {
-    ControlName name;
+    const char* pszName; // a word, the control's object name
     ControlKind kind;
     int x, y, w, h; // dialog units
     const char* pszText;
@@ -99,14 +88,15 @@ public:
     ~DialogBase() override;
 
     // Runs the dialog modally: OnInitDialog, then the dialog's own loop;
-    // IDCANCEL without a loop when OnInitDialog fails.
+    // Rejected without a loop when OnInitDialog fails.
     int DoModal();
     // Creates the dialog modeless, owned by pOwner; OnInitDialog runs inside.
     // False, and the window gone, when OnInitDialog fails.
     bool Create(QWidget* pOwner);
     // Runs OnInitDialog once without showing the dialog (DoModal would run it too).
     bool InitDialog();
-    // Ends a modal dialog with nResult (or destroys a modeless one).
+    // Ends a modal dialog with nResult, QDialog::Accepted or Rejected (or
+    // destroys a modeless one).
     void EndDialog(int nResult);
     // Whether the window has ended (a modeless one is deleted a little later).
     bool IsEnded() const { return m_bDestroyed; }
@@ -118,21 +108,9 @@ public:
         return qobject_cast<T*>(m_named.value(QLatin1String(pszName), nullptr));
     }
 
-    QWidget* GetDlgItem(int nId) const;
-    template <class T> T* DlgItem(int nId) const { return qobject_cast<T*>(GetDlgItem(nId)); }
-    // A control's rectangle in the dialog's client coordinates, visible or not.
-    QRect DlgItemRect(int nId) const;
-
-    void SetDlgItemText(int nId, const QString& text);
-    QString GetDlgItemText(int nId) const;
-    void CheckDlgButton(int nId, int nCheck);
-    int IsDlgButtonChecked(int nId) const;
     // The name a screen reader says for a control without a label of its own
     // ("Hour"); its spin control's arrows are named after it ("Hour up").
-    void SetControlName(int nId, const QString& name);
     void SetControlName(QWidget* pControl, const QString& name);
-    void ShowDlgItem(int nId, bool bShow);
-    void EnableDlgItem(int nId, bool bEnable);
 
     // Dialog units to pixels, from the dialog font's metrics.
     QRect MapDialogRect(int x, int y, int w, int h) const;
@@ -145,12 +123,10 @@ public:
 
     // Draws the program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
     // over a hidden placeholder control.
-    void DrawTitleFrame(QPainter& painter, int nPlaceholderId) const;
     void DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) const;
 
     // A bold copy of a control's font, set on that control and returned (the
     // dialog keeps it as long as the control shows it).
-    QFont MakeBoldTitle(int nId);
     QFont MakeBoldTitle(QWidget* pControl);
 
     // What kind of window screen readers are told this is: a dialog, unless
@@ -171,16 +147,12 @@ public:
 
 protected:
     virtual bool OnInitDialog() { return true; }
-    virtual void OnOK() { EndDialog(IDOK); }
-    virtual void OnCancel() { EndDialog(IDCANCEL); }
+    virtual void OnOK() { EndDialog(QDialog::Accepted); }
+    virtual void OnCancel() { EndDialog(QDialog::Rejected); }
     virtual void OnPaint(QPainter&) {}
     virtual void OnTimer(int /*nIdEvent*/) {}
-    // Clicks on buttons other than OK/Cancel and on notifying statics.
-    virtual void OnCommand(int /*nId*/) {}
     // Runs once when the window goes away (end of a modal run, or destruction).
     virtual void OnDestroy() {}
-    // Selection changes of list and combo boxes.
-    virtual void OnSelChange(int /*nId*/) {}
 
     void accept() override { OnOK(); }
     void reject() override { OnCancel(); }
@@ -197,7 +169,6 @@ private:
     QRect FocusRingRect(const QWidget* pControl) const;
     void RunDestroy();
 
-    QHash<int, QWidget*> m_controls;
     QHash<QString, QWidget*> m_named;
     TimerSet m_timers {*this};
     QMetaObject::Connection m_focusWatch;

@@ -1,5 +1,6 @@
 // test_clockdlg.cpp - the main window's start, tick and end.
 #include "support/testenv.h"
+#include "support/inifile.h"
 
 #include "base/snapshot.h"
 #include "platform/dialogbase.h"
@@ -13,6 +14,36 @@
 namespace {
 
 using ClockDlgTest = AppTest;
+
+// The clock's run needs no window on screen: it loads, ticks, rings and keeps
+// its settings with the window never shown.
+TEST_F(ClockDlgTest, TheClockRunsRingsAndKeepsItsSettingsWithItsWindowNeverShown)
+{
+    WriteSettingsFile("[TIMER]\nInterval=250\n[OPTION]\nDate=1\n"
+                      "[ALARM05]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\n");
+    FakeClock::Set(2026, 12, 16, 7, 29, 59);
+    RunningClock& clock = NewClock();
+    clock.Start();
+    EXPECT_TRUE(clock.controller.IsTicking());
+    EXPECT_EQ(clock.controller.Interval(), 250);
+    EXPECT_TRUE(clock.state.options.Values().bDate);
+    EXPECT_TRUE(clock.state.alarms.Table().Alarms()[5].Enabled);
+
+    FakeClock::Set(2026, 12, 16, 7, 30, 0);
+    clock.controller.Tick();
+    EXPECT_GT(clock.controller.Ring(RingKind::Alarm), 0);
+    // The ring keeps the time of its pass.
+    QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("TIMER").value("LastRun"),
+                              QStringLiteral("2026-12-16 07:30:00"), 10000);
+
+    clock.Stop();
+    EXPECT_FALSE(clock.controller.IsTicking());
+    const IniMap written = ParseIni(ReadSettingsFile());
+    EXPECT_EQ(written.value("TIMER").value("Interval"), QStringLiteral("250"));
+    EXPECT_EQ(written.value("OPTION").value("Date"), QStringLiteral("1"));
+    EXPECT_EQ(written.value("ALARM05").value("Hour"), QStringLiteral("7"));
+    EXPECT_FALSE(clock.window.testAttribute(Qt::WA_WState_Created)) << "the window was never made on screen";
+}
 
 TEST_F(ClockDlgTest, SecondAndDayChangesRunOncePerChangeAtTenTicksASecond)
 {

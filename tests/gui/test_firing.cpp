@@ -12,6 +12,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAccessible>
 #include <QApplication>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -174,8 +175,13 @@ TEST_F(FiringTest, OneTimeAlarmSwitchesItselfOffAndShowsItsDate)
 {
     OpenBefore(18, 0, 0);
     SetAlarm(3, OneTime(1999, 12, 10, 18, 0, "Party"));
+    QSignalSpy changes(&Schedule(), &AlarmSchedule::alarmsChanged);
     Tick();
     EXPECT_EQ(Alarm(3).Enabled, 0);
+    // Used up, it tells whoever follows the alarms, and the file keeps it off.
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes.front().front().value<AlarmSchedule::Change>(), AlarmSchedule::Change::Rang);
+    QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("ALARM03").value("Enabled"), QStringLiteral("0"), 10000);
     std::string strLine;
     Alarm(3).FormatLine(strLine);
     EXPECT_EQ(strLine, "  | Party");

@@ -372,11 +372,10 @@ void RunCommand(CClockDlg& dlg, QAction* ClockActions::*pCommand, const std::fun
     (dlg.Actions().*pCommand)->trigger();
 }
 
-void Click(DialogBase& dialog, ControlName control)
+void Click(DialogBase& dialog, const char* pszControl)
 {
-    QWidget* pControl =
-        control.pszName ? dialog.Control<QWidget>(control.pszName) : dialog.GetDlgItem(control.nLegacyId);
-    ASSERT_NE(pControl, nullptr) << (control.pszName ? control.pszName : "") << control.nLegacyId;
+    QWidget* pControl = dialog.Control<QWidget>(pszControl);
+    ASSERT_NE(pControl, nullptr) << pszControl;
     QTest::mouseClick(pControl, Qt::LeftButton, {}, QPoint(4, pControl->height() / 2));
 }
 
@@ -414,7 +413,7 @@ struct SaveCase
 {
     const char* pszName;
     QAction* ClockActions::*pCommand;
-    std::vector<ControlName> clicks; // the last one closes the dialog
+    std::vector<const char*> clicks; // the last one closes the dialog
     const char* pszSection;
     const char* pszKey;
     const char* pszValue;    // nullptr: nothing is written
@@ -447,8 +446,8 @@ TEST_F(KeysTest, PizzaAndOptionDialogsWriteTheSettingsWhenConfirmedAndOnlyThen)
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         RunCommand(dlg, c.pCommand, [&](DialogBase& dialog) {
-            for (const ControlName& control : c.clicks)
-                Click(dialog, control);
+            for (const char* pszControl : c.clicks)
+                Click(dialog, pszControl);
         });
         // Read while the clock still runs.
         const IniMap written = ParseIni(ReadSettingsFile());
