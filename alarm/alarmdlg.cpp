@@ -1,4 +1,4 @@
-// alarmdlg.cpp - the alarm setup dialog (dialog 403).
+// alarmdlg.cpp - the alarm setup dialog.
 #include "alarm/alarmdlg.h"
 
 #include "base/calendar.h"

@@ -47,9 +47,9 @@ QString AlarmIconName(bool bSet, const IndicatorLines& lines)
 void AlarmIndicator::CreateIcons(QWidget* pClient)
 {
     m_pAlarmIcon = new QLabel(pClient);
-    m_pAlarmIcon->setObjectName(QString::number(kAlarmIconId));
+    m_pAlarmIcon->setObjectName(QStringLiteral("alarmIcon"));
     m_pChimeIcon = new QLabel(pClient);
-    m_pChimeIcon->setObjectName(QString::number(kChimeIconId));
+    m_pChimeIcon->setObjectName(QStringLiteral("chimeIcon"));
     for (QLabel* pIcon : {m_pAlarmIcon, m_pChimeIcon})
         pIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -65,11 +65,6 @@ void AlarmIndicator::LoadBitmaps(double dDevicePixelRatio)
     m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
     m_pChimeIcon->setPixmap(m_bmpChimeOn);
     m_fontSmall = FaceFont(10, QFont::Normal);
-}
-
-QLabel* AlarmIndicator::Icon(int nId) const
-{
-    return nId == kAlarmIconId ? m_pAlarmIcon : nId == kChimeIconId ? m_pChimeIcon : nullptr;
 }
 
 std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const DateTime& now, const AlarmTable& table)

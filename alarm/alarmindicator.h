@@ -20,11 +20,7 @@ class QWidget;
 class AlarmIndicator
 {
 public:
-    // The icons' control ids.
-    static constexpr int kAlarmIconId = 1060;
-    static constexpr int kChimeIconId = 1061;
-
-    // Makes the two icons (statics 1060 and 1061) inside the client area.
+    // Makes the two icons, the alarm's and the chime's, inside the client area.
     void CreateIcons(QWidget* pClient);
     // Places the icons and loads the three pictures, drawn for the device
     // pixel ratio of the screen; both icons show "on" until the first update.
@@ -38,16 +34,16 @@ public:
     // A running ring's icon in its blink phase: on, or vanished into the corner.
     void ShowBlink(RingKind kind, bool bOn);
 
-    // Static kAlarmIconId or kChimeIconId.
-    QLabel* Icon(int nId) const;
+    // The alarm's or the chime's icon.
+    QLabel* Icon(RingKind kind) const { return kind == RingKind::Alarm ? m_pAlarmIcon : m_pChimeIcon; }
     const QPixmap& AlarmOnBitmap() const { return m_bmpAlarmOn; }
     const QPixmap& ChimeOnBitmap() const { return m_bmpChimeOn; }
     const QPixmap& OffBitmap() const { return m_bmpIndicatorOff; }
     const QFont& SmallFont() const { return m_fontSmall; }
 
 private:
-    QLabel* m_pAlarmIcon = nullptr; // static 1060
-    QLabel* m_pChimeIcon = nullptr; // static 1061
+    QLabel* m_pAlarmIcon = nullptr;
+    QLabel* m_pChimeIcon = nullptr;
     QPixmap m_bmpIndicatorOff;      // all black: the icon vanishes into the face's corner
     QPixmap m_bmpAlarmOn;
     QPixmap m_bmpChimeOn;

@@ -1,4 +1,4 @@
-// chimedlg.cpp - the chime setup dialog (dialog 404).
+// chimedlg.cpp - the chime setup dialog.
 #include "alarm/chimedlg.h"
 
 #include "base/strings.h"

@@ -70,7 +70,9 @@ void RunningClock::Run()
 {
     Start();
     window.show();
-    QObject::connect(&window, &CClockDlg::closed, qApp, &QCoreApplication::quit, Qt::UniqueConnection);
+    const QMetaObject::Connection quit =
+        QObject::connect(&window, &CClockDlg::closed, qApp, [] { QCoreApplication::quit(); });
     QApplication::exec();
+    QObject::disconnect(quit);
     Stop();
 }

@@ -63,14 +63,14 @@ TEST_F(AccessibilityTest, TheFaceIsALabelNamedWithTheTimeAndDescribedWithPizzaAn
     EXPECT_EQ(pFace->role(), QAccessible::StaticText);
     EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04. Dominant Deluxe, $19.25. No alarm"));
     EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. No alarm"));
-    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)), QStringLiteral("No alarm"));
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(RingKind::Alarm)), QStringLiteral("No alarm"));
 
     SetAlarm(4, Daily(7, 30, "Tea")); // the face follows at once
     EXPECT_EQ(pFace->text(QAccessible::Name), QStringLiteral("15:04. Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30"));
     EXPECT_EQ(pFace->text(QAccessible::Description), QStringLiteral("Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30"));
     // The icon carries the lines drawn under it: tomorrow at 07:30.
-    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)), QStringLiteral("Alarm set: 07:30 12/17"));
-    EXPECT_EQ(NameOf(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)), QStringLiteral("Chimes off"));
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(RingKind::Alarm)), QStringLiteral("Alarm set: 07:30 12/17"));
+    EXPECT_EQ(NameOf(dlg.Indicator().Icon(RingKind::Chime)), QStringLiteral("Chimes off"));
 
     // The name follows the minutes, not the seconds.
     Tick(); // 15:04:20.100: no new second yet

@@ -269,8 +269,8 @@ TEST_F(AlarmIndicatorTest, ShowsTheNextAlarmAndTheChimeModeWithoutAWindow)
     const DateTime friday {1999, 12, 10, 12, 0, 0};
     const auto none = m_indicator.UpdateAlarmIndicator(m_target, friday, m_table);
     EXPECT_EQ(none[0], (Rect {286, 42, 335, 59}));
-    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.OffBitmap()));
-    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kChimeIconId), m_indicator.OffBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Alarm), m_indicator.OffBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Chime), m_indicator.OffBitmap()));
 
     AlarmSettings daily;
     daily.Frequency = kFreqDaily;
@@ -279,8 +279,8 @@ TEST_F(AlarmIndicatorTest, ShowsTheNextAlarmAndTheChimeModeWithoutAWindow)
     m_table.Alarms()[5].Enabled = true;
     m_table.SetChimes(2, false);
     m_indicator.UpdateAlarmIndicator(m_target, friday, m_table);
-    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.AlarmOnBitmap()));
-    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kChimeIconId), m_indicator.ChimeOnBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Alarm), m_indicator.AlarmOnBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Chime), m_indicator.ChimeOnBitmap()));
     // "07:00" over "12/11": white ink in both lines.
     int nInk = 0;
     for (int y = 42; y < 72; ++y)
@@ -303,9 +303,9 @@ TEST_F(AlarmIndicatorTest, ARingBlinksFifteenStepsAndEndsAtTheSixteenth)
 
     // A blink shows the icon or lets it vanish into the corner.
     m_indicator.ShowBlink(RingKind::Alarm, false);
-    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.OffBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Alarm), m_indicator.OffBitmap()));
     m_indicator.ShowBlink(RingKind::Alarm, true);
-    EXPECT_TRUE(Shows(m_indicator.Icon(AlarmIndicator::kAlarmIconId), m_indicator.AlarmOnBitmap()));
+    EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Alarm), m_indicator.AlarmOnBitmap()));
 }
 
 } // namespace

@@ -448,7 +448,7 @@ TEST_P(RingTest, BlinksTheAlarmIconAndPutsTheIndicatorBackAtTheLastStep)
     CClockDlg& dlg = OpenAlarmClock();
     m_pClock->controller.SetInterval(ring.nInterval);
     SetAlarm(0, Daily(7, 30));
-    QLabel* pIcon = dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId);
+    QLabel* pIcon = dlg.Indicator().Icon(RingKind::Alarm);
 
     for (int nTick = 1; nTick < ring.nTicks; ++nTick) {
         Tick();
@@ -476,7 +476,7 @@ TEST_F(FiringTest, RingBlinksWithAQuarterSecondPhase)
     std::string strBlink;
     for (int nTick = 1; nTick <= 16; ++nTick) {
         Tick();
-        strBlink += Shows(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId), dlg.Indicator().AlarmOnBitmap()) ? '#' : Shows(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strBlink += Shows(dlg.Indicator().Icon(RingKind::Alarm), dlg.Indicator().AlarmOnBitmap()) ? '#' : Shows(dlg.Indicator().Icon(RingKind::Alarm), dlg.Indicator().OffBitmap()) ? '.' : '?';
     }
     // Phase 1 from the first step, flipped each time more than 250 ms have passed;
     // the 16th tick puts the indicator back.
@@ -491,8 +491,8 @@ TEST_F(FiringTest, ChimeRingBlinksOnlyTheChimeIcon)
     std::string strAlarm;
     for (int nTick = 1; nTick <= 16; ++nTick) {
         Tick();
-        strChime += Shows(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId), dlg.Indicator().ChimeOnBitmap()) ? '#' : Shows(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId), dlg.Indicator().OffBitmap()) ? '.' : '?';
-        strAlarm += Shows(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strChime += Shows(dlg.Indicator().Icon(RingKind::Chime), dlg.Indicator().ChimeOnBitmap()) ? '#' : Shows(dlg.Indicator().Icon(RingKind::Chime), dlg.Indicator().OffBitmap()) ? '.' : '?';
+        strAlarm += Shows(dlg.Indicator().Icon(RingKind::Alarm), dlg.Indicator().OffBitmap()) ? '.' : '?';
     }
     EXPECT_EQ(strChime, "###...###...####");
     EXPECT_EQ(strAlarm, std::string(16, '.'));

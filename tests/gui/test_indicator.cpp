@@ -144,7 +144,7 @@ TEST_P(IndicatorExamples, ShowTheNextAlarmsTimeAndDate)
 
     ExpectLines(example.pszUpper ? QString::fromLatin1(example.pszUpper) : kBlank,
                 example.pszLower ? QString::fromLatin1(example.pszLower) : kBlank);
-    EXPECT_TRUE(SameImage(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->pixmap(), example.bAlarmIcon ? dlg.Indicator().AlarmOnBitmap() : dlg.Indicator().OffBitmap()));
+    EXPECT_TRUE(SameImage(dlg.Indicator().Icon(RingKind::Alarm)->pixmap(), example.bAlarmIcon ? dlg.Indicator().AlarmOnBitmap() : dlg.Indicator().OffBitmap()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,19 +168,19 @@ TEST_F(IndicatorTest, ChimeIconFollowsTheChimeMode)
     CClockDlg& dlg = OpenOnFriday();
     for (const int nMode : {0, 1, 2, 3, 0}) {
         Schedule().SetChimes(nMode, false);
-        EXPECT_TRUE(SameImage(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)->pixmap(), nMode > 0 ? dlg.Indicator().ChimeOnBitmap() : dlg.Indicator().OffBitmap()))
+        EXPECT_TRUE(SameImage(dlg.Indicator().Icon(RingKind::Chime)->pixmap(), nMode > 0 ? dlg.Indicator().ChimeOnBitmap() : dlg.Indicator().OffBitmap()))
             << "chime mode " << nMode;
         // No alarm: the alarm icon stays black whatever the chimes do.
-        EXPECT_TRUE(SameImage(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->pixmap(), dlg.Indicator().OffBitmap()));
+        EXPECT_TRUE(SameImage(dlg.Indicator().Icon(RingKind::Alarm)->pixmap(), dlg.Indicator().OffBitmap()));
     }
 }
 
 TEST_F(IndicatorTest, IconsSitInTheUpperCorners)
 {
     CClockDlg& dlg = OpenOnFriday();
-    EXPECT_EQ(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->geometry(), QRect(302, 24, 16, 16));
-    EXPECT_EQ(dlg.Indicator().Icon(AlarmIndicator::kChimeIconId)->geometry(), QRect(23, 24, 16, 16));
-    EXPECT_EQ(dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->parentWidget(), dlg.Client());
+    EXPECT_EQ(dlg.Indicator().Icon(RingKind::Alarm)->geometry(), QRect(302, 24, 16, 16));
+    EXPECT_EQ(dlg.Indicator().Icon(RingKind::Chime)->geometry(), QRect(23, 24, 16, 16));
+    EXPECT_EQ(dlg.Indicator().Icon(RingKind::Alarm)->parentWidget(), dlg.Client());
 }
 
 TEST_F(IndicatorTest, BlankLinesCoverTheDateDrawnBefore)

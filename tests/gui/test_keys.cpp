@@ -171,11 +171,8 @@ void CloseEverything(CClockDlg& dlg)
 {
     while (QWidget* pPopup = QApplication::activePopupWidget())
         pPopup->close();
-    while (QWidget* pModal = QApplication::activeModalWidget()) {
-        if (pModal == &dlg)
-            break;
+    while (QWidget* pModal = QApplication::activeModalWidget())
         static_cast<QDialog*>(pModal)->reject();
-    }
     dlg.close();
 }
 
@@ -192,7 +189,7 @@ protected:
 
     static QString HelpPath() { return QCoreApplication::applicationFilePath() + QStringLiteral(".HLP"); }
 
-    // Runs the clock modally and plays the steps in it; then Escape, typed on
+    // Runs the clock and plays the steps in it; then Escape, typed on
     // the clock, must end it. Returns what went wrong, empty when nothing did.
     QString EscapeEndsTheClockAfter(std::vector<Step> steps)
     {

@@ -73,7 +73,7 @@ TEST_F(TickScheduleTest, ARingTicksSixteenTimesAtTheIntervalAndThenTheClockRests
         ASSERT_EQ(Armed(), 100) << "tick " << nTicks;
         WakeUp();
         ++nTicks;
-        strBlink += dlg.Indicator().Icon(AlarmIndicator::kAlarmIconId)->pixmap().toImage() == dlg.Indicator().OffBitmap().toImage() ? '.' : '#';
+        strBlink += dlg.Indicator().Icon(RingKind::Alarm)->pixmap().toImage() == dlg.Indicator().OffBitmap().toImage() ? '.' : '#';
     }
     EXPECT_EQ(nTicks, 16);
     EXPECT_NE(strBlink.find('.'), std::string::npos) << "the icon blinks: " << strBlink;
