@@ -11,14 +11,13 @@ void AlarmSchedule::SetAlarm(std::size_t i, const CAlarm& entry)
     emit alarmsChanged(Change::Edited);
 }
 
-void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich,
-                              Change why)
+void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich)
 {
     for (std::size_t i = 0; i < kAlarmCount; ++i) {
         if (bWhich[i])
             m_table.Alarms()[i] = entries[i];
     }
-    emit alarmsChanged(why);
+    emit alarmsChanged(Change::Edited);
 }
 
 void AlarmSchedule::SetChimes(int nMode, bool bReminder)

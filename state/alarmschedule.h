@@ -17,8 +17,7 @@ public:
     // What changed the alarms; the settings file keeps each at its own moment.
     enum class Change
     {
-        Loaded,  // read from the settings file at start
-        Edited,  // the alarm dialog's OK
+        Edited,  // set anew: the alarm dialog's OK, the settings read at start
         Rang,    // an alarm rang: latches moved, a one-time alarm is used up
         Snoozed, // Snooze put a ring off
     };
@@ -30,8 +29,7 @@ public:
     // Entry i takes the schedule, switch and latch of entry.
     void SetAlarm(std::size_t i, const CAlarm& entry);
     // Several at once: entry i of entries where bWhich[i] is set; one notice.
-    void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich,
-                   Change why = Change::Edited);
+    void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich);
     void SetChimes(int nMode, bool bReminder);
     // Snooze on the window of alarm i at now: it rings again ten minutes on.
     void Snooze(std::size_t i, const DateTime& now);

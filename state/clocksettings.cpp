@@ -49,8 +49,6 @@ void ClockSettings::OnAlarmsChanged(AlarmSchedule::Change why)
     if (m_bLoading)
         return;
     switch (why) {
-    case AlarmSchedule::Change::Loaded:
-        break;
     case AlarmSchedule::Change::Edited:
         SaveAlarmSections(m_store, m_state.alarms.Table().Alarms());
         SaveConfirmed(m_store.Flush());
@@ -89,7 +87,7 @@ RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     }
     std::array<bool, kAlarmCount> all {};
     all.fill(true);
-    m_state.alarms.SetAlarms(alarms, all, AlarmSchedule::Change::Loaded);
+    m_state.alarms.SetAlarms(alarms, all);
 
     // A special or lunch set that is not on offer now is not kept; a menu
     // pizza carries its recipe's toppings, one made by order the stored ones.

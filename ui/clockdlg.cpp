@@ -51,8 +51,6 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     // A window with an alpha channel: the round one is transparent round its
     // disc. Chosen before the window exists; the rectangular one stays opaque.
     setAttribute(Qt::WA_TranslucentBackground);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
     m_pClient = new ClientArea(this);
     m_pClient->onLeftPress = [this](QMouseEvent* e) { StartDrag(e); };

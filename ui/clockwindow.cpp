@@ -64,6 +64,18 @@ std::optional<Rect> WorkAreaAt(std::int64_t x, std::int64_t y)
     return Rect {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
+// The region the rows of a disc make up.
+QRegion RegionOf(const std::vector<Rect>& spans)
+{
+    QList<QRect> rows;
+    rows.reserve(static_cast<qsizetype>(spans.size()));
+    for (const Rect& span : spans)
+        rows.append(QRect(span.left, span.top, span.Width(), span.Height()));
+    QRegion region;
+    region.setRects(rows.constData(), static_cast<int>(rows.size()));
+    return region;
+}
+
 } // namespace
 
 QRegion CClockDlg::OutsideDisc(double dRatio)
@@ -71,13 +83,7 @@ QRegion CClockDlg::OutsideDisc(double dRatio)
     // In device pixels: the client area's whole image less the disc.
     const int c = m_nFaceWidth / 2;
     const QSize image = ClientImage().size().expandedTo(QSize(1, 1));
-    QRegion outside(QRect(QPoint(0, 0), image));
-    QList<QRect> rows;
-    for (const Rect& span : DiscSpansOnDevice(Point {c, c}, dRatio))
-        rows.append(QRect(span.left, span.top, span.Width(), span.Height()));
-    QRegion disc;
-    disc.setRects(rows.constData(), static_cast<int>(rows.size()));
-    return outside - disc;
+    return QRegion(QRect(QPoint(0, 0), image)) - RegionOf(DiscSpansOnDevice(Point {c, c}, dRatio));
 }
 
 QMargins CClockDlg::FrameMargins() const
@@ -131,12 +137,7 @@ void CClockDlg::ApplyShape(bool bRound, bool bTop)
         // A disc of 245 pixels centred on the dial; everything outside it is
         // cut away, and clicks there reach whatever lies below.
         const int c = m_nFaceWidth / 2;
-        QList<QRect> rows;
-        for (const Rect& span : DiscSpans(Point {c, c}))
-            rows.append(QRect(span.left, span.top, span.Width(), span.Height()));
-        QRegion disc;
-        disc.setRects(rows.constData(), static_cast<int>(rows.size()));
-        setMask(disc);
+        setMask(RegionOf(DiscSpans(Point {c, c})));
         // On a high-density screen the edge follows the device's pixels.
         const double dRatio = devicePixelRatioF();
         if (dRatio != 1.0)
