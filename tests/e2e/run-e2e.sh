@@ -238,6 +238,17 @@ close_by_escape() {
     [ "$app_status" = 0 ] || fail "exit code $app_status after Escape"
 }
 
+# stop_helper VAR: ends the background helper (one this script started) whose
+# process id VAR holds, if any, and empties VAR.
+stop_helper() {
+    local pid=${!1}
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    fi
+    printf -v "$1" '%s' ""
+}
+
 # ini_get SECTION KEY: the raw value of KEY in [SECTION] of the settings file.
 ini_get() {
     awk -v section="[$1]" -v key="$2" '
@@ -610,11 +621,7 @@ case_chime_keeps_focus() {
     new_case chime-keeps-focus
     key_chime_keeps_focus
     local status=$?
-    if [ -n "$key_other_pid" ]; then
-        kill "$key_other_pid" 2>/dev/null
-        wait "$key_other_pid" 2>/dev/null
-        key_other_pid=""
-    fi
+    stop_helper key_other_pid
     return $status
 }
 
@@ -1985,11 +1992,7 @@ while True:
 case_deleted_socket() {
     heard_deleted_socket_steps
     local status=$?
-    if [ -n "$heard_foreign_pid" ]; then
-        kill "$heard_foreign_pid" 2>/dev/null
-        wait "$heard_foreign_pid" 2>/dev/null
-        heard_foreign_pid=""
-    fi
+    stop_helper heard_foreign_pid
     return $status
 }
 
@@ -2117,11 +2120,7 @@ sleep_alarm_steps() {
 case_asleep_alarm() {
     sleep_alarm_steps
     local status=$?
-    if [ -n "$sleep_pulse_watch" ]; then
-        kill "$sleep_pulse_watch" 2>/dev/null
-        wait "$sleep_pulse_watch" 2>/dev/null
-        sleep_pulse_watch=""
-    fi
+    stop_helper sleep_pulse_watch
     heard_pulse_kill
     return $status
 }
@@ -2158,11 +2157,7 @@ sleep_saver_start() {
 }
 
 sleep_saver_stop() {
-    if [ -n "$sleep_saver_pid" ]; then
-        kill "$sleep_saver_pid" 2>/dev/null
-        wait "$sleep_saver_pid" 2>/dev/null
-        sleep_saver_pid=""
-    fi
+    stop_helper sleep_saver_pid
 }
 
 # The session's screen saver on a private bus: none there, the clock ticks;
@@ -2208,11 +2203,7 @@ case_asleep_screen_saver() {
     sleep_saver_steps
     local status=$?
     sleep_saver_stop
-    if [ -n "$sleep_bus_pid" ]; then
-        kill "$sleep_bus_pid" 2>/dev/null
-        wait "$sleep_bus_pid" 2>/dev/null
-        sleep_bus_pid=""
-    fi
+    stop_helper sleep_bus_pid
     return $status
 }
 
@@ -2483,11 +2474,7 @@ answered_watch() {
     sleep 0.5
 }
 answered_unwatch() {
-    if [ -n "$answered_watcher" ]; then
-        kill "$answered_watcher" 2>/dev/null
-        wait "$answered_watcher" 2>/dev/null
-        answered_watcher=""
-    fi
+    stop_helper answered_watcher
 }
 
 # answered_sounds: how many sounds (new playback streams) the server got so far.
