@@ -2,6 +2,9 @@
 // and find out before Qt does whether an X server answers.
 #include "app/platformchoice.h"
 
+#include "platform/sessionbus.h"
+
+#include <QGuiApplication>
 #include <QtGlobal>
 #include <xcb/xcb.h>
 
@@ -13,9 +16,11 @@ namespace {
 
 constexpr const char* kPlatformVariable = "QT_QPA_PLATFORM";
 constexpr const char* kNoShmVariable = "QT_XCB_NO_MITSHM";
+constexpr const char* kThemeVariable = "QT_QPA_PLATFORMTHEME";
 
 bool s_bSetPlatform = false;
 bool s_bSetNoShm = false;
+bool s_bSetTheme = false;
 
 bool IsSet(const char* pszName)
 {
@@ -47,6 +52,21 @@ bool XServerAnswers()
     return bAnswers;
 }
 
+// Qt's generic theme, not the desktop's (see kPortalTheme): without desktop
+// settings Qt names no desktop theme, for the application or as the portal
+// theme's base. The portal theme asks the session bus at once, so it is only
+// taken where there is one (libdbus would start a bus otherwise).
+void ChoosePlatformTheme()
+{
+    if (IsSet(kThemeVariable))
+        return;
+    QGuiApplication::setDesktopSettingsAware(false);
+    if (!SessionBusAddress().isEmpty()) {
+        setenv(kThemeVariable, kPortalTheme, 1);
+        s_bSetTheme = true;
+    }
+}
+
 } // namespace
 
 WindowSystem ChooseWindowSystem()
@@ -59,6 +79,7 @@ WindowSystem ChooseWindowSystem()
         setenv(kNoShmVariable, "1", 1);
         s_bSetNoShm = true;
     }
+    ChoosePlatformTheme();
     if (IsSet(kPlatformVariable)) {
         // Another platform (offscreen, wayland, ...) is the user's to answer for.
         if (!UserChoseX11(std::getenv(kPlatformVariable)))
@@ -87,5 +108,7 @@ void ForgetWindowSystemChoice()
         qunsetenv(kPlatformVariable);
     if (s_bSetNoShm)
         qunsetenv(kNoShmVariable);
-    s_bSetPlatform = s_bSetNoShm = false;
+    if (s_bSetTheme)
+        qunsetenv(kThemeVariable);
+    s_bSetPlatform = s_bSetNoShm = s_bSetTheme = false;
 }

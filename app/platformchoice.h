@@ -13,8 +13,17 @@
 // (the mail client, the help's link handler) see the user's environment.
 enum class WindowSystem { Ready, NoDisplay };
 
-// Sets the variables and, unless the user picked another platform than X11,
-// checks that an X server answers.
+// The platform theme is Qt's generic one on every desktop, wrapped in the XDG
+// desktop portal theme where the session has a bus, for the desktop's own
+// file chooser; Qt would take the GTK 3 theme on GNOME, which loads GTK (and,
+// as the first GTK client of an X server, the GL driver) for a clock that
+// draws its dialogs and face in its own colours. A theme the user names in
+// QT_QPA_PLATFORMTHEME stands.
+inline constexpr const char* kPortalTheme = "xdgdesktopportal";
+
+// Sets the variables (the platform, the platform theme) and, unless the user
+// picked another platform than X11, checks that an X server answers. Call it
+// before the application object is made.
 WindowSystem ChooseWindowSystem();
 
 // Removes the variables ChooseWindowSystem set (not the user's own).

@@ -74,8 +74,10 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The package carries a stripped program.
 set(CPACK_STRIP_FILES ON)
 # The libraries come from dpkg-shlibdeps; what the program loads or uses by
-# name is declared here: the Qt window-system plugins and its fonts.
+# name is declared here: the Qt window-system plugins and its fonts; the portal
+# theme (the desktop's own file chooser) is welcome but not needed.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-xdgdesktopportal-platformtheme")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

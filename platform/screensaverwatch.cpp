@@ -1,32 +1,19 @@
 // screensaverwatch.cpp - the screen saver's state from its D-Bus service.
 #include "platform/screensaverwatch.h"
 
+#include "platform/sessionbus.h"
+
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <QFileInfo>
 
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
 const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 const QString kInterface = QStringLiteral("org.freedesktop.ScreenSaver");
-
-// The session bus's address: the variable, else the socket systemd puts in
-// the runtime folder; nothing else. libdbus's own fallback would start a bus
-// through dbus-launch on the X display, which a clock has no business doing.
-QString SessionBusAddress()
-{
-    const QString strAddress = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!strAddress.isEmpty())
-        return strAddress;
-    const QString strRuntime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!strRuntime.isEmpty() && QFileInfo::exists(strRuntime + QStringLiteral("/bus")))
-        return QStringLiteral("unix:path=") + strRuntime + QStringLiteral("/bus");
-    return {};
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "ui/optiondlg.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -710,6 +711,62 @@ TEST(PlatformChoice, RepaintsGoOverTheSocketUnlessTheUserChoseSharedMemory)
         qputenv("QT_XCB_NO_MITSHM", saved);
     else
         qunsetenv("QT_XCB_NO_MITSHM");
+}
+
+// Qt's theme for the desktop is left out unless the user names one: the
+// portal theme where the session has a bus, Qt's generic one without; the
+// variable goes again once Qt has read it, so programs the clock starts see
+// the user's environment.
+TEST(PlatformChoice, TheClockTakesQtsOwnThemeUnlessTheUserNamesOne)
+{
+    struct Case
+    {
+        const char* pszTheme;      // QT_QPA_PLATFORMTHEME before
+        const char* pszBus;        // DBUS_SESSION_BUS_ADDRESS
+        const char* pszExpected;   // QT_QPA_PLATFORMTHEME for Qt, nullptr: unset
+        bool bDesktopSettings;     // Qt still follows the desktop's settings
+    };
+    const Case cases[] = {
+        {nullptr, "unix:path=/nowhere", kPortalTheme, false},
+        {"", "unix:path=/nowhere", kPortalTheme, false},
+        {nullptr, nullptr, nullptr, false},
+        {"gtk3", "unix:path=/nowhere", "gtk3", true},   // the user's choice stands
+        {"gtk3", nullptr, "gtk3", true},
+    };
+    const char* const names[] = {"QT_QPA_PLATFORMTHEME", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
+    QByteArray saved[3];
+    bool bWasSet[3];
+    for (int i = 0; i < 3; ++i) {
+        bWasSet[i] = qEnvironmentVariableIsSet(names[i]);
+        saved[i] = qgetenv(names[i]);
+    }
+    const bool bWasAware = QGuiApplication::desktopSettingsAware();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszTheme ? c.pszTheme : "(unset)");
+        const char* const values[] = {c.pszTheme, c.pszBus, nullptr};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                qputenv(names[i], values[i]);
+            else
+                qunsetenv(names[i]);
+        }
+        QGuiApplication::setDesktopSettingsAware(true);
+        ChooseWindowSystem();
+        if (c.pszExpected)
+            EXPECT_EQ(qgetenv("QT_QPA_PLATFORMTHEME").toStdString(), c.pszExpected);
+        else
+            EXPECT_TRUE(qgetenv("QT_QPA_PLATFORMTHEME").isEmpty());
+        EXPECT_EQ(QGuiApplication::desktopSettingsAware(), c.bDesktopSettings);
+        ForgetWindowSystemChoice();
+        EXPECT_EQ(!qgetenv("QT_QPA_PLATFORMTHEME").isEmpty(), c.pszTheme && *c.pszTheme);
+    }
+    QGuiApplication::setDesktopSettingsAware(bWasAware);
+    for (int i = 0; i < 3; ++i) {
+        if (bWasSet[i])
+            qputenv(names[i], saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
 }
 
 } // namespace
