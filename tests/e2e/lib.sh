@@ -8,6 +8,54 @@ a11y() {
     timeout 20 /usr/bin/python3 "$here/a11y.py" "$@"
 }
 
+# ---- waiting ---------------------------------------------------------------
+
+# wait_for [--pid PID] [--fail TEXT] SECONDS INTERVAL COMMAND [ARGS...]: runs
+# COMMAND every INTERVAL seconds until it succeeds, at most SECONDS / INTERVAL
+# times (on a busy machine the checks' own time makes the wait longer, never
+# shorter). COMMAND runs in this shell, so a function can leave what it saw in
+# its caller's variables. Gives up at once when process PID (if not empty) has
+# ended. Giving up returns 1; with --fail, TEXT "within SECONDS s" is then the
+# case's reason.
+wait_for() {
+    local _pid="" _fail=""
+    while :; do
+        case $1 in
+            --pid) _pid=$2 ;;
+            --fail) _fail=$2 ;;
+            *) break ;;
+        esac
+        shift 2
+    done
+    local _seconds=$1 _interval=$2 _tries
+    _tries=$(( ($(seconds_ms "$_seconds") + $(seconds_ms "$_interval") - 1) / $(seconds_ms "$_interval") ))
+    shift 2
+    while (( _tries-- > 0 )); do
+        "$@" && return 0
+        [ -n "$_pid" ] && ! kill -0 "$_pid" 2>/dev/null && break
+        sleep "$_interval"
+    done
+    [ -z "$_fail" ] || why="$_fail within $_seconds s"
+    return 1
+}
+
+# seconds_ms SECONDS: prints the milliseconds of SECONDS, such as 0.05 or 20.
+seconds_ms() {
+    local whole=${1%%.*} fraction=000
+    [[ $1 == *.* ]] && fraction=${1#*.}000
+    echo $(( 10#${whole:-0} * 1000 + 10#${fraction:0:3} ))
+}
+
+# process_gone PID: the process has ended.
+process_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
+# count_at_least N COMMAND [ARGS...]: the number COMMAND prints is N or more.
+count_at_least() {
+    [ "$("${@:2}")" -ge "$1" ]
+}
+
 # ---- a case: its folders, its fake clock, the program started and ended ----
 
 case_dir=""
@@ -95,49 +143,39 @@ start_app() {
     app_pid=$!
 }
 
+# visible_window NAME: prints the id of a visible window whose title is exactly
+# NAME, when one shows.
+visible_window() {
+    local id
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$id" ] && echo "$id"
+}
+
+# no_visible_window NAME: no visible window has the title NAME.
+no_visible_window() {
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]
+}
+
 # wait_window NAME SECONDS: prints the id of a visible window whose title is
-# exactly NAME once it shows up.
+# exactly NAME once it shows up (gives up when the program has ended).
 wait_window() {
-    local name=$1 limit=$(( $2 * 10 )) id
-    for _ in $(seq 1 "$limit"); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
-            return 1
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_for --pid "$app_pid" "$2" 0.1 visible_window "$1"
 }
 
 # wait_gone NAME SECONDS: succeeds once no visible window has the title NAME.
 wait_gone() {
-    local name=$1 limit=$(( $2 * 10 ))
-    for _ in $(seq 1 "$limit"); do
-        if [ -z "$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null)" ]; then
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_for "$2" 0.1 no_visible_window "$1"
 }
 
 # wait_exit SECONDS: waits for the program to end; sets app_status.
 app_status=""
 wait_exit() {
-    local limit=$(( $1 * 10 ))
-    for _ in $(seq 1 "$limit"); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid"
-            app_status=$?
-            app_pid=""
-            return 0
-        fi
-        sleep 0.1
-    done
+    if wait_for "$1" 0.1 process_gone "$app_pid"; then
+        wait "$app_pid"
+        app_status=$?
+        app_pid=""
+        return 0
+    fi
     app_status="still running"
     return 1
 }
@@ -223,15 +261,27 @@ frame_origin() {
     echo $(( cx - ${left:-0} )) $(( cy - ${top:-0} ))
 }
 
+# frame_at WINDOW X Y: the window's frame is at (X, Y); sets fx and fy to
+# where it is.
+frame_at() {
+    read -r fx fy < <(frame_origin "$1")
+    [ "$fx $fy" = "$2 $3" ]
+}
+
 # wait_frame_at WINDOW X Y: the window's frame settles at (X, Y).
 wait_frame_at() {
     local fx fy
-    for _ in $(seq 1 50); do
-        read -r fx fy < <(frame_origin "$1")
-        [ "$fx $fy" = "$2 $3" ] && return 0
-        sleep 0.1
-    done
-    fail "window frame at ($fx, $fy), expected ($2, $3)"
+    wait_for 5 0.1 frame_at "$@" || fail "window frame at ($fx, $fy), expected ($2, $3)"
+}
+
+# is_minimised WINDOW: the window manager marks the window hidden (minimised).
+is_minimised() {
+    [[ "$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)" == *_NET_WM_STATE_HIDDEN* ]]
+}
+
+# not_minimised WINDOW: the window manager does not mark the window hidden.
+not_minimised() {
+    ! is_minimised "$1"
 }
 
 # screenshot FILE: the whole screen.
@@ -273,11 +323,7 @@ count_colour() {
 # find_control TITLE ROLE WHICH: prints "X Y", the screen centre of a control
 # of a window, once the accessibility tree shows it (see a11y.py point).
 find_control() {
-    for _ in $(seq 1 50); do
-        a11y point "$@" && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for 5 0.1 a11y point "$@"
 }
 
 # click_control TITLE ROLE WHICH: a left click on that control.
@@ -296,16 +342,19 @@ type_into() {
     xdotool type --delay 20 "$4"
 }
 
+# shows_text TITLE TEXT: a label, list line or field of the window reads
+# exactly TEXT; sets seen to every text the window shows.
+shows_text() {
+    seen=$(a11y texts "$1")
+    grep -Fxq -- "$2" <<<"$seen"
+}
+
 # wait_text TITLE TEXT: waits until a label, list line or field of the window
 # reads exactly TEXT.
 wait_text() {
     local seen=""
-    for _ in $(seq 1 50); do
-        seen=$(a11y texts "$1")
-        grep -Fxq -- "$2" <<<"$seen" && return 0
-        sleep 0.1
-    done
-    fail "\"$1\" does not show \"$2\" (it shows: $(echo "$seen" | sort -u | tr '\n' '|'))"
+    wait_for 5 0.1 shows_text "$1" "$2" ||
+        fail "\"$1\" does not show \"$2\" (it shows: $(echo "$seen" | sort -u | tr '\n' '|'))"
 }
 
 # ---- a case that cannot run here ------------------------------------------
@@ -318,14 +367,14 @@ skip() {
 
 # ---- the clock with the keyboard, its alarms, its face --------------------
 
+# has_focus WINDOW: the window has the keyboard focus.
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
 # key_wait_focus WINDOW SECONDS: the window has the keyboard focus.
 key_wait_focus() {
-    local limit=$(( $2 * 10 ))
-    for _ in $(seq 1 "$limit"); do
-        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for "$2" 0.1 has_focus "$1"
 }
 
 # key_start_clock SECONDS: the clock is up and has the keyboard; sets clock_win.
@@ -354,11 +403,7 @@ EOF
 # face_about: the clock face's name and description, one a line, once the
 # accessibility tree shows the face.
 face_about() {
-    for _ in $(seq 1 50); do
-        a11y about TONDORA label && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for 5 0.1 a11y about TONDORA label
 }
 
 # ---- a private sound server, and the alarm windows it rings with ----------
@@ -372,12 +417,13 @@ heard_pulse_start() {
         --load=module-null-sink --load="module-native-protocol-unix socket=$1 auth-anonymous=1" \
         >>"$case_dir/pulse.log" 2>&1 &
     heard_pulse_pid=$!
-    for _ in $(seq 1 100); do
-        PULSE_SERVER="unix:$1" pactl info >/dev/null 2>&1 && return 0
-        kill -0 "$heard_pulse_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    fail "the PulseAudio server did not start: $(tail -n 3 "$case_dir/pulse.log" | tr '\n' ' ')"
+    wait_for --pid "$heard_pulse_pid" 10 0.1 heard_pulse_answers "$1" ||
+        fail "the PulseAudio server did not start: $(tail -n 3 "$case_dir/pulse.log" | tr '\n' ' ')"
+}
+
+# heard_pulse_answers SOCKET: the sound server on that socket answers.
+heard_pulse_answers() {
+    PULSE_SERVER="unix:$1" pactl info >/dev/null 2>&1
 }
 
 # heard_pulse_kill: the server gone at once, as a crash leaves it.
@@ -396,17 +442,12 @@ heard_alarm_windows() {
 
 # heard_wait_alarm_windows N SECONDS: N alarm windows show.
 heard_wait_alarm_windows() {
-    for _ in $(seq 1 $(( $2 * 10 ))); do
-        [ "$(heard_alarm_windows)" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$(heard_alarm_windows) alarm windows, expected $1"
+    wait_for "$2" 0.1 count_at_least "$1" heard_alarm_windows ||
+        fail "$(heard_alarm_windows) alarm windows, expected $1"
 }
 
-# heard_no_alarm_window SECONDS: no alarm window shows for that long.
+# heard_no_alarm_window SECONDS: no alarm window shows for that long (looked
+# for as often as a wait for one would).
 heard_no_alarm_window() {
-    for _ in $(seq 1 $(( $1 * 10 ))); do
-        [ "$(heard_alarm_windows)" = 0 ] || fail "an alarm window opened" || return 1
-        sleep 0.1
-    done
+    ! wait_for "$1" 0.1 count_at_least 1 heard_alarm_windows || fail "an alarm window opened"
 }

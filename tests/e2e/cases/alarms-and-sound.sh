@@ -61,6 +61,11 @@ heard_streams() {
     PULSE_SERVER="unix:$1" pactl list short sink-inputs 2>/dev/null
 }
 
+# heard_playing SOCKET: the server on SOCKET plays a stream.
+heard_playing() {
+    [ -n "$(heard_streams "$1")" ]
+}
+
 # heard_second_ring SOCKET: the alarm of 07:31 rings with the server on SOCKET
 # up (started since the first ring): its window opens, and the server gets
 # exactly one stream for it, the clock's.
@@ -72,10 +77,7 @@ heard_second_ring() {
     set_clock "2026-12-16 07:30:58"
     heard_wait_alarm_windows 2 15 || { kill "$watcher"; wait "$watcher" 2>/dev/null; return 1; }
     # The stream comes and, a second later, goes with the end of the sound.
-    for _ in $(seq 1 50); do
-        grep -q "'remove' on sink-input" "$events" && break
-        sleep 0.1
-    done
+    wait_for 5 0.1 grep -q "'remove' on sink-input" "$events"
     kill "$watcher" 2>/dev/null
     wait "$watcher" 2>/dev/null
     n=$(grep -c "'new' on sink-input" "$events")
@@ -95,13 +97,7 @@ heard_server_restarted() {
     start_app file 0
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
     heard_wait_alarm_windows 1 15 || return 1
-    local playing=""
-    for _ in $(seq 1 30); do
-        playing=$(heard_streams "$sock")
-        [ -n "$playing" ] && break
-        sleep 0.05
-    done
-    [ -n "$playing" ] || fail "the first alarm made no stream" || return 1
+    wait_for --fail "the first alarm made no stream" 1.5 0.05 heard_playing "$sock" || return 1
     heard_pulse_kill
     heard_pulse_start "$sock" || return 1
     heard_second_ring "$sock"
@@ -146,6 +142,13 @@ heard_wake_left() {
     done
 }
 
+# heard_wake_armed PID: the process holds an alarm timer that has time left.
+heard_wake_armed() {
+    local left
+    left=$(heard_wake_left "$1")
+    [ -n "$left" ] && [ "$left" != 0 ]
+}
+
 # heard_expect_wake_at EPOCH: the clock's alarm timer expires at that second.
 heard_expect_wake_at() {
     local left want
@@ -176,10 +179,7 @@ case_wake_timer() {
     if [ "$(id -u)" = 0 ] && heard_has_wake_cap; then
         start_app real
         win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-        for _ in $(seq 1 30); do
-            [ -n "$(heard_wake_left "$app_pid")" ] && [ "$(heard_wake_left "$app_pid")" != 0 ] && break
-            sleep 0.1
-        done
+        wait_for 3 0.1 heard_wake_armed "$app_pid"
         heard_expect_wake_at "$at" || return 1
         echo "    the alarm timer expires in $(heard_wake_left "$app_pid") s, at the alarm's minute"
         # The alarm moved a minute on in the dialog: the timer follows on OK.

@@ -38,11 +38,7 @@ child_environment() {
         /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
         /Width:/ { w = $NF } /Height:/ { h = $NF } END { print x, y, w, h }')
     xdotool mousemove --sync $(( x + w * 1125 / 2230 )) $(( y + h * 705 / 990 )) click 1
-    for _ in $(seq 1 100); do
-        [ -f "$case_dir/child.env" ] && break
-        sleep 0.1
-    done
-    [ -f "$case_dir/child.env" ] || fail "the mail link started no xdg-open" || return 1
+    wait_for --fail "the mail link started no xdg-open" 10 0.1 test -f "$case_dir/child.env" || return 1
     local seen want
     seen=$(grep -E '^(QT_QPA_PLATFORM|QT_XCB_NO_MITSHM|PULSE_PROP[A-Za-z_.]*)=' "$case_dir/child.env" | sort | tr '\n' ' ')
     want=$(printf '%s\n' "${expected[@]}" | grep . | sort | tr '\n' ' ')
@@ -79,6 +75,17 @@ round_edge_figures() {
             printf "%d %d %d %d\n", same, pairs, equal, blocks }'
 }
 
+# round_edge_shows SHOT WINDOW: a screenshot shows the round window's edge
+# over more than 150 row pairs; sets x, y, result and its figures (same, pairs,
+# equal, blocks: see round_edge_figures).
+round_edge_shows() {
+    read -r x y < <(client_origin "$2")
+    screenshot "$1"
+    result=$(round_edge_figures "$1" "$x" "$y")
+    read -r same pairs equal blocks <<<"$result"
+    [ "${pairs:-0}" -gt 150 ]
+}
+
 # On a screen of two device pixels to one (QT_SCALE_FACTOR=2) the round window's
 # edge and its face follow the device's pixels: over a white window, the disc's
 # left edge moves row by row rather than in steps of two rows, and the pizza
@@ -99,14 +106,8 @@ case_round_at_twice() {
     win=$(wait_window TONDORA 20) || { kill "$backdrop"; fail "no main window"; return 1; }
     xdotool windowraise "$win" 2>/dev/null
     # The disc is looked for until it shows (a busy machine paints later).
-    for _ in $(seq 1 20); do
-        sleep 0.5
-        read -r x y < <(client_origin "$win")
-        screenshot "$shot"
-        result=$(round_edge_figures "$shot" "$x" "$y")
-        read -r same pairs equal blocks <<<"$result"
-        [ "${pairs:-0}" -gt 150 ] && break
-    done
+    sleep 0.5
+    wait_for 10 0.5 round_edge_shows "$shot" "$win"
     kill "$backdrop" 2>/dev/null
     wait "$backdrop" 2>/dev/null
     [ "${pairs:-0}" -gt 150 ] || fail "no disc edge found ($result)" || return 1
@@ -116,6 +117,14 @@ case_round_at_twice() {
 
 # desk_wait_no_alarm_window SECONDS: no alarm window shows.
 desk_wait_no_alarm_window() { wait_gone "Alarm - TONDORA" "$1"; }
+
+# desk_other_program: prints the id of the other program's window, once it
+# shows.
+desk_other_program() {
+    local id
+    id=$(xdotool search --onlyvisible --classname '^tondora-e2e-other$' 2>/dev/null | head -n 1)
+    [ -n "$id" ] && echo "$id"
+}
 
 # desk_held_key_run NAME SOCKET: alarms at 07:30, 07:31 and 07:32 with
 # reminders. The first window gets a Return press whose release never comes
@@ -147,11 +156,7 @@ desk_held_key_run() {
 
     xmessage -name tondora-e2e-other "another program" >/dev/null 2>&1 &
     other_pid=$!
-    for _ in $(seq 1 50); do
-        other=$(xdotool search --onlyvisible --classname '^tondora-e2e-other$' 2>/dev/null | head -n 1)
-        [ -n "$other" ] && break
-        sleep 0.1
-    done
+    other=$(wait_for 5 0.1 desk_other_program)
     [ -n "$other" ] && xdotool windowactivate --sync "$other" >/dev/null 2>&1
     sleep 4
     xdotool key --window "$second" Return
@@ -205,11 +210,12 @@ desk_nested_display() {
     read -r -t 20 desk_display <"$fifo" || fail "Xephyr did not start" || return 1
     DISPLAY=":$desk_display" openbox --sm-disable >"$case_dir/openbox.log" 2>&1 &
     desk_openbox_pid=$!
-    for _ in $(seq 1 100); do
-        DISPLAY=":$desk_display" xprop -root _NET_WORKAREA 2>/dev/null | grep -q '=' && return 0
-        sleep 0.1
-    done
-    fail "openbox did not manage the nested display"
+    wait_for --fail "openbox did not manage the nested display" 10 0.1 desk_nested_managed
+}
+
+# desk_nested_managed: openbox has published the nested display's work area.
+desk_nested_managed() {
+    DISPLAY=":$desk_display" xprop -root _NET_WORKAREA 2>/dev/null | grep -q '='
 }
 
 desk_nested_stop() {
@@ -248,12 +254,7 @@ desk_screen_shrinks_steps() {
     desk_frame_inside "$win" 1280 1024 || fail "the window is not on the screen at the start: $desk_frame" || return 1
     desk_frame_inside "$win" 800 600 && fail "the window stood inside 800x600 before the change: $desk_frame" && return 1
     xrandr -s 800x600 >/dev/null 2>&1 || fail "the nested display did not take 800x600" || return 1
-    local t0=$SECONDS ok=""
-    for _ in $(seq 1 20); do
-        desk_frame_inside "$win" 800 600 && { ok=1; break; }
-        sleep 0.1
-    done
-    [ -n "$ok" ] || fail "2 s after the screen shrank to 800x600 the window is at $desk_frame" || return 1
+    wait_for 2 0.1 desk_frame_inside "$win" 800 600 || fail "2 s after the screen shrank to 800x600 the window is at $desk_frame" || return 1
     close_by_escape "$win"
 }
 case_screen_shrinks() {

@@ -27,22 +27,17 @@ key_menu_id() {
 
 # key_menu_window SECONDS: prints the id of the popup menu once it shows.
 key_menu_window() {
-    local limit=$(( $1 * 10 ))
-    for _ in $(seq 1 "$limit"); do
-        key_menu_id && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for "$1" 0.1 key_menu_id
+}
+
+# key_no_menu: no popup menu shows.
+key_no_menu() {
+    ! key_menu_id >/dev/null
 }
 
 # key_menu_gone SECONDS: succeeds once no popup menu shows.
 key_menu_gone() {
-    local limit=$(( $1 * 10 ))
-    for _ in $(seq 1 "$limit"); do
-        key_menu_id >/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for "$1" 0.1 key_no_menu
 }
 
 # key_escape_ends_clock: one Escape on the clock, which must end with 0.
@@ -75,13 +70,15 @@ key_expect_above() {
     local owner upper lower
     owner=$(key_transient_for "$1")
     [ "$owner" = "$clock_win" ] || fail "$2 belongs to ${owner:-nothing}, not to the clock $clock_win" || return 1
-    for _ in $(seq 1 30); do
-        upper=$(key_stack_index "$1")
-        lower=$(key_stack_index "$clock_win")
-        [ "$upper" -gt "$lower" ] && [ "$lower" -ge 0 ] && return 0
-        sleep 0.1
-    done
-    fail "$2 stacks at $upper, under the clock at $lower"
+    wait_for 3 0.1 key_above_clock "$1" || fail "$2 stacks at $upper, under the clock at $lower"
+}
+
+# key_above_clock WINDOW: the window stacks above the clock; sets upper and
+# lower to their places.
+key_above_clock() {
+    upper=$(key_stack_index "$1")
+    lower=$(key_stack_index "$clock_win")
+    [ "$upper" -gt "$lower" ] && [ "$lower" -ge 0 ]
 }
 
 # Escape ends the clock however the last menu or dialog was used from the
@@ -189,13 +186,13 @@ key_chime_keeps_focus() {
     help=$(key_dialog "TONDORA Help") || fail "F1 opened no help" || return 1
     xdotool mousemove --window "$help" 50 50
     set_clock "2026-12-16 16:14:58"
-    for _ in $(seq 1 150); do
-        [ "$(xdotool search --onlyvisible --name '^Chime - TONDORA$' | wc -l)" -ge 2 ] && break
-        sleep 0.1
-    done
-    [ "$(xdotool search --onlyvisible --name '^Chime - TONDORA$' | wc -l)" -ge 2 ] || fail "no chime window at 16:15" || return 1
+    wait_for 15 0.1 count_at_least 2 key_chime_windows || fail "no chime window at 16:15" || return 1
     sleep 0.5
     [ "$(xdotool getwindowfocus)" = "$help" ] || fail "the chime window took the keyboard from the help"
+}
+# key_chime_windows: how many chime windows show.
+key_chime_windows() {
+    xdotool search --onlyvisible --name '^Chime - TONDORA$' | wc -l
 }
 case_chime_keeps_focus() {
     new_case chime-keeps-focus
@@ -250,23 +247,25 @@ case_option_round_dots() {
     wait_gone Option 10 || fail "OK did not close the option dialog" || return 1
 
     # Dot i sits at (170 - trunc(-115 sin a), 170 - trunc(115 cos a)), a = i pi/6.
-    local dots shot="$case_dir/round.png" ox oy c ok=""
+    local dots shot="$case_dir/round.png" ox oy
     dots=$(awk 'BEGIN { for (i = 1; i <= 12; i++) { a = i * atan2(0, -1) / 6;
                         printf "%d %d ", 170 - int(-115 * sin(a)), 170 - int(115 * cos(a)) } }')
-    for _ in $(seq 1 30); do
-        screenshot "$shot"
-        read -r ox oy < <(client_origin "$clock_win")
-        # shellcheck disable=SC2086
-        c=$(pixels "$shot" "$ox" "$oy" $dots | sort -u)
-        if [ "$c" = ffff00 ]; then
-            ok=1
-            break
-        fi
-        sleep 0.2
-    done
-    [ -n "$ok" ] || fail "the hour dots are not all yellow: $(pixels "$shot" "$ox" "$oy" $dots | tr '\n' ' ')" || return 1
+    # shellcheck disable=SC2086
+    wait_for 6 0.2 key_dots_yellow "$shot" $dots ||
+        fail "the hour dots are not all yellow: $(pixels "$shot" "$ox" "$oy" $dots | tr '\n' ' ')" || return 1
     expect_ini OPTION Round 1 || return 1
     close_by_escape "$clock_win" && expect_ini OPTION Round 1
+}
+
+# key_dots_yellow SHOT X1 Y1 X2 Y2 ...: a screenshot shows the clock's pixels
+# at those points of its window all yellow; sets ox and oy to the window's
+# place on the screen.
+key_dots_yellow() {
+    local shot=$1
+    shift
+    screenshot "$shot"
+    read -r ox oy < <(client_origin "$clock_win")
+    [ "$(pixels "$shot" "$ox" "$oy" "$@" | sort -u)" = ffff00 ]
 }
 
 # OK in the menu dialog writes the new pizza at once: the settings file holds

@@ -20,11 +20,8 @@ answered_sounds() {
 
 # answered_wait_sounds N SECONDS: at least N sounds within that time.
 answered_wait_sounds() {
-    for _ in $(seq 1 $(( $2 * 10 ))); do
-        [ "$(answered_sounds)" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "$(answered_sounds) sounds in $2 s, expected at least $1"
+    wait_for "$2" 0.1 count_at_least "$1" answered_sounds ||
+        fail "$(answered_sounds) sounds in $2 s, expected at least $1"
 }
 
 # answered_no_sound SECONDS: no new sound for that long (one already under
@@ -36,15 +33,18 @@ answered_no_sound() {
     [ "$(answered_sounds)" = "$before" ] || fail "$(( $(answered_sounds) - before )) more sounds in $1 s"
 }
 
-# answered_buttons: the names of the alarm window's push buttons, on one line.
+# answered_button_names: the names of the alarm window's push buttons, on one
+# line, when it shows any.
+answered_button_names() {
+    local names
+    names=$(a11y names "Alarm - TONDORA" "push button" | tr '\n' ' ')
+    [ -n "$names" ] && echo "${names% }"
+}
+
+# answered_buttons: the names of the alarm window's push buttons, on one line,
+# once it shows them.
 answered_buttons() {
-    local names=""
-    for _ in $(seq 1 50); do
-        names=$(a11y names "Alarm - TONDORA" "push button" | tr '\n' ' ')
-        [ -n "$names" ] && break
-        sleep 0.1
-    done
-    echo "${names% }"
+    wait_for 5 0.1 answered_button_names
 }
 
 # answered_key KEYS: the alarm window activated, then the keys pressed.

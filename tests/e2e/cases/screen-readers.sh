@@ -103,22 +103,14 @@ orca_start() {
         --socket-path "$dir/speechd.sock" --pid-file "$dir/speechd.pid" --log-dir "$dir" \
         >"$dir/speechd.out" 2>&1 &
     speechd_pid=$!
-    for _ in $(seq 1 100); do
-        [ -S "$dir/speechd.sock" ] && break
-        sleep 0.1
-    done
-    [ -S "$dir/speechd.sock" ] || { why="speech-dispatcher did not start: $(tail -n 3 "$dir/speechd.out" | tr '\n' ' ')"; return 1; }
+    wait_for 10 0.1 test -S "$dir/speechd.sock" || { why="speech-dispatcher did not start: $(tail -n 3 "$dir/speechd.out" | tr '\n' ' ')"; return 1; }
     # Its settings, caches and the desktop settings it reads are its own.
     HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share" \
         GSETTINGS_BACKEND=memory SPEECHD_ADDRESS="unix_socket:$dir/speechd.sock" PULSE_SERVER=$pulse_server \
         /usr/bin/python3 "$here/orca-run.py" "$orca_log" --user-prefs "$dir/prefs" >"$dir/orca.out" 2>&1 &
     orca_pid=$!
     # Orca starts in a few seconds, more on a busy machine.
-    for _ in $(seq 1 600); do
-        grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" 2>/dev/null && return 0
-        kill -0 "$orca_pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_for --pid "$orca_pid" 60 0.1 grep -qs "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log" && return 0
     why="Orca did not start: $(tail -n 3 "$dir/orca.out" | tr '\n' ' ')"
     return 1
 }
@@ -131,10 +123,7 @@ orca_stop() {
     orca_pid=""
     if [ -n "$speechd_pid" ]; then
         kill -TERM "$speechd_pid" 2>/dev/null
-        for _ in $(seq 1 50); do
-            kill -0 "$speechd_pid" 2>/dev/null || break
-            sleep 0.1
-        done
+        wait_for 5 0.1 process_gone "$speechd_pid"
         end_by_id "$speechd_pid"
     fi
     speechd_pid=""
@@ -156,12 +145,14 @@ orca_speech() {
 # extended regular expression after line SINCE of its log (WHAT names it in a
 # failure); Orca is slow on a busy machine, and the keys wait for it.
 orca_hears() {
-    local since=$1 pattern=$2
-    for _ in $(seq 1 300); do
-        orca_speech "$since" | grep -Eq -- "$pattern" && return 0
-        sleep 0.1
-    done
-    fail "Orca did not speak $3; it said: $(orca_speech "$since" | tr '\n' '|')"
+    wait_for 30 0.1 orca_said "$1" "$2" ||
+        fail "Orca did not speak $3; it said: $(orca_speech "$1" | tr '\n' '|')"
+}
+
+# orca_said SINCE PATTERN: Orca said something matching the extended regular
+# expression after line SINCE of its log.
+orca_said() {
+    orca_speech "$1" | grep -Eq -- "$2"
 }
 
 # orca_key KEY PATTERN WHAT: presses a key on the focused window and waits for
@@ -221,7 +212,7 @@ orca_steps() {
 
 # Orca with the option on: the ringing alarm's window is read with its
 # reminder as it appears, and Tab from OK says the Snooze button.
-answered_orca_steps() {
+orca_snooze_steps() {
     local mark win
     set_clock "2026-12-17 07:29:50"
     start_app file 0
@@ -245,7 +236,7 @@ case_orca_snooze() {
     new_case orca-snooze
     printf '[OPTION]\nRingUntilAnswered=1\n[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n' >"$conf"
     orca_start || skip "$why" || return
-    answered_orca_steps
+    orca_snooze_steps
     local status=$?
     kill_app
     orca_stop

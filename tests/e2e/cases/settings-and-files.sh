@@ -105,6 +105,14 @@ hands_at() {
     esac
 }
 
+# hands_show SHOT WINDOW WHERE: a screenshot shows the hour hand pointing
+# WHERE (as hands_at says it); sets seen to where it points.
+hands_show() {
+    screenshot "$1"
+    seen=$(hands_at "$1" "$2")
+    [ "$seen" = "$3" ]
+}
+
 # The system's time zone changes while the clock runs (another zone file
 # bound over /etc/localtime in the program's own mount namespace): the face
 # shows the new zone's time at its next second. Frozen at 15:00:15 UTC, the
@@ -118,24 +126,13 @@ case_zone_change() {
     NO_A11Y=1 start_app_in_namespace "2026-12-16 15:00:15" 'mount --bind "$2" /etc/localtime' "$case_dir/zone-utc"
     local win shot="$case_dir/face.png" seen="" t0 ms
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-    for _ in $(seq 1 30); do
-        screenshot "$shot"
-        seen=$(hands_at "$shot" "$win")
-        [ "$seen" = right ] && break
-        sleep 0.2
-    done
-    [ "$seen" = right ] || fail "the face does not show 15:00 in UTC (hour hand: $seen)" || return 1
+    wait_for 6 0.2 hands_show "$shot" "$win" right || fail "the face does not show 15:00 in UTC (hour hand: $seen)" || return 1
     [ -z "$(xdotool search --onlyvisible --name '^Alarm - TONDORA$' 2>/dev/null)" ] ||
         fail "the alarm of 17:00 rang at 15:00" || return 1
     t0=$(date +%s%N)
     "${ns_enter[@]}" -t "$app_pid" mount --bind "$case_dir/zone-plus3" /etc/localtime ||
         fail "could not change the zone inside the program's namespace" || return 1
-    for _ in $(seq 1 50); do
-        screenshot "$shot"
-        seen=$(hands_at "$shot" "$win")
-        [ "$seen" = down ] && break
-        sleep 0.1
-    done
+    wait_for 5 0.1 hands_show "$shot" "$win" down
     ms=$(( ($(date +%s%N) - t0) / 1000000 ))
     [ "$seen" = down ] || fail "the face kept the old zone's time (hour hand: $seen)" || return 1
     # The clock looks once a second; screenshots add their own time.
@@ -180,12 +177,8 @@ case_readonly_settings_folder() {
 heard_option_box() {
     click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Option || return 1
     wait_window Option 10 >/dev/null || fail "the option dialog did not open" || return 1
-    local state=""
-    for _ in $(seq 1 50); do
-        state=$(a11y checked Option "check box" "Start at login") && break
-        sleep 0.1
-    done
-    echo "$state"
+    # (Nothing when the box never shows: the caller says what it expected.)
+    wait_for 5 0.1 a11y checked Option "check box" "Start at login" || true
 }
 case_start_at_login() {
     new_case start-at-login

@@ -38,19 +38,19 @@ sleep_ticking() {
 
 # sleep_minimise WINDOW: minimises the window; openbox marks it hidden.
 sleep_minimise() {
-    local state=""
     xdotool windowminimize --sync "$1" >/dev/null 2>&1
-    for _ in $(seq 1 50); do
-        state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null)
-        [[ "$state" == *_NET_WM_STATE_HIDDEN* ]] && return 0
-        sleep 0.1
-    done
-    fail "the window did not minimise"
+    wait_for --fail "the window did not minimise" 5 0.1 is_minimised "$1"
 }
 
 # sleep_fake_now FORMAT: the case's adjustable fake clock, formatted by date(1).
 sleep_fake_now() {
     date -d "@$(( $(real_now) + $(cat "$case_dir/faketime") ))" +"$1"
+}
+
+# sleep_face_reads TEXT: the face's name begins with TEXT; sets name to it.
+sleep_face_reads() {
+    name=$(a11y about TONDORA label 2>/dev/null | head -n 1)
+    [[ "$name" == "$1"* ]]
 }
 
 # Minimised with nothing due, the clock does not wake for 60 s; restored, its
@@ -72,12 +72,7 @@ case_asleep_minimised() {
     xdotool windowactivate "$win" >/dev/null 2>&1
     local expected
     expected=$(sleep_fake_now %H:%M)
-    for _ in $(seq 1 10); do
-        name=$(a11y about TONDORA label 2>/dev/null | head -n 1)
-        [[ "$name" == "$expected"* ]] && break
-        sleep 0.1
-    done
-    [[ "$name" == "$expected"* ]] || fail "restored, the face reads '$name', expected $expected" || return 1
+    wait_for 1 0.1 sleep_face_reads "$expected" || fail "restored, the face reads '$name', expected $expected" || return 1
     [ "$(xdotool getwindowname "$win")" = TONDORA ] || fail "restored, the caption is not the title" || return 1
     sleep_ticking 3 || return 1
     close_by_escape "$win"
@@ -103,13 +98,7 @@ sleep_alarm_steps() {
     sleep_pulse_watch=$!
     # The real time the stream shows up on the server, looked for every 50 ms.
     local heard="" minute delay
-    for _ in $(seq 1 1200); do
-        if grep -q "'new' on sink-input" "$events"; then
-            heard=$(env -u LD_PRELOAD date +%s.%N)
-            break
-        fi
-        sleep 0.05
-    done
+    wait_for 60 0.05 grep -q "'new' on sink-input" "$events" && heard=$(env -u LD_PRELOAD date +%s.%N)
     [ -n "$heard" ] || fail "the alarm made no stream on the sound server" || return 1
     wait_window "Alarm - TONDORA" 5 >/dev/null || fail "no alarm window at 07:31" || return 1
     minute=$(( $(date -d "2026-12-16 07:31:00" +%s) - $(cat "$case_dir/faketime") ))
@@ -135,12 +124,14 @@ sleep_saver_pid=""
 sleep_bus_start() {
     dbus-daemon --session --nofork --nopidfile --print-address=1 >"$case_dir/bus.address" 2>"$case_dir/bus.log" &
     sleep_bus_pid=$!
-    for _ in $(seq 1 50); do
-        sleep_bus_address=$(head -n 1 "$case_dir/bus.address")
-        [ -n "$sleep_bus_address" ] && return 0
-        sleep 0.1
-    done
-    fail "the private session bus did not start"
+    wait_for --fail "the private session bus did not start" 5 0.1 sleep_bus_read_address
+}
+
+# sleep_bus_read_address: the private bus has printed its address; sets
+# sleep_bus_address.
+sleep_bus_read_address() {
+    sleep_bus_address=$(head -n 1 "$case_dir/bus.address")
+    [ -n "$sleep_bus_address" ]
 }
 
 # sleep_saver_start ACTIVE: a screen saver on the private bus, as GNOME's and
@@ -150,12 +141,14 @@ sleep_saver_start() {
     DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address /usr/bin/python3 "$here/../../tools/perf/fakesaver.py" "$1" \
         >>"$case_dir/saver.log" 2>&1 &
     sleep_saver_pid=$!
-    for _ in $(seq 1 50); do
-        DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver \
-            /org/freedesktop/ScreenSaver org.freedesktop.ScreenSaver.GetActive >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "the fake screen saver did not start: $(tail -n 3 "$case_dir/saver.log" | tr '\n' ' ')"
+    wait_for 5 0.1 sleep_saver_answers ||
+        fail "the fake screen saver did not start: $(tail -n 3 "$case_dir/saver.log" | tr '\n' ' ')"
+}
+
+# sleep_saver_answers: the screen saver on the private bus answers.
+sleep_saver_answers() {
+    DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address dbus-send --session --print-reply --dest=org.freedesktop.ScreenSaver \
+        /org/freedesktop/ScreenSaver org.freedesktop.ScreenSaver.GetActive >/dev/null 2>&1
 }
 
 sleep_saver_stop() {

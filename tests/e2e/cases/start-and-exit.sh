@@ -13,22 +13,10 @@ case_first_start() {
     win=$(wait_window TONDORA 20) || fail "no window titled TONDORA" || return 1
     wait_frame_at "$win" 0 0 || return 1
 
-    local shot="$case_dir/face.png" c ok=""
-    for _ in $(seq 1 30); do
-        sleep 0.2
-        screenshot "$shot"
-        if read -r ox oy < <(face_origin "$win"); then
-            # Hour hand (white, 4 px) to (238, 170), second hand (blue, 1 px)
-            # to (270, 170) on top of it, their shadows 5 px lower right.
-            # (A polyline leaves out its last point.)
-            c=$(pixels "$shot" "$ox" "$oy" 200 168 238 171 200 170 250 170 269 170 200 175 250 175)
-            if [ "$c" = $'ffffff\nffffff\n0000ff\n0000ff\n0000ff\n000000\n000000' ]; then
-                ok=1
-                break
-            fi
-        fi
-    done
-    [ -n "$ok" ] || fail "hands not as expected at 15:00:15 (face at ${ox:-?},${oy:-?}: $(echo "${c:-none}" | tr '\n' ' '))" || return 1
+    local shot="$case_dir/face.png" c
+    sleep 0.2
+    wait_for 6 0.2 first_start_hands "$shot" "$win" ||
+        fail "hands not as expected at 15:00:15 (face at ${ox:-?},${oy:-?}: $(echo "${c:-none}" | tr '\n' ' '))" || return 1
     # Past the end of the hour hand the pizza shows, not the hand.
     c=$(pixels "$shot" "$ox" "$oy" 240 168)
     [ "$c" != ffffff ] || fail "hour hand longer than 68 px" || return 1
@@ -56,6 +44,18 @@ case_first_start() {
     for i in $(seq -w 0 31); do
         expect_ini "ALARM$i" Enabled 0 || return 1
     done
+}
+
+# first_start_hands SHOT WINDOW: a screenshot shows the hands at 15:00:15;
+# sets ox and oy to the face's place, c to the colours seen.
+first_start_hands() {
+    screenshot "$1"
+    read -r ox oy < <(face_origin "$2") || return 1
+    # Hour hand (white, 4 px) to (238, 170), second hand (blue, 1 px) to
+    # (270, 170) on top of it, their shadows 5 px lower right. (A polyline
+    # leaves out its last point.)
+    c=$(pixels "$1" "$ox" "$oy" 200 168 238 171 200 170 250 170 269 170 200 175 250 175)
+    [ "$c" = $'ffffff\nffffff\n0000ff\n0000ff\n0000ff\n000000\n000000' ]
 }
 
 # SIGTERM ends the program like Escape: exit 0, settings written, the stored
@@ -131,12 +131,8 @@ open_from_clock() {
         read -r x y < <(client_origin "$win")
         # (A pointer already in place would keep --sync waiting.)
         xdotool mousemove 0 0 mousemove --sync $(( x + 170 )) $(( y + 200 )) click 3
-        for _ in $(seq 1 50); do
-            [ "$(app_windows)" -ge 2 ] && return 0
-            sleep 0.1
-        done
-        fail "the right-click menu did not open"
-        return 1
+        wait_for --fail "the right-click menu did not open" 5 0.1 count_at_least 2 app_windows
+        return
     fi
     xdotool key --clearmodifiers "${keys% *}"
     sleep 0.2
@@ -165,10 +161,7 @@ case_signal_with_dialog_open() {
             timeout 60 /usr/bin/python3 "$here/count-writes.py" "$cfg/W r e n f o l d" tondora.conf \
                 "$case_dir/watching" >"$case_dir/writes" 2>&1 &
             watcher=$!
-            for _ in $(seq 1 50); do
-                [ -e "$case_dir/watching" ] && break
-                sleep 0.1
-            done
+            wait_for 5 0.1 test -e "$case_dir/watching"
             t0=$(date +%s%N)
             kill -"$sig" "$app_pid"
             wait_exit 10
@@ -202,20 +195,25 @@ case_second_start() {
     return $status
 }
 
+# window_active WINDOW: the window manager has made the window the active one.
+window_active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
+}
+
+# clock_windows_are N: exactly N clock windows show.
+clock_windows_are() {
+    [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = "$1" ]
+}
+
 second_start_steps() {
     new_case second-start
     write_alarm_settings
     start_app "@2026-12-16 10:00:00"
     first=$app_pid
-    local win state=""
+    local win
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
     xdotool windowminimize --sync "$win" >/dev/null 2>&1
-    for _ in $(seq 1 50); do
-        state=$(xprop -id "$win" _NET_WM_STATE 2>/dev/null)
-        [[ "$state" == *_NET_WM_STATE_HIDDEN* ]] && break
-        sleep 0.1
-    done
-    [[ "$state" == *_NET_WM_STATE_HIDDEN* ]] || fail "the window did not minimise" || return 1
+    wait_for --fail "the window did not minimise" 5 0.1 is_minimised "$win" || return 1
     # The first clock has written nothing yet; any write now shows in the date.
     cp "$conf" "$case_dir/before.conf"
     touch -d 2000-01-01 "$conf"
@@ -224,19 +222,10 @@ second_start_steps() {
     wait_exit 10 || fail "the second start did not end" || return 1
     [ "$app_status" = 0 ] || fail "the second start ended with $app_status" || return 1
     app_pid=$first
-    for _ in $(seq 1 50); do
-        state=$(xprop -id "$win" _NET_WM_STATE 2>/dev/null)
-        [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] && break
-        sleep 0.1
-    done
-    [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] || fail "the running clock stayed minimised" || return 1
+    wait_for --fail "the running clock stayed minimised" 5 0.1 not_minimised "$win" || return 1
     # (Minimised, the caption showed the running time.)
     wait_window TONDORA 5 >/dev/null || fail "the clock's caption is not back" || return 1
-    for _ in $(seq 1 50); do
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] && break
-        sleep 0.1
-    done
-    [ "$(xdotool getactivewindow 2>/dev/null)" = "$win" ] || fail "the running clock did not get the focus" || return 1
+    wait_for --fail "the running clock did not get the focus" 5 0.1 window_active "$win" || return 1
     [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = 1 ] || fail "more than one clock window" || return 1
     [ -z "$(find "$conf" -newermt 2001-01-01)" ] && cmp -s "$conf" "$case_dir/before.conf" ||
         fail "the second start wrote the settings file" || return 1
@@ -248,13 +237,8 @@ second_start_steps() {
     start_app "@2026-12-16 10:00:00"
     BIN=$saved_bin
     other=$app_pid
-    local n=0 id
-    for _ in $(seq 1 100); do
-        n=$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)
-        [ "$n" = 2 ] && break
-        sleep 0.1
-    done
-    [ "$n" = 2 ] || fail "the copy under another name did not open a clock of its own" || return 1
+    local id
+    wait_for 10 0.1 clock_windows_are 2 || fail "the copy under another name did not open a clock of its own" || return 1
     id=$(xdotool search --onlyvisible --name '^TONDORA$' | grep -vx "$win" | head -n 1)
     close_by_escape "$id" || return 1
     other=""
@@ -325,10 +309,7 @@ while True:
         f.write("connection %r\n" % data)
     conn.close()' "$sock" "$case_dir/tmp/foreign.log" &
     heard_foreign_pid=$!
-    for _ in $(seq 1 50); do
-        [ -e "$case_dir/tmp/foreign.log" ] && break
-        sleep 0.1
-    done
+    wait_for 5 0.1 test -e "$case_dir/tmp/foreign.log"
     [ -S "$sock" ] || fail "nobody's socket did not show" || return 1
     start_app "@2026-12-16 10:00:00"
     wait_exit 10 || fail "a start with another user's socket did not end" || return 1
