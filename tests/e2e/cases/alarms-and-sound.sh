@@ -168,41 +168,48 @@ heard_has_wake_cap() {
     eff=$(awk '/^CapEff:/ { print $2 }' /proc/self/status)
     (( (16#$eff >> 35) & 1 ))
 }
-case_wake_timer() {
-    new_case wake
-    local at h m win
-    # The minute after next, in UTC: between one and two minutes away.
+
+# heard_wake_alarm: the settings hold a daily alarm at the minute after next,
+# in UTC (between one and two minutes away); sets at to that minute, h and m.
+heard_wake_alarm() {
     at=$(( ($(real_now) / 60 + 2) * 60 ))
     h=$(date -u -d "@$at" +%-H)
     m=$(date -u -d "@$at" +%-M)
     printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
-    if [ "$(id -u)" = 0 ] && heard_has_wake_cap; then
-        start_app real
-        win=$(wait_window TONDORA 20) || fail "no main window" || return 1
-        wait_for 3 0.1 heard_wake_armed "$app_pid"
-        heard_expect_wake_at "$at" || return 1
-        echo "    the alarm timer expires in $(heard_wake_left "$app_pid") s, at the alarm's minute"
-        # The alarm moved a minute on in the dialog: the timer follows on OK.
-        at=$(( at + 60 ))
-        h=$(date -u -d "@$at" +%-H)
-        m=$(date -u -d "@$at" +%-M)
-        click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
-        wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
-        type_into Alarm "spin button" Hour "$h" && type_into Alarm "spin button" Minute "$m" || return 1
-        click_control Alarm "push button" "Enable This Alarm" || return 1
-        wait_text Alarm "$(printf 'Wake, Daily %02d:%02d, on' "$h" "$m")" || return 1
-        click_control Alarm "push button" OK || return 1
-        wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
-        heard_expect_wake_at "$at" || { why="after OK in the alarm dialog: $why"; return 1; }
-        close_by_escape "$win" || return 1
-    else
-        echo "    SKIP the alarm timer as root: not root, or no CAP_WAKE_ALARM here"
-    fi
+}
 
-    # Without the capability.
-    if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
+case_wake_timer() {
+    [ "$(id -u)" = 0 ] && heard_has_wake_cap || skip "not root, or no CAP_WAKE_ALARM here" || return
+    new_case wake
+    local at h m win
+    heard_wake_alarm
+    start_app real
+    win=$(wait_window TONDORA 20) || fail "no main window" || return 1
+    wait_for 3 0.1 heard_wake_armed "$app_pid"
+    heard_expect_wake_at "$at" || return 1
+    echo "    the alarm timer expires in $(heard_wake_left "$app_pid") s, at the alarm's minute"
+    # The alarm moved a minute on in the dialog: the timer follows on OK.
+    at=$(( at + 60 ))
+    h=$(date -u -d "@$at" +%-H)
+    m=$(date -u -d "@$at" +%-M)
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+    type_into Alarm "spin button" Hour "$h" && type_into Alarm "spin button" Minute "$m" || return 1
+    click_control Alarm "push button" "Enable This Alarm" || return 1
+    wait_text Alarm "$(printf 'Wake, Daily %02d:%02d, on' "$h" "$m")" || return 1
+    click_control Alarm "push button" OK || return 1
+    wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
+    heard_expect_wake_at "$at" || { why="after OK in the alarm dialog: $why"; return 1; }
+    close_by_escape "$win"
+}
+
+case_wake_timer_without_capability() {
+    local at h m win
+    if [ "$(id -u)" = 0 ]; then
+        command -v setpriv >/dev/null 2>&1 ||
+            skip "no setpriv to run the clock as nobody (Debian package util-linux)" || return
         new_case wake-nobody
-        printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
+        heard_wake_alarm
         mkdir -m 700 "$case_dir/runtime"
         chown -R nobody:nogroup "$case_dir"
         chmod o+x "$top"
@@ -210,12 +217,10 @@ case_wake_timer() {
         app_env=(-u DBUS_SESSION_BUS_ADDRESS -u QT_LINUX_ACCESSIBILITY_ALWAYS_ON
                  HOME="$case_dir" XDG_RUNTIME_DIR="$case_dir/runtime")
         app_wrap=(setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all)
-    elif [ "$(id -u)" != 0 ] && ! heard_has_wake_cap; then
-        new_case wake-user
-        printf '[ALARM05]\nEnabled=1\nFreq=1\nHour=%d\nMinute=%d\nRem=Wake\n' "$h" "$m" >"$conf"
     else
-        echo "    SKIP the clock without CAP_WAKE_ALARM: no setpriv, or this user holds the capability"
-        return 0
+        ! heard_has_wake_cap || skip "this user holds CAP_WAKE_ALARM" || return
+        new_case wake-user
+        heard_wake_alarm
     fi
     start_app real
     win=$(wait_window TONDORA 20) || fail "no main window without the capability" || return 1
@@ -291,5 +296,6 @@ case_missed_alarms() {
 add_case "daily alarm set in the alarm dialog: \"Alarm - TONDORA\" shows it at its minute" case_daily_alarm
 add_case "hourly chime: \"Chime - TONDORA\" opens and closes itself after 60 s" case_hourly_chime
 add_case "the sound server killed during a ring, or up only after it: the next alarm is heard" case_sound_server
-add_case "the wake-up timer: armed for the next alarm's minute where the clock may, silent where not" case_wake_timer
+add_case "the wake-up timer: armed for the next alarm's minute where the clock may (as root), moved by OK in the alarm dialog" case_wake_timer
+add_case "the wake-up timer: silent where the clock may not (without CAP_WAKE_ALARM), not a word said" case_wake_timer_without_capability
 add_case "alarms missed while the clock was closed ring once at the start, never twice" case_missed_alarms

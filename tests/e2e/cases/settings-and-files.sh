@@ -60,17 +60,24 @@ case_fifo_settings() {
     expect_ini OPTION Price 1 && expect_ini TIMER Interval 100 && expect_ini ALARM00 Enabled 0
 }
 
-# How this machine lets a test give the program mounts of its own: as root, or
-# in a user namespace; neither: the cases that need it are skipped.
+# ns_ready: this machine lets a test give the program mounts of its own, as
+# root or in a user namespace; sets ns_unshare and ns_enter, the commands that
+# make such a namespace and enter it. Neither: the cases that need it cannot
+# run here.
 ns_unshare=()
 ns_enter=()
-if unshare -m --propagation private true 2>/dev/null; then
-    ns_unshare=(unshare -m --propagation private)
-    ns_enter=(nsenter -m)
-elif unshare -r -m --propagation private true 2>/dev/null; then
-    ns_unshare=(unshare -r -m --propagation private)
-    ns_enter=(nsenter -U -m --preserve-credentials)
-fi
+ns_ready() {
+    if [ ${#ns_unshare[@]} -eq 0 ]; then
+        if unshare -m --propagation private true 2>/dev/null; then
+            ns_unshare=(unshare -m --propagation private)
+            ns_enter=(nsenter -m)
+        elif unshare -r -m --propagation private true 2>/dev/null; then
+            ns_unshare=(unshare -r -m --propagation private)
+            ns_enter=(nsenter -U -m --preserve-credentials)
+        fi
+    fi
+    [ ${#ns_unshare[@]} -gt 0 ]
+}
 
 # start_app_in_namespace FAKETIME MOUNTS [ARGS...]: as start_app with a frozen
 # wall clock, in a private mount namespace where the shell commands MOUNTS
@@ -119,6 +126,7 @@ hands_show() {
 # hour hand points at 3; in UTC+3 at 6. The local clock has jumped over 17:00,
 # so the daily alarm of 17:00 rings then, once.
 case_zone_change() {
+    ns_ready || skip "no private mount namespace can be made here" || return
     new_case zone
     printf '[ALARM03]\nEnabled=1\nFreq=1\nHour=17\nMinute=0\nRem=Zone\n' >"$conf"
     cp /usr/share/zoneinfo/Etc/UTC "$case_dir/zone-utc"
@@ -146,6 +154,7 @@ case_zone_change() {
 # OK in the alarm dialog shows the warning and closes the dialog; the closing
 # clock prints one line on stderr; the file stays as it was.
 case_readonly_settings_folder() {
+    ns_ready || skip "no private mount namespace can be made here" || return
     new_case readonly
     write_alarm_settings
     cp "$conf" "$case_dir/before.conf"
@@ -212,10 +221,6 @@ case_start_at_login() {
 
 add_case "damaged settings and broken alarm.wav: starts, draws, keeps values" case_damaged
 add_case "a FIFO at the settings path: starts with the defaults, the save replaces it" case_fifo_settings
-if [ ${#ns_unshare[@]} -gt 0 ]; then
-    add_case "a change of the time zone: the face follows at its next second, the alarm jumped over rings" case_zone_change
-    add_case "a read-only settings folder: a warning on OK, one line on stderr at the end" case_readonly_settings_folder
-else
-    echo "SKIP the time zone and read-only folder cases: no private mount namespace can be made here"
-fi
+add_case "a change of the time zone: the face follows at its next second, the alarm jumped over rings" case_zone_change
+add_case "a read-only settings folder: a warning on OK, one line on stderr at the end" case_readonly_settings_folder
 add_case "start at login: the option dialog writes and removes a valid autostart entry" case_start_at_login

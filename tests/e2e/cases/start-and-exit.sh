@@ -261,16 +261,14 @@ second_start_steps() {
 # Without XDG_RUNTIME_DIR the clock's socket lies in the shared temporary
 # folder. Deleted there while the clock runs, a second start still finds the
 # clock (by its lock in the settings folder) and ends, leaving one window.
-# With setpriv: a socket another user (nobody) puts in its place hears nothing
-# from a later start, which ends all the same; and a start while no clock runs
-# is not kept from running by such a socket.
-heard_foreign_pid=""
-heard_deleted_socket_steps() {
-    new_case deleted-socket
+# heard_socket_deleted_steps CASE: up to there, the first clock left running
+# with its window in win and its socket's path in sock.
+heard_socket_deleted_steps() {
+    new_case "$1"
     mkdir -m 1777 "$case_dir/tmp"
     app_env=(-u XDG_RUNTIME_DIR TMPDIR="$case_dir/tmp")
     start_app "@2026-12-16 10:00:00"
-    local first=$app_pid win sock
+    local first=$app_pid
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
     sock=$(find "$case_dir/tmp" -maxdepth 1 -type s -name 'tondora-*')
     [ -n "$sock" ] || fail "no socket in the temporary folder" || return 1
@@ -283,12 +281,21 @@ heard_deleted_socket_steps() {
     app_pid=$first
     kill -0 "$first" 2>/dev/null || fail "the first clock ended" || return 1
     [ "$(xdotool search --onlyvisible --name '^TONDORA$' | wc -l)" = 1 ] || fail "more than one clock window" || return 1
+}
+case_deleted_socket() {
+    local win sock
+    heard_socket_deleted_steps deleted-socket || return 1
+    close_by_escape "$win"
+}
 
-    if [ "$(id -u)" != 0 ] || ! command -v setpriv >/dev/null 2>&1; then
-        echo "    SKIP another user's socket: not root, or no setpriv"
-        close_by_escape "$win"
-        return
-    fi
+# Then, as root with setpriv: a socket another user (nobody) puts in its place
+# hears nothing from a later start, which ends all the same; and a start while
+# no clock runs is not kept from running by such a socket.
+heard_foreign_pid=""
+heard_other_user_socket_steps() {
+    local win sock
+    heard_socket_deleted_steps other-user-socket || return 1
+    local first=$app_pid
     chmod o+x "$top" "$case_dir"
     setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/python3 -c '
 import os, socket, sys
@@ -323,8 +330,9 @@ while True:
     win=$(wait_window TONDORA 20) || fail "another user's socket kept the clock from starting" || return 1
     close_by_escape "$win"
 }
-case_deleted_socket() {
-    heard_deleted_socket_steps
+case_deleted_socket_other_user() {
+    [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1 || skip "not root, or no setpriv" || return
+    heard_other_user_socket_steps
     local status=$?
     stop_helper heard_foreign_pid
     return $status
@@ -337,3 +345,4 @@ add_case "kill -9: nothing saved is lost, next start clean" case_kill9
 add_case "signals with each dialog or the right-click menu open: exit 0 at once, settings written once" case_signal_with_dialog_open
 add_case "a second start: the running clock comes back, the second ends with 0 and writes nothing" case_second_start
 add_case "the socket deleted from the temporary folder: a second start still finds the clock" case_deleted_socket
+add_case "another user's socket where the deleted one was: a later start ignores it and ends, a start with no clock runs" case_deleted_socket_other_user
