@@ -1,9 +1,10 @@
 # desktops.sh - end-to-end cases: the desktops people run: the environment a
 # started program gets, the round window at twice the density, a key held over
-# alarm windows, a screen that shrinks, clear exits, the round window's alpha.
+# alarm windows, a screen that shrinks, clear exits, the round window's alpha,
+# the platform theme on GNOME.
 
 # The variables with which the clock steers Qt (X11 through XWayland, no
-# shared memory) and names its sound stream are its own business: a program
+# shared memory, its platform theme) and names its sound stream are its own business: a program
 # it starts (here a stand-in xdg-open behind the About box's mail link, after a
 # chime has played) sees the environment the clock was started with.
 child_environment() {
@@ -40,7 +41,7 @@ child_environment() {
     xdotool mousemove --sync $(( x + w * 1125 / 2230 )) $(( y + h * 705 / 990 )) click 1
     wait_for --fail "the mail link started no xdg-open" 10 0.1 test -f "$case_dir/child.env" || return 1
     local seen want
-    seen=$(grep -E '^(QT_QPA_PLATFORM|QT_XCB_NO_MITSHM|PULSE_PROP[A-Za-z_.]*)=' "$case_dir/child.env" | sort | tr '\n' ' ')
+    seen=$(grep -E '^(QT_QPA_PLATFORM|QT_QPA_PLATFORMTHEME|QT_XCB_NO_MITSHM|PULSE_PROP[A-Za-z_.]*)=' "$case_dir/child.env" | sort | tr '\n' ' ')
     want=$(printf '%s\n' "${expected[@]}" | grep . | sort | tr '\n' ' ')
     [ "$seen" = "$want" ] || fail "the started program sees '$seen', expected '$want'" || return 1
     # The rest of the environment arrives, and the clock's own choice reached
@@ -355,6 +356,34 @@ case_round_alpha() {
     close_by_escape "$win"
 }
 
+# On GNOME the clock leaves Qt's GTK 3 theme alone (GTK and, as a server's first
+# GTK client, the GL driver would come with it): the portal theme round Qt's
+# own, on this session bus. A theme the user names is taken as it is.
+clock_libraries() {
+    grep -oE '(libgtk-3|platformthemes/lib[a-z0-9]+)' "/proc/$app_pid/maps" | sort -u | tr '\n' ' '
+}
+case_gnome_theme() {
+    local theme_dir=/usr/lib/x86_64-linux-gnu/qt6/plugins/platformthemes
+    [ -e "$theme_dir/libqgtk3.so" ] && [ -e "$theme_dir/libqxdgdesktopportal.so" ] ||
+        skip "Qt's GTK 3 or portal theme is not installed (Debian packages qt6-gtk-platformtheme," \
+            "qt6-xdgdesktopportal-platformtheme)" || return
+    new_case gnome-theme
+    local seen
+    app_env=(-u QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP=GNOME)
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window on GNOME" || return 1
+    seen=$(clock_libraries)
+    [ "$seen" = "platformthemes/libqxdgdesktopportal " ] ||
+        fail "on GNOME the clock loaded '$seen', not the portal theme alone" || return 1
+    kill_app
+    app_env=(QT_QPA_PLATFORMTHEME=gtk3 XDG_CURRENT_DESKTOP=GNOME)
+    start_app "@2026-12-16 10:00:00"
+    wait_window TONDORA 20 >/dev/null || fail "no main window with the user's GTK 3 theme" || return 1
+    seen=$(clock_libraries)
+    [ "$seen" = "libgtk-3 platformthemes/libqgtk3 " ] ||
+        fail "with QT_QPA_PLATFORMTHEME=gtk3 the clock loaded '$seen'" || return 1
+}
+
 add_case "a started program does not inherit the clock's own X11, shared-memory and sound variables" case_child_environment_own
 add_case "a started program keeps the user's own X11, shared-memory and sound variables" case_child_environment_user
 add_case "the round window at twice the density: its edge and its face in device pixels" case_round_at_twice
@@ -362,3 +391,4 @@ add_case "an alarm window after a Return held or sent elsewhere still opens and 
 add_case "the screen shrinks under the window: it is back on the screen within two seconds" case_screen_shrinks
 add_case "clear exits: a missing screen, a lock held by another program, a relative XDG_CONFIG_HOME" case_clear_exits
 add_case "the round window is a 32-bit window, transparent round its disc, and still shaped" case_round_alpha
+add_case "on GNOME: Qt's own theme in the portal theme, no GTK; the user's QT_QPA_PLATFORMTHEME stands" case_gnome_theme
