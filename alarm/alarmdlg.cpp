@@ -28,7 +28,7 @@ namespace {
 constexpr int kMsgInvalidTime = 10020;
 constexpr int kFrequencyCount = 10;
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"titleFrame", ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
     {"title", ControlKind::StaticCenter, 10, 8, 230, 10, "Alarms Setup"},
     {"alarmList", ControlKind::ListBox, 5, 30, 240, 65, ""},

@@ -20,7 +20,7 @@ namespace {
 constexpr int kAutoCloseMs = 60000;
 
 // OK answers the window as Escape does: it is the window's cancel button.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
     {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
     {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
@@ -30,7 +30,7 @@ constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
 
 // The same window with Snooze: OK and Snooze share the button row, the window
 // keeps its size.
-constexpr ControlSpec kSnoozeControls[] = {
+constexpr ControlRow kSnoozeControls[] = {
     {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
     {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
     {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
@@ -69,7 +69,7 @@ void CentreOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
 
 } // namespace
 
-int CenterOnDesktop(QWidget* pWindow)
+void CenterOnDesktop(QWidget* pWindow)
 {
     // Placed before it shows, so it does not appear elsewhere first, again as
     // it shows, and once more when its frame is known.
@@ -79,12 +79,10 @@ int CenterOnDesktop(QWidget* pWindow)
     PlaceCentred(pWindow);
     pWindow->raise();
     CentreOnceFramed(pWindow, kLookTries);
-    return 1;
 }
 
 CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
     : DialogBase(bSnooze ? kSnoozeTemplate : kTemplate, pParent)
-    , m_pParent(pParent)
     , m_pOk(Control<QPushButton>("cancel"))
     , m_pSnooze(Control<QPushButton>("snooze"))
     , m_pTimeLine(Control<QLabel>("timeLine"))

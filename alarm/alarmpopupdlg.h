@@ -35,8 +35,6 @@ public:
     int m_nTimerId = 0;
     // Bold copy of the time line's font.
     QFont m_fontTitle;
-    // Owner handed to the creation of the window.
-    QWidget* m_pParent = nullptr;
 
     // Any timer closes the window.
     void OnTimer(int nIdEvent) override;
@@ -99,4 +97,4 @@ private:
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and
 // shows it. The screen's left and top edges do not enter the sums.
-int CenterOnDesktop(QWidget* pWindow);
+void CenterOnDesktop(QWidget* pWindow);

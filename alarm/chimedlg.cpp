@@ -18,7 +18,7 @@ namespace {
 constexpr int kModeCount = 4;
 
 // The four radios are children of the dialog alone, so they form one group.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"ok", ControlKind::DefPushButton, 55, 80, 50, 14, "OK"},
     {"cancel", ControlKind::PushButton, 110, 80, 50, 14, "CANCEL"},
     {"noChimes", ControlKind::Radio, 5, 25, 85, 10, "No Chimes"},

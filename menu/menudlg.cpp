@@ -24,12 +24,12 @@ constexpr const char* kSpecialRadio = "special";
 constexpr std::array<const char*, 3> kLunchRadios {"lunch0", "lunch1", "lunch2"};
 
 // Radios are 110 x 8 dialog units; none starts a group, so all 22 are one group.
-constexpr ControlSpec MenuRadio(const char* pszName, int x, int y, const char* pszText)
+constexpr ControlRow MenuRadio(const char* pszName, int x, int y, const char* pszText)
 {
     return {pszName, ControlKind::Radio, x, y, 110, 8, pszText};
 }
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"ok", ControlKind::DefPushButton, 130, 175, 55, 14, "OK"},
     {"cancel", ControlKind::PushButton, 190, 175, 55, 14, "CANCEL"},
     {"title", ControlKind::StaticCenter, 10, 8, 230, 10, "Menu"},
@@ -170,7 +170,11 @@ void CMenuDlg::OnCancel()
     EndDialog(QDialog::Rejected);
 }
 
-void CMenuDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, m_pTitleFrame); }
+void CMenuDlg::OnPaint(QPainter& painter)
+{
+    UpdateSpecialHeading();
+    DrawTitleFrame(painter, m_pTitleFrame);
+}
 
 void CMenuDlg::CreateHeadings()
 {

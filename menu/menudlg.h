@@ -26,10 +26,6 @@ public:
     bool m_bOrdered = false;
     PizzaChoice Choice() const { return MenuPizzaChoice(m_nMenu); }
 
-    // The special's heading goes when the special does: the clock calls this
-    // when its time moves on.
-    void UpdateSpecialHeading();
-
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
@@ -38,6 +34,10 @@ protected:
 
 private:
     void CreateHeadings();
+    // The special's heading says "Special Menu" while a special is offered at
+    // the snapshot's time and is blank otherwise; decided at every paint, so
+    // it goes when the special does (the radio stays as it opened).
+    void UpdateSpecialHeading();
 
     QLabel* m_pTitle;
     QWidget* m_pTitleFrame;

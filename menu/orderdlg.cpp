@@ -22,12 +22,12 @@ constexpr std::array<const char*, kToppingCount> kBoxNames {
     nullptr,     nullptr,     nullptr,     "topping31", "topping32",
 };
 
-constexpr ControlSpec ToppingBox(int nSlot, int x, int y, int w, const char* pszText = "Check1")
+constexpr ControlRow ToppingBox(int nSlot, int x, int y, int w, const char* pszText = "Check1")
 {
     return {kBoxNames[static_cast<std::size_t>(nSlot)], ControlKind::CheckBox, x, y, w, 8, pszText, kNotify};
 }
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"ok", ControlKind::DefPushButton, 120, 180, 50, 14, "OK"},
     {"cancel", ControlKind::PushButton, 175, 180, 50, 14, "CANCEL"},
     {"title", ControlKind::StaticCenter, 10, 8, 210, 8, "Made-by-Order"},

@@ -178,23 +178,23 @@ QRect DialogBase::MapDialogRect(int x, int y, int w, int h) const
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-void DialogBase::CreateControls(std::span<const ControlSpec> controls)
+void DialogBase::CreateControls(std::span<const ControlRow> controls)
 {
     QLineEdit* pLastEdit = nullptr;
     // A label ending in ':' names the field that follows it (its buddy), for
     // screen readers and for its access key.
     QLabel* pPendingLabel = nullptr;
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        const ControlSpec& spec = controls[i];
-        const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
+        const ControlRow& row = controls[i];
+        const QString text = QString::fromUtf8(row.pszText ? row.pszText : "");
         QWidget* pWidget = nullptr;
         bool bDialogColours = true;
-        const QString name = QLatin1String(spec.pszName);
-        switch (spec.kind) {
+        const QString name = QLatin1String(row.pszName);
+        switch (row.kind) {
         case ControlKind::Static:
         case ControlKind::StaticCenter: {
             auto* pLabel = new QLabel(text, this);
-            pLabel->setAlignment((spec.kind == ControlKind::StaticCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+            pLabel->setAlignment((row.kind == ControlKind::StaticCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
             pLabel->setTextFormat(Qt::PlainText);
             pWidget = pLabel;
             break;
@@ -208,7 +208,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         case ControlKind::BlackFrame:
         case ControlKind::WhiteFrame: {
             QFrame* pFrame = nullptr;
-            if (spec.style & kNotify) {
+            if (row.style & kNotify) {
                 pFrame = new ClickableFrame(this);
             } else {
                 pFrame = new QFrame(this);
@@ -216,7 +216,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             pFrame->setFrameShape(QFrame::Box);
             pFrame->setLineWidth(1);
             QPalette palette = pFrame->palette();
-            palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
+            palette.setColor(QPalette::WindowText, row.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
             pFrame->setPalette(palette);
             pWidget = pFrame;
             break;
@@ -224,7 +224,7 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
         case ControlKind::PushButton:
         case ControlKind::DefPushButton: {
             auto* pButton = new QPushButton(text, this);
-            pButton->setDefault(spec.kind == ControlKind::DefPushButton);
+            pButton->setDefault(row.kind == ControlKind::DefPushButton);
             pButton->setAutoDefault(false);
             if (name == QLatin1String("ok"))
                 connect(pButton, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -274,20 +274,20 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             break;
         }
         }
-        if (pPendingLabel && IsLabelled(spec.kind))
+        if (pPendingLabel && IsLabelled(row.kind))
             pPendingLabel->setBuddy(pWidget);
         pPendingLabel = nullptr;
-        if (spec.kind == ControlKind::Static && text.endsWith(QLatin1Char(':')))
+        if (row.kind == ControlKind::Static && text.endsWith(QLatin1Char(':')))
             pPendingLabel = qobject_cast<QLabel*>(pWidget);
         ApplyScheme(pWidget, bDialogColours);
-        if (spec.kind == ControlKind::BlackFrame || spec.kind == ControlKind::WhiteFrame) {
+        if (row.kind == ControlKind::BlackFrame || row.kind == ControlKind::WhiteFrame) {
             // A frame keeps its own colour rather than the dialog's text colour:
             // a visible black frame vanishes on the black dialog face.
             QPalette palette = pWidget->palette();
-            palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
+            palette.setColor(QPalette::WindowText, row.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
             pWidget->setPalette(palette);
         }
-        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::Radio) {
+        if (row.kind == ControlKind::CheckBox || row.kind == ControlKind::Radio) {
             // The box or circle keeps the system's look, a black mark on white,
             // beside the label's dialog colours.
             QPalette palette = pWidget->palette();
@@ -298,13 +298,13 @@ void DialogBase::CreateControls(std::span<const ControlSpec> controls)
             pWidget->setPalette(palette);
         }
         pWidget->setObjectName(name);
-        QRect rect = MapDialogRect(spec.x, spec.y, spec.w, spec.h);
-        if (spec.kind == ControlKind::ComboList) // the height given includes the drop-down list
+        QRect rect = MapDialogRect(row.x, row.y, row.w, row.h);
+        if (row.kind == ControlKind::ComboList) // the height given includes the drop-down list
             rect.setHeight(pWidget->sizeHint().height());
         pWidget->setGeometry(rect);
-        if (spec.style & kDisabled)
+        if (row.style & kDisabled)
             pWidget->setEnabled(false);
-        if (spec.style & kHidden)
+        if (row.style & kHidden)
             pWidget->hide();
         m_named.insert(name, pWidget);
     }

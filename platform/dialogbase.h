@@ -63,7 +63,7 @@ protected:
 // One control of a dialog: its name, kind, place and size in dialog units,
 // text and style. A push button named "ok" or "cancel" confirms or cancels
 // the dialog; the dialog connects the others itself.
-struct ControlSpec
+struct ControlRow
 {
     const char* pszName; // a word, the control's object name
     ControlKind kind;
@@ -76,7 +76,7 @@ struct DialogTemplate
 {
     const char* pszCaption;
     int w, h; // dialog units
-    std::span<const ControlSpec> controls;
+    std::span<const ControlRow> controls;
 };
 
 class DialogBase : public QDialog, public AccessibleWindowKind
@@ -164,7 +164,7 @@ protected:
     bool m_bModeless = false;
 
 private:
-    void CreateControls(std::span<const ControlSpec> controls);
+    void CreateControls(std::span<const ControlRow> controls);
     // Where the focus ring round a control is drawn, in the dialog's coordinates.
     QRect FocusRingRect(const QWidget* pControl) const;
     void RunDestroy();

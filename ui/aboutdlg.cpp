@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"ok", ControlKind::DefPushButton, 5, 80, 215, 15, "OK"},
     {"versionLine", ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
     {"productLine", ControlKind::Static, 10, 43, 145, 12, "TONDORA"},

@@ -33,7 +33,7 @@
 namespace {
 
 // The actions: their names, texts and what they do.
-struct ActionSpec
+struct ActionRow
 {
     QAction* ClockActions::*pAction;
     const char* pszName;
@@ -84,7 +84,7 @@ void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const ClockActions& 
 
 void CClockDlg::CreateActions()
 {
-    static constexpr ActionSpec kActions[] = {
+    static constexpr ActionRow kActions[] = {
         {&ClockActions::pMenu, "actionMenu", "&Menu", &CClockDlg::OnOrderMenu},
         {&ClockActions::pMadeByOrder, "actionMadeByOrder", "Made by &Order", &CClockDlg::OnMadeByOrder},
         {&ClockActions::pExit, "actionExit", "E&xit", &CClockDlg::OnExit},
@@ -94,11 +94,11 @@ void CClockDlg::CreateActions()
         {&ClockActions::pContents, "actionContents", "&Contents", &CClockDlg::OnHelpContents},
         {&ClockActions::pAbout, "actionAbout", "&About...", &CClockDlg::OnAbout},
     };
-    for (const ActionSpec& spec : kActions) {
-        auto* pAction = new QAction(QString::fromUtf8(spec.pszText), this);
-        pAction->setObjectName(QLatin1String(spec.pszName));
-        m_actions.*spec.pAction = pAction;
-        connect(pAction, &QAction::triggered, this, [this, pfn = spec.pfnCommand] { RunCommand(pfn); });
+    for (const ActionRow& row : kActions) {
+        auto* pAction = new QAction(QString::fromUtf8(row.pszText), this);
+        pAction->setObjectName(QLatin1String(row.pszName));
+        m_actions.*row.pAction = pAction;
+        connect(pAction, &QAction::triggered, this, [this, pfn = row.pfnCommand] { RunCommand(pfn); });
     }
 }
 

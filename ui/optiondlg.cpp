@@ -11,7 +11,7 @@ namespace {
 
 // Top to bottom: date, digital time, price, shadow, on top, round window,
 // start at login, ring until answered; the Japanese box stays hidden below them.
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     {"title", ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
     {"titleFrame", ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
     {"date", ControlKind::CheckBox, 15, 28, 140, 10, "Display Date at Caption Bar"},

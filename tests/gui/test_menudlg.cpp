@@ -319,8 +319,32 @@ TEST_F(MenuDlgTest, ASpecialThatEndsWhileOpenGivesSpicyDeluxeAndLosesItsHeading)
         EXPECT_GT(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 10);
 
         SetTime(State(), 2026, 12, 13, 0, 0); // the clock's wake-up moves on
-        dlg.UpdateSpecialHeading();            // and tells the open dialog
-        // The heading goes; the radio stays as it was.
+        // At the next repaint the heading goes; the radio stays as it was.
+        EXPECT_EQ(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 0);
+        EXPECT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
+        ClickButton(dlg, "ok");
+    });
+    EXPECT_TRUE(dlg.m_bOrdered);
+    EXPECT_EQ(dlg.Choice().nMenu, 1);
+}
+
+// The night special lasts the hour from 03:00: the open dialog keeps its
+// radio, but the next repaint after 04:00 shows no heading, and OK on the
+// radio of a special that has ended chooses pizza 1.
+TEST_F(MenuDlgTest, TheNightSpecialsHeadingGoesAtTheFirstRepaintAfterItsHour)
+{
+    FakeClock::Set(2026, 12, 2, 3, 59, 58);
+    State().Now();
+    const auto pDlg = NewMenuDlg();
+    CMenuDlg& dlg = *pDlg;
+    RunModal(dlg, [&] {
+        ASSERT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
+        EXPECT_GT(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 10);
+        ClickRadio(dlg, kSpecialRadio);
+
+        FakeClock::Set(2026, 12, 2, 4, 0, 1);
+        State().Now(); // the clock's wake-up takes the snapshot
+        dlg.repaint();
         EXPECT_EQ(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 0);
         EXPECT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
         ClickButton(dlg, "ok");
