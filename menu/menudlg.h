@@ -4,8 +4,6 @@
 #include "menu/core/catalogue.h"
 #include "platform/dialogbase.h"
 
-#include <QFont>
-
 #include <array>
 
 class ClockSnapshot;
@@ -27,9 +25,8 @@ public:
     PizzaChoice Choice() const { return MenuPizzaChoice(m_nMenu); }
 
 protected:
-    bool OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
+    void accept() override;
+    void reject() override;
     void OnPaint(QPainter& painter) override;
 
 private:
@@ -39,12 +36,10 @@ private:
     // it goes when the special does (the radio stays as it opened).
     void UpdateSpecialHeading();
 
-    QLabel* m_pTitle;
-    QWidget* m_pTitleFrame;
     // The radios of the named pizzas 0 to 17, of the special of the moment
     // and of the lunch sets A to C.
     std::array<QRadioButton*, 18> m_apPizza {};
-    QRadioButton* m_pSpecial;
+    QRadioButton* m_pSpecial = nullptr;
     std::array<QRadioButton*, 3> m_apLunch {};
     // Where the section headings go, and the headings themselves.
     std::array<QWidget*, 7> m_apHeadingPlace {};
@@ -53,5 +48,4 @@ private:
     const ClockSnapshot& m_snapshot;
     const bool m_bJapanese;
     int m_nMenu;
-    QFont m_fontTitle;
 };

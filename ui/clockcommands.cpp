@@ -1,5 +1,6 @@
 // clockcommands.cpp - the main window's commands: the actions, the menu bar
 // and the right-click menu made of them, and what each command does.
+#include "ui/clockcommands.h"
 #include "ui/clockdlg.h"
 
 #include "alarm/alarmdlg.h"
@@ -14,19 +15,17 @@
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
 #include "state/clockstate.h"
-#include "state/core/settingstable.h"
 #include "ui/aboutdlg.h"
 #include "ui/optiondlg.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 
 #include <span>
 
@@ -57,7 +56,7 @@ constexpr MenuNode kBarOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockAction
 constexpr MenuNode kBarSettings[] = {{&ClockActions::pAlarm, nullptr}, {&ClockActions::pChime, nullptr}, kSeparator,
                                      {&ClockActions::pOption, nullptr}};
 constexpr MenuNode kBarHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
-constexpr MenuNode kMenu201[] = {
+constexpr MenuNode kMenuBar[] = {
     {nullptr, "&Order", kBarOrder}, {nullptr, "&Settings", kBarSettings}, {nullptr, "&Help", kBarHelp}};
 
 // The right-click menu: the items of its one popup "PopUp".
@@ -108,14 +107,24 @@ void CClockDlg::CreateMenuBar()
     // The menu bar belongs inside the window: its height is part of the
     // window's fixed layout.
     m_pMenuBar->setNativeMenuBar(false);
-    AddItems(m_pMenuBar, kMenu201, m_actions);
+    AddItems(m_pMenuBar, kMenuBar, m_actions);
 
     // F1 opens the help from every window of the program that takes input.
-    auto* pHelpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    pHelpKey->setContext(Qt::ApplicationShortcut);
-    connect(pHelpKey, &QShortcut::activated, this, &CClockDlg::OnHelpContents);
-    // A modal dialog shuts the main window's shortcut out; the dialog passes F1 on.
-    DialogBase::SetHelpKeyHandler([this] { OnHelpContents(); });
+    qApp->installEventFilter(this);
+}
+
+bool CClockDlg::IsHelpKey(QObject* pObject, QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::KeyPress)
+        return false;
+    const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    if (pKey->key() != Qt::Key_F1 || pKey->modifiers() != Qt::NoModifier || !pObject->isWidgetType())
+        return false;
+    // A modal window closes the others to input; of the modal ones only the
+    // program's dialogs offer the help (a message box, or the help window
+    // over a dialog, does not).
+    const QWidget* pModal = QApplication::activeModalWidget();
+    return !pModal || (static_cast<QWidget*>(pObject)->window() == pModal && qobject_cast<const DialogBase*>(pModal));
 }
 
 QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
@@ -174,19 +183,6 @@ void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
         ShowPopupMenu(KeyboardPopupPosition());
         return;
     }
-    // Enter does nothing here. A dialog's own handling would press the
-    // default button of any window it owns: the OK of every notification
-    // window open, which a Return meant for the clock (or one held down,
-    // repeating into the clock) would close unseen.
-    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
-        pEvent->accept();
-        return;
-    }
-    // F1 reaches the window when no shortcut took it.
-    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier) {
-        OnHelpContents();
-        return;
-    }
     // Escape ends the clock, as Exit does.
     if (pEvent->matches(QKeySequence::Cancel)) {
         close();
@@ -206,14 +202,24 @@ void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
     QWidget::contextMenuEvent(pEvent);
 }
 
-// Every dialog is modal, belongs to this window and lives on this stack. What
-// a dialog confirms goes into the state, and the settings file keeps it at
-// once, so a crash loses none of it.
+// Every dialog is modal, belongs to this window and lives on this stack: it
+// opens on the values it edits, and what it confirms goes into the state,
+// where the settings file keeps it at once, so a crash loses none of it.
+
+void KeepWhenConfirmed(CAlarmDlg& dlg, AlarmSchedule& alarms)
+{
+    QObject::connect(&dlg, &DialogBase::confirmed, &alarms, [&dlg, &alarms] { alarms.SetAlarms(dlg.Alarms(), dlg.Applied()); });
+}
+
+void KeepWhenConfirmed(CChimeDlg& dlg, AlarmSchedule& alarms)
+{
+    QObject::connect(&dlg, &DialogBase::confirmed, &alarms, [&dlg, &alarms] { alarms.SetChimes(dlg.ChimeMode(), dlg.Reminder()); });
+}
 
 void CClockDlg::OnOrderMenu()
 {
     CMenuDlg dlg(m_state.pizza.Choice(), m_controller.Snapshot(), m_state.options.Values().bJapanese, this);
-    dlg.DoModal();
+    dlg.exec();
     if (dlg.m_bOrdered)
         m_state.pizza.Set(dlg.Choice());
 }
@@ -221,21 +227,24 @@ void CClockDlg::OnOrderMenu()
 void CClockDlg::OnMadeByOrder()
 {
     COrderDlg dlg(m_state.pizza.Choice(), m_state.options.Values().bJapanese, this);
-    dlg.DoModal();
+    dlg.exec();
     if (dlg.m_bOrdered)
         m_state.pizza.Set(dlg.Choice());
 }
 
 void CClockDlg::OnAlarmSetup()
 {
-    CAlarmDlg dlg(m_state.alarms, m_controller.Snapshot(), this);
-    dlg.DoModal();
+    CAlarmDlg dlg(m_state.alarms.Table().Alarms(), m_controller.Snapshot().Now(), this);
+    KeepWhenConfirmed(dlg, m_state.alarms);
+    dlg.exec();
 }
 
 void CClockDlg::OnChimeSetup()
 {
-    CChimeDlg dlg(m_state.alarms, this);
-    dlg.DoModal();
+    const AlarmTable& table = m_state.alarms.Table();
+    CChimeDlg dlg(table.ChimeMode(), table.ChimeReminder(), this);
+    KeepWhenConfirmed(dlg, m_state.alarms);
+    dlg.exec();
 }
 
 void CClockDlg::OnOptions()
@@ -243,7 +252,7 @@ void CClockDlg::OnOptions()
     // Start at login is the autostart entry's, not a setting.
     const AutostartEntry autostart = AutostartEntry::ForThisProgram();
     COptionDlg dlg(m_state.options.Values(), autostart.IsOn(), this);
-    if (dlg.DoModal() != QDialog::Accepted) {
+    if (dlg.exec() != QDialog::Accepted) {
         // Whatever closed the dialog, the window options are applied again.
         ApplyWindowOptions(Placement::AfterChange);
         return;
@@ -266,5 +275,5 @@ void CClockDlg::OnHelpContents()
 void CClockDlg::OnAbout()
 {
     CAboutDlg dlg(this);
-    dlg.DoModal();
+    dlg.exec();
 }

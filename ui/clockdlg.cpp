@@ -10,7 +10,6 @@
 #include "platform/inputstate.h"
 #include "platform/messagebox.h"
 #include "state/clockstate.h"
-#include "state/core/settingstable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -71,7 +70,7 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     m_ptLastCursor = QCursor::pos();
 }
 
-CClockDlg::~CClockDlg() { DialogBase::SetHelpKeyHandler(nullptr); }
+CClockDlg::~CClockDlg() = default;
 
 QImage& CClockDlg::ClientImage() { return m_pClient->Image(); }
 
@@ -153,6 +152,11 @@ bool CClockDlg::eventFilter(QObject* pObject, QEvent* pEvent)
     // the clock is read first, so the paint shows the time of now.
     if (pEvent->type() == QEvent::Expose && pObject == windowHandle())
         FollowSight();
+    // F1, in whichever window of the program takes input, opens the help.
+    if (IsHelpKey(pObject, pEvent)) {
+        OnHelpContents();
+        return true;
+    }
     return QWidget::eventFilter(pObject, pEvent);
 }
 

@@ -119,6 +119,8 @@ private:
     void RepaintNow(const QRegion& changed);
     // Draws the face for the device pixel ratio of the screen the window is on.
     void FollowDevicePixelRatio();
+    // Whether an event is F1 pressed where the program offers its help.
+    static bool IsHelpKey(QObject* pObject, QEvent* pEvent);
 
     // --- commands (clockcommands.cpp)
     void CreateActions();

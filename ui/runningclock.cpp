@@ -6,13 +6,6 @@
 
 #include <QApplication>
 
-namespace {
-
-// The warning of a clock that could not get a timer.
-constexpr int kMsgNoTimer = 11000;
-
-} // namespace
-
 RunningClock::RunningClock(SettingsStore& store)
     : settings(store, state)
     , firer(state.alarms.Table())

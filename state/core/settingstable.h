@@ -39,9 +39,6 @@ struct StoredSettings
     DateTime lastRun;
 };
 
-// The message when the settings file could not be written.
-constexpr int kMsgSettingsNotSaved = 11001;
-
 // Reads everything. Missing, unreadable and out-of-range values take their
 // defaults or are mended by their rule; nothing in the store is trusted.
 StoredSettings LoadStoredSettings(const ProfileStore& store);

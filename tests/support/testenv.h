@@ -8,6 +8,7 @@
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
 #include "platform/settingsstore.h"
+#include "platform/timerstart.h"
 #include "ui/optiondlg.h"
 #include "ui/runningclock.h"
 
