@@ -164,13 +164,22 @@ void DialogBase::PlaceControl(QWidget* pControl, const ControlRow& row, bool bDi
     if (row.style & kHidden)
         pControl->hide();
     // A label waits for the control right after it, and names it only if that
-    // is a field, a list or a combo box (see AddEdit, AddList, AddCombo).
+    // is a field, a list or a combo box (see PlaceLabelled).
     m_pPendingLabel = nullptr;
 }
 
 template <class T> T* DialogBase::Place(T* pControl, const ControlRow& row, bool bDialogColours)
 {
     PlaceControl(pControl, row, bDialogColours);
+    return pControl;
+}
+
+template <class T> T* DialogBase::PlaceLabelled(T* pControl, const ControlRow& row)
+{
+    QLabel* pLabel = m_pPendingLabel;
+    Place(pControl, row, false);
+    if (pLabel)
+        pLabel->setBuddy(pControl);
     return pControl;
 }
 
@@ -275,23 +284,9 @@ QRadioButton* DialogBase::AddRadio(const ControlRow& row)
     return pRadio;
 }
 
-QLineEdit* DialogBase::AddEdit(const ControlRow& row)
-{
-    QLabel* pLabel = m_pPendingLabel;
-    auto* pEdit = Place(new QLineEdit(TextOf(row), this), row, false);
-    if (pLabel)
-        pLabel->setBuddy(pEdit);
-    return pEdit;
-}
+QLineEdit* DialogBase::AddEdit(const ControlRow& row) { return PlaceLabelled(new QLineEdit(TextOf(row), this), row); }
 
-SpinField* DialogBase::AddSpinField(const ControlRow& row)
-{
-    QLabel* pLabel = m_pPendingLabel;
-    auto* pField = Place(new SpinField(TextOf(row), this), row, false);
-    if (pLabel)
-        pLabel->setBuddy(pField);
-    return pField;
-}
+SpinField* DialogBase::AddSpinField(const ControlRow& row) { return PlaceLabelled(new SpinField(TextOf(row), this), row); }
 
 UpDownControl* DialogBase::AddSpin(const ControlRow& row, SpinField* pField)
 {
@@ -305,24 +300,18 @@ UpDownControl* DialogBase::AddSpin(const ControlRow& row, SpinField* pField)
 
 QListWidget* DialogBase::AddList(const ControlRow& row)
 {
-    QLabel* pLabel = m_pPendingLabel;
-    auto* pList = Place(new QListWidget(this), row, false);
+    auto* pList = PlaceLabelled(new QListWidget(this), row);
     pList->setSelectionMode(QAbstractItemView::SingleSelection);
     pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SpeakCurrentItemOnFocus(pList);
-    if (pLabel)
-        pLabel->setBuddy(pList);
     return pList;
 }
 
 QComboBox* DialogBase::AddCombo(const ControlRow& row)
 {
-    QLabel* pLabel = m_pPendingLabel;
-    auto* pCombo = Place(new QComboBox(this), row, false);
+    auto* pCombo = PlaceLabelled(new QComboBox(this), row);
     // The height of the row includes the drop-down list.
     pCombo->resize(pCombo->width(), pCombo->sizeHint().height());
-    if (pLabel)
-        pLabel->setBuddy(pCombo);
     return pCombo;
 }
 

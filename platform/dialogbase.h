@@ -146,6 +146,9 @@ private:
     // Names, places and styles a control made from its row; bDialogColours:
     // the control takes the dialog's colours, else the system's.
     template <class T> T* Place(T* pControl, const ControlRow& row, bool bDialogColours = true);
+    // The same for a field, list or combo box (the system's colours), which a
+    // static ending in ':' right before it names.
+    template <class T> T* PlaceLabelled(T* pControl, const ControlRow& row);
     void PlaceControl(QWidget* pControl, const ControlRow& row, bool bDialogColours);
     // Where the focus ring round a control is drawn, in the dialog's coordinates.
     QRect FocusRingRect(const QWidget* pControl) const;
