@@ -172,6 +172,8 @@ void AppTest::WriteSettingsFile(const QByteArray& content) const
         file.write(content);
 }
 
+ClockCommands& CommandsOf(CClockDlg& window) { return *window.findChild<ClockCommands*>(); }
+
 int RunModal(DialogBase& dlg, const std::function<void()>& drive)
 {
     QTimer::singleShot(0, &dlg, [&] {

@@ -112,6 +112,9 @@ private:
     std::unique_ptr<TestState> m_pState;
 };
 
+// The commands of a clock's window (its menus', F1's).
+ClockCommands& CommandsOf(CClockDlg& window);
+
 // Runs a dialog modally; `drive` runs inside its loop. Whatever it does, the
 // dialog is closed afterwards so that no window stays open.
 int RunModal(DialogBase& dlg, const std::function<void()>& drive);
