@@ -50,8 +50,7 @@ bool ProgramAlarmFirer::IsRingingUntilAnswered() const { return m_pRinger->IsRin
 
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
-    CAlarmPopupDlg* pPopup = m_popups.value(&entry);
-    return pPopup && !pPopup->IsEnded() ? pPopup : nullptr;
+    return m_popups.value(&entry);
 }
 
 CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
@@ -86,12 +85,14 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
         pPopup->m_nTimerId = nTimerId;
         pPopup->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
-        // A warning box inside the creation runs its own loop; the window may be
-        // gone when it returns. The entry's window is known only once it exists.
+        // A warning box inside the showing runs its own loop; the window may be
+        // gone when it returns. The entry's window is known only once it shows.
         QPointer<CAlarmPopupDlg> guard(pPopup);
-        if (!pPopup->Create(m_pOwner) || !guard)
+        if (!pPopup->ShowCentred() || !guard)
             return nullptr;
         m_popups.insert(&entry, guard);
+        // Answered, it is the entry's window no more.
+        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry = &entry] { m_popups.remove(pEntry); });
         return pPopup;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -121,7 +122,7 @@ void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
     if (!m_table.ChimeReminder())
         return;
     // Our own table's sentences, with exactly the arguments given here.
-    const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
+    const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(kMsgHourChime) : LoadMessage(kMsgQuarterChime));
     const std::string strSentence = chime.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), now.nHour)
         : FormatText(strFormat.c_str(), now.nHour, now.nMinute);

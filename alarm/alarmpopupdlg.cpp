@@ -4,40 +4,23 @@
 #include "base/strings.h"
 #include "platform/inputstate.h"
 #include "platform/messagebox.h"
+#include "platform/timerstart.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWindow>
 
 namespace {
 
 constexpr int kAutoCloseMs = 60000;
 
-// OK answers the window as Escape does: it is the window's cancel button.
-constexpr ControlSpec kControls[] = {
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {"cancel", ControlKind::DefPushButton, 5, 40, 135, 15, "OK"},
-};
-constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
-
-// The same window with Snooze: OK and Snooze share the button row, the window
-// keeps its size.
-constexpr ControlSpec kSnoozeControls[] = {
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {"cancel", ControlKind::DefPushButton, 5, 40, 66, 15, "OK"},
-    {"snooze", ControlKind::PushButton, 74, 40, 66, 15, "&Snooze"},
-};
-constexpr DialogTemplate kSnoozeTemplate {"TONDORA", 143, 59, kSnoozeControls};
+constexpr DialogTemplate kTemplate {"TONDORA", 143, 59};
 
 // Puts the window's frame in the middle of the primary screen. The screen's
 // left and top edges do not enter the sums; right and bottom are exclusive.
@@ -69,7 +52,7 @@ void CentreOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
 
 } // namespace
 
-int CenterOnDesktop(QWidget* pWindow)
+void CenterOnDesktop(QWidget* pWindow)
 {
     // Placed before it shows, so it does not appear elsewhere first, again as
     // it shows, and once more when its frame is known.
@@ -79,20 +62,31 @@ int CenterOnDesktop(QWidget* pWindow)
     PlaceCentred(pWindow);
     pWindow->raise();
     CentreOnceFramed(pWindow, kLookTries);
-    return 1;
 }
 
 CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
-    : DialogBase(bSnooze ? kSnoozeTemplate : kTemplate, pParent)
-    , m_pParent(pParent)
-    , m_pOk(Control<QPushButton>("cancel"))
-    , m_pSnooze(Control<QPushButton>("snooze"))
-    , m_pTimeLine(Control<QLabel>("timeLine"))
-    , m_pMessage(Control<QLabel>("message"))
-    , m_pTitleFrame(Control<QWidget>("titleFrame"))
+    : DialogBase(kTemplate, pParent)
 {
-    if (m_pSnooze)
+    AddTitleFrame({"titleFrame", 5, 5, 135, 15, "", kHidden});
+    m_pTimeLine = AddTitle({"timeLine", 10, 8, 125, 10, "00:00 1999/99/99"});
+    m_pMessage = AddStatic({"message", 5, 25, 135, 10, "12345678901234567890123456789012", kCentred});
+    // OK answers the window as Escape does: it is the window's cancel button.
+    // With Snooze, the two share the button row and the window keeps its size.
+    if (bSnooze) {
+        m_pOk = AddButton({"cancel", 5, 40, 66, 15, "OK", kDefault});
+        m_pSnooze = AddButton({"snooze", 74, 40, 66, 15, "&Snooze"});
         connect(m_pSnooze, &QPushButton::clicked, this, &CAlarmPopupDlg::OnSnooze);
+    } else {
+        m_pOk = AddButton({"cancel", 5, 40, 135, 15, "OK", kDefault});
+    }
+    // It owns itself: closed, it goes.
+    setAttribute(Qt::WA_DeleteOnClose);
+    NoteHeldKeys();
+    for (QWidget* pControl : findChildren<QWidget*>())
+        pControl->installEventFilter(this);
+    // Always on top; set before showing, since changing the flags of a shown
+    // window hides it again.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 QString CAlarmPopupDlg::TimeLine() const { return m_pTimeLine->text(); }
@@ -178,24 +172,40 @@ bool CAlarmPopupDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
     return DialogBase::eventFilter(pWatched, pEvent);
 }
 
-bool CAlarmPopupDlg::OnInitDialog()
+bool CAlarmPopupDlg::ShowCentred()
 {
-    NoteHeldKeys();
-    for (QWidget* pControl : findChildren<QWidget*>())
-        pControl->installEventFilter(this);
-    m_fontTitle = MakeBoldTitle(m_pTimeLine);
-    // Always on top; set before showing, since changing the flags of a shown
-    // window hides it again.
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     CenterOnDesktop(this);
-    if (m_nTimerId != 0 && SetTimer(m_nTimerId, kAutoCloseMs) == 0) {
-        ShowWarning(this, LoadMessage(11000));
-        return false;
-    }
-    return true;
+    if (m_nTimerId == 0)
+        return true;
+    m_nCloseTimer = StartTimer(*this, kAutoCloseMs, Qt::CoarseTimer);
+    if (m_nCloseTimer != 0)
+        return true;
+    // A window that would stay for good without it warns and goes again.
+    QPointer<CAlarmPopupDlg> guard(this);
+    ShowWarning(this, LoadMessage(kMsgNoTimer));
+    if (guard)
+        reject();
+    return false;
 }
 
-void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
+void CAlarmPopupDlg::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent->timerId() == m_nCloseTimer && m_nCloseTimer != 0) {
+        reject();
+        return;
+    }
+    DialogBase::timerEvent(pEvent);
+}
+
+void CAlarmPopupDlg::done(int nResult)
+{
+    // Answered once: its closing timer goes with the answer.
+    if (m_nCloseTimer != 0) {
+        killTimer(m_nCloseTimer);
+        m_nCloseTimer = 0;
+    }
+    DialogBase::done(nResult);
+}
 
 void CAlarmPopupDlg::SetTexts(const QString& caption, const QString& timeLine, const QString& message)
 {
@@ -210,23 +220,8 @@ void CAlarmPopupDlg::Announce()
     QAccessible::updateAccessibility(&event);
 }
 
-void CAlarmPopupDlg::OnCancel()
-{
-    // Destroys the window (OnDestroy stops the timer) and deletes the object later.
-    EndDialog(QDialog::Rejected);
-}
-
-void CAlarmPopupDlg::OnDestroy()
-{
-    if (m_nTimerId != 0)
-        KillTimer(m_nTimerId);
-    emit ended();
-}
-
 void CAlarmPopupDlg::OnSnooze()
 {
     emit snoozed();
-    OnCancel();
+    reject();
 }
-
-void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, m_pTitleFrame); }

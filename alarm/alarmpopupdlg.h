@@ -3,7 +3,6 @@
 
 #include "platform/dialogbase.h"
 
-#include <QFont>
 #include <QHash>
 
 #include <bitset>
@@ -33,13 +32,11 @@ public:
 
     // Its auto-close timer: 0 for none, 1 - code for a chime.
     int m_nTimerId = 0;
-    // Bold copy of the time line's font.
-    QFont m_fontTitle;
-    // Owner handed to the creation of the window.
-    QWidget* m_pParent = nullptr;
 
-    // Any timer closes the window.
-    void OnTimer(int nIdEvent) override;
+    // Shows the window in the middle of the screen, on top, its auto-close
+    // timer running; a window that cannot get the timer it needs warns and
+    // closes again (false).
+    bool ShowCentred();
 
     // The caption, the time line and the reminder or chime sentence. Set before the window first shows, so that a screen reader reads
     // them as it appears.
@@ -55,10 +52,8 @@ public:
     QAccessible::Role AccessibleRole() const override { return QAccessible::Notification; }
 
 signals:
-    // The window is answered: OK, Escape, Enter, the close box, Snooze, or
-    // its own timer. Told once, as it goes.
-    void ended();
-    // Snooze was pressed (ended follows).
+    // Snooze was pressed; finished follows, as for every answer (OK, Escape,
+    // Enter, the close box, Snooze or its own timer), once, as it goes.
     void snoozed();
 
 protected:
@@ -66,12 +61,11 @@ protected:
     void changeEvent(QEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void keyReleaseEvent(QKeyEvent* pEvent) override;
-    bool OnInitDialog() override;
-    void OnCancel() override;
+    // Its auto-close timer closes the window.
+    void timerEvent(QTimerEvent* pEvent) override;
+    void done(int nResult) override;
     // Snooze: tells so and closes the window.
     void OnSnooze();
-    void OnPaint(QPainter& painter) override;
-    void OnDestroy() override;
 
 private:
     // Notes the keys down now that the window has not seen pressed.
@@ -93,10 +87,10 @@ private:
     QPushButton* m_pSnooze = nullptr;
     QLabel* m_pTimeLine = nullptr;
     QLabel* m_pMessage = nullptr;
-    // Placeholder of the title frame round the time line (hidden).
-    QWidget* m_pTitleFrame = nullptr;
+    // Qt's id of the auto-close timer while it runs, else 0.
+    int m_nCloseTimer = 0;
 };
 
 // Moves a window to the middle of the primary screen, keeps its size, raises and
 // shows it. The screen's left and top edges do not enter the sums.
-int CenterOnDesktop(QWidget* pWindow);
+void CenterOnDesktop(QWidget* pWindow);

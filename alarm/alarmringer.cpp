@@ -40,13 +40,13 @@ AlarmRinger::~AlarmRinger()
 
 void AlarmRinger::Ring(CAlarmPopupDlg* pWindow)
 {
-    if (!pWindow || pWindow->IsEnded())
+    if (!pWindow)
         return;
     m_repeat.Start(m_steady.elapsed(), m_wallNow());
     m_pause.stop();
     if (std::find(m_windows.begin(), m_windows.end(), pWindow) == m_windows.end()) {
         m_windows.emplace_back(pWindow);
-        connect(pWindow, &CAlarmPopupDlg::ended, this, &AlarmRinger::OnWindowEnded);
+        connect(pWindow, &QDialog::finished, this, [this, pWindow] { OnWindowEnded(pWindow); });
     }
 }
 
@@ -62,13 +62,14 @@ void AlarmRinger::Stop()
 
 bool AlarmRinger::AnyWindowOpen()
 {
-    std::erase_if(m_windows, [](const QPointer<CAlarmPopupDlg>& p) { return !p || p->IsEnded(); });
+    std::erase_if(m_windows, [](const QPointer<CAlarmPopupDlg>& p) { return p.isNull(); });
     return !m_windows.empty();
 }
 
-void AlarmRinger::OnWindowEnded()
+void AlarmRinger::OnWindowEnded(CAlarmPopupDlg* pWindow)
 {
-    // The window goes now; it is ended already when this is told.
+    // The window goes now: it rings no more.
+    std::erase(m_windows, pWindow);
     if (!AnyWindowOpen())
         Stop();
 }

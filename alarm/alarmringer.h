@@ -38,7 +38,7 @@ public:
 private:
     void OnSoundEnded();
     void OnPauseOver();
-    void OnWindowEnded();
+    void OnWindowEnded(CAlarmPopupDlg* pWindow);
     bool AnyWindowOpen();
 
     std::function<void()> m_playSound;

@@ -74,7 +74,7 @@ Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& sha
     if (shape.bRound) {
         // m: from the window's left edge to the disc's; the disc may leave the
         // window's invisible corners beyond the work area's left and top edges.
-        const std::int64_t m = (w - 244) / 2;
+        const std::int64_t m = DiscMargin(w);
         if (x < left - m)
             x = left - m;
         if (x - m + w > right)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The client area reaches this far below the pizza picture (340 x 332), so
+// that without the band it is a square.
+constexpr int kClientBelowFace = 8;
 // Extra window height while the band under the pizza is shown.
 constexpr int kBandExtension = 25;
 
@@ -16,6 +19,9 @@ constexpr int kBandExtension = 25;
 // bounding box runs from centre - 122 to centre + 123 (exclusive).
 constexpr int kDiscBefore = 122;
 constexpr int kDiscAfter = 123;
+
+// From the left edge of a round window nWindowWidth wide to its disc's.
+constexpr std::int64_t DiscMargin(std::int64_t nWindowWidth) { return (nWindowWidth - 2 * kDiscBefore) / 2; }
 
 // The pixels of the round window's disc as one span per row (top to bottom,
 // bottom and right exclusive): every pixel whose centre lies within the circle

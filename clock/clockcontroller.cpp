@@ -2,6 +2,7 @@
 #include "clock/clockcontroller.h"
 
 #include "base/clocksource.h"
+#include "platform/timerstart.h"
 #include "state/alarmschedule.h"
 
 #include <QTimerEvent>
@@ -64,7 +65,7 @@ void ClockController::StopTicking()
 {
     m_bTicking = false;
     m_bAsleep = false;
-    m_timers.Kill(kTimerClock);
+    StopWakeTimer();
     m_sleep.Disarm();
 }
 
@@ -131,7 +132,7 @@ bool ClockController::ArmNextTick()
         // alarm or a chime is due. The passes in between would find nothing,
         // and the first pass after the sleep looks back over the minutes it
         // skipped, as after a suspend.
-        m_timers.Kill(kTimerClock);
+        StopWakeTimer();
         m_sleep.Arm(m_ticker.DelayToNextDue());
         if (!m_bAsleep) {
             m_bAsleep = true;
@@ -146,14 +147,25 @@ bool ClockController::ArmNextTick()
     const int nDelay = m_ticker.NextDelay(bBusy, m_nInterval);
     // A ring or a drag keeps its period running; at rest every wake-up aims
     // at the next second afresh, so a step of the wall clock is followed at once.
-    if (bBusy && m_timers.Period(kTimerClock) == nDelay)
+    if (bBusy && ArmedDelay() == nDelay)
         return true;
-    return m_timers.Set(kTimerClock, nDelay, true) != 0;
+    StopWakeTimer();
+    // Precise: the wake-up is aimed at the millisecond after the second.
+    m_nWakeTimer = StartTimer(*this, nDelay, Qt::PreciseTimer);
+    m_nWakeDelay = nDelay;
+    return m_nWakeTimer != 0;
+}
+
+void ClockController::StopWakeTimer()
+{
+    if (m_nWakeTimer != 0)
+        killTimer(m_nWakeTimer);
+    m_nWakeTimer = 0;
 }
 
 void ClockController::timerEvent(QTimerEvent* pEvent)
 {
-    if (m_timers.IdOf(*pEvent) != kTimerClock) {
+    if (m_nWakeTimer == 0 || pEvent->timerId() != m_nWakeTimer) {
         QObject::timerEvent(pEvent);
         return;
     }

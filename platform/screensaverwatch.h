@@ -19,7 +19,6 @@ public:
 
     // Connects to the session bus, when there is one, and asks for the state.
     void Start();
-    bool IsActive() const { return m_bActive; }
 
 signals:
     void activeChanged(bool bActive);

@@ -66,8 +66,6 @@ void ClockSettings::SaveConfirmed(bool bSaved)
         emit saveFailed();
 }
 
-QString ClockSettings::FileName() const { return m_store.FileName(); }
-
 RunState ClockSettings::Load(const ClockSnapshot& snapshot)
 {
     const StoredSettings stored = LoadStoredSettings(m_store);

@@ -6,18 +6,12 @@
 
 #include <QApplication>
 
-namespace {
-
-// The warning of a clock that could not get a timer.
-constexpr int kMsgNoTimer = 11000;
-
-} // namespace
-
 RunningClock::RunningClock(SettingsStore& store)
     : settings(store, state)
     , firer(state.alarms.Table())
     , controller(state.alarms, firer)
     , window(state, controller)
+    , commands(*new ClockCommands(state, controller, window))
 {
     // The notification windows belong to the clock's window.
     firer.SetOwner(&window);
@@ -33,7 +27,7 @@ RunningClock::RunningClock(SettingsStore& store)
     // What the settings keep of the run is where the window stands and what
     // the controller holds, read when they are written.
     state.run.SetSource([this] {
-        return RunState {window.RestoredTopLeft(), controller.Interval(), controller.LastChecked()};
+        return RunState {window.Placement().RestoredTopLeft(), controller.Interval(), controller.LastChecked()};
     });
     QObject::connect(&settings, &ClockSettings::saveFailed, &window, &CClockDlg::WarnUnsaved);
     QObject::connect(&window, &CClockDlg::closed, &window, [this] { Stop(); });

@@ -123,9 +123,6 @@ constexpr int kSnoozeMinutes = 10;
 // when there is none.
 int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
 
-// Frequency names are messages at this id + the code, for the codes -3..9.
-constexpr int kMsgFrequencyNames = 10003;
-
 // The next alarm with the moment it rings (invalid when there is none): the
 // minute of its rule (seconds 0), or a snoozed ring's own second when that
 // comes first.

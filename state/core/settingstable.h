@@ -39,21 +39,20 @@ struct StoredSettings
     DateTime lastRun;
 };
 
-// The message when the settings file could not be written.
-constexpr int kMsgSettingsNotSaved = 11001;
-
 // Reads everything. Missing, unreadable and out-of-range values take their
 // defaults or are mended by their rule; nothing in the store is trusted.
 StoredSettings LoadStoredSettings(const ProfileStore& store);
 
-// What the main window writes when it closes: every section but CHIME, which
-// only the chime dialog writes.
+// Every section but CHIME: what the settings keep when the clock's run ends,
+// and again whenever the pizza or the display options change. The chime
+// settings are written only when they change.
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings);
 
-// CHIME/When and CHIME/Rem, written by the chime dialog's OK.
+// CHIME/When and CHIME/Rem, written whenever the chime settings change.
 void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder);
 
-// The sections ALARM00..ALARM31 from the entries (the alarm dialog's OK).
+// The sections ALARM00..ALARM31 from the entries, written when the alarms are
+// edited.
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
 
 // What a ring writes, so that a clock killed after it neither rings it again

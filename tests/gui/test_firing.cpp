@@ -384,14 +384,14 @@ TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndCloses)
 {
     OpenBefore(15, 0, 0);
     Schedule().SetChimes(1, true);
-    DialogBase::SetTimersFail(true);
+    FailTimerStarts(true);
     Tick();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
     EXPECT_TRUE(OpenPopups().isEmpty());
     EXPECT_EQ(PopupOf(Chime(0)), nullptr);
     // The next quarter finds its timer and opens its window as usual.
-    DialogBase::SetTimersFail(false);
+    FailTimerStarts(false);
     Schedule().SetChimes(3, true);
     TickTo(15, 15, 0);
     ASSERT_EQ(OpenPopups().size(), 1);
@@ -402,7 +402,7 @@ TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
 {
     OpenBefore(15, 0, 0);
     Schedule().SetChimes(1, true);
-    DialogBase::SetTimersFail(true);
+    FailTimerStarts(true);
     // A real warning box runs its own loop, and the clock's ticks go on in it.
     SetWarningHook([this](const QString& text) {
         m_warnings << text;
@@ -788,7 +788,7 @@ INSTANTIATE_TEST_SUITE_P(
                         // A mnemonic clicks its button a moment later, as a click shows.
                         const QPointer<CAlarmPopupDlg> pWindow(p);
                         QTest::keyClick(p, Qt::Key_S, Qt::AltModifier);
-                        QTRY_VERIFY(!pWindow || pWindow->IsEnded());
+                        QTRY_VERIFY(!pWindow || !pWindow->isVisible());
                     }}),
     [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
 

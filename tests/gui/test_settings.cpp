@@ -418,7 +418,7 @@ TEST_F(SettingsTest, TheWindowsPositionIsWrittenWhenTheClockEnds)
         RunningClock& clock = NewClock();
         CClockDlg& dlg = clock.window;
         clock.Start();
-        EXPECT_EQ((std::array {dlg.RestoredTopLeft().x(), dlg.RestoredTopLeft().y()}), (std::array {40, 30}));
+        EXPECT_EQ((std::array {dlg.Placement().RestoredTopLeft().x(), dlg.Placement().RestoredTopLeft().y()}), (std::array {40, 30}));
         dlg.show();
         dlg.move(90, 70);
         const QPoint where = dlg.frameGeometry().topLeft();

@@ -5,7 +5,8 @@
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
-#include "state/core/settingstable.h"
+#include "platform/timerstart.h"
+#include "ui/clockcommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,7 +61,7 @@ void AppTest::SetUp()
     FakeClock::Install();
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
     SetWarningHook([this](const QString& text) { m_warnings << text; });
-    DialogBase::SetTimersFail(false);
+    FailTimerStarts(false);
 }
 
 void AppTest::TearDown()
@@ -68,7 +69,7 @@ void AppTest::TearDown()
     m_pClock.reset();
     m_pState.reset();
     SetWarningHook(nullptr);
-    DialogBase::SetTimersFail(false);
+    FailTimerStarts(false);
     FakeClock::Uninstall();
     for (QWidget* pWidget : QApplication::topLevelWidgets()) {
         if (pWidget->isVisible())
@@ -115,12 +116,17 @@ TestState& AppTest::NewState()
 
 std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 {
-    return std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
+    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().Now());
+    KeepWhenConfirmed(*pDlg, State().state.alarms);
+    return pDlg;
 }
 
 std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
 {
-    return std::make_unique<CChimeDlg>(State().state.alarms);
+    const AlarmTable& table = State().Alarms();
+    auto pDlg = std::make_unique<CChimeDlg>(table.ChimeMode(), table.ChimeReminder());
+    KeepWhenConfirmed(*pDlg, State().state.alarms);
+    return pDlg;
 }
 
 std::unique_ptr<COptionDlg> AppTest::NewOptionDlg()
@@ -166,6 +172,8 @@ void AppTest::WriteSettingsFile(const QByteArray& content) const
         file.write(content);
 }
 
+ClockCommands& CommandsOf(CClockDlg& window) { return *window.findChild<ClockCommands*>(); }
+
 int RunModal(DialogBase& dlg, const std::function<void()>& drive)
 {
     QTimer::singleShot(0, &dlg, [&] {
@@ -173,7 +181,7 @@ int RunModal(DialogBase& dlg, const std::function<void()>& drive)
         if (dlg.isVisible())
             static_cast<QDialog&>(dlg).reject();
     });
-    return dlg.DoModal();
+    return dlg.exec();
 }
 
 void RunClock(RunningClock& clock, const std::function<void()>& drive)

@@ -8,6 +8,7 @@
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
 #include "platform/settingsstore.h"
+#include "platform/timerstart.h"
 #include "ui/optiondlg.h"
 #include "ui/runningclock.h"
 
@@ -110,6 +111,9 @@ private:
     std::unique_ptr<TestClock> m_pClock;
     std::unique_ptr<TestState> m_pState;
 };
+
+// The commands of a clock's window (its menus', F1's).
+ClockCommands& CommandsOf(CClockDlg& window);
 
 // Runs a dialog modally; `drive` runs inside its loop. Whatever it does, the
 // dialog is closed afterwards so that no window stays open.

@@ -194,7 +194,7 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
 
         // The modal dialogs of the menus: Menu, Made by Order, Alarm, Chime,
         // Option, About.
-        const ClockActions& actions = dlg.Actions();
+        const ClockActions& actions = CommandsOf(dlg).Actions();
         for (QAction* pCommand : {actions.pMenu, actions.pMadeByOrder, actions.pAlarm, actions.pChime, actions.pOption,
                                   actions.pAbout})
             InspectModal(&dlg, [&] { pCommand->trigger(); },

@@ -255,9 +255,9 @@ TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
         SetOption(clock, &DisplayOptions::bRound, 0);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() != dlg.geometry() && dlg.frameGeometry().topLeft() == QPoint(200, 150); }))
             << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
-        EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
-        EXPECT_EQ(dlg.WindowSize().height() + 25, dlg.frameGeometry().height());
-        EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(200, 150));
+        EXPECT_EQ(dlg.Placement().WindowSize().width(), dlg.frameGeometry().width());
+        EXPECT_EQ(dlg.Placement().WindowSize().height() + 25, dlg.frameGeometry().height());
+        EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(200, 150));
     });
 }
 
@@ -359,7 +359,7 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
                     dlg.showMinimized();
                     ASSERT_TRUE(WaitFor([&] { return dlg.isMinimized(); }));
                 }
-                EXPECT_EQ(dlg.RestoredTopLeft(), moved) << "minimised " << bMinimised;
+                EXPECT_EQ(dlg.Placement().RestoredTopLeft(), moved) << "minimised " << bMinimised;
             });
         }
         const QString settings = ReadSettingsFile();
@@ -392,14 +392,14 @@ TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(370, 320); }));
         clock.controller.Tick();
         ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-        ASSERT_TRUE(WaitFor([&] { return dlg.IsDragging(); }));
+        ASSERT_TRUE(WaitFor([&] { return dlg.Placement().IsDragging(); }));
         QCursor::setPos(QPoint(420, 300));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(420, 300); }));
         clock.controller.Tick();
         EXPECT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(250, 130); }))
             << dlg.geometry().x() << "," << dlg.geometry().y();
         ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        ASSERT_TRUE(WaitFor([&] { return !dlg.IsDragging(); }));
+        ASSERT_TRUE(WaitFor([&] { return !dlg.Placement().IsDragging(); }));
         QCursor::setPos(QPoint(500, 500));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(500, 500); }));
         clock.controller.Tick();
@@ -410,11 +410,11 @@ TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
         QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == dlg.mapToGlobal(QPoint(170, 170)); }));
         QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
-        ASSERT_TRUE(dlg.IsDragging());
+        ASSERT_TRUE(dlg.Placement().IsDragging());
         QCursor::setPos(QPoint(700, 600));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(700, 600); }));
         clock.controller.Tick();
-        EXPECT_FALSE(dlg.IsDragging());
+        EXPECT_FALSE(dlg.Placement().IsDragging());
         QTest::qWait(0);
         EXPECT_EQ(dlg.geometry().topLeft(), QPoint(250, 130));
     });
