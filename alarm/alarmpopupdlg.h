@@ -97,6 +97,7 @@ private:
     QWidget* m_pTitleFrame = nullptr;
 };
 
-// Moves a window to the middle of the primary screen, keeps its size, raises and
+// Moves a window, frame included, to the middle of the primary screen and onto
+// the workspace the user is on before it maps, keeps its size, raises and
 // shows it. The screen's left and top edges do not enter the sums.
 int CenterOnDesktop(QWidget* pWindow);
