@@ -2699,6 +2699,10 @@ unseen_system_bus_start() {
     <allow send_type="signal"/>
     <allow send_type="method_return"/>
     <allow send_type="error"/>
+    <allow receive_type="method_call"/>
+    <allow receive_type="method_return"/>
+    <allow receive_type="signal"/>
+    <allow receive_type="error"/>
   </policy>
 </busconfig>
 EOF
@@ -2713,13 +2717,15 @@ EOF
     fail "the private system bus did not start: $(tail -n 2 "$case_dir/system.log" | tr '\n' ' ')"
 }
 
-# unseen_lock_start gnome|logind: the desktop's lock on its private bus
+# unseen_lock_start gnome|logind: the desktop's lock on a private bus
 # (fakelock.py: SIGUSR1 locks, SIGUSR2 unlocks), unlocked; waits until it
-# answers. Sets unseen_lock_pid.
+# answers. GNOME's goes on the run's own session bus, where the clock also
+# meets the screen readers' bus; logind's on the case's system bus. Sets
+# unseen_lock_pid.
 unseen_lock_pid=""
 unseen_lock_start() {
     local bus=(--session --dest=org.gnome.ScreenSaver /org/gnome/ScreenSaver org.gnome.ScreenSaver.GetActive)
-    local envs=(DBUS_SESSION_BUS_ADDRESS="$sleep_bus_address")
+    local envs=(DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS")
     if [ "$1" = logind ]; then
         bus=(--system --dest=org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.login1.Manager.GetSessionByPID uint32:1)
         envs=(DBUS_SYSTEM_BUS_ADDRESS="$unseen_system_address")
@@ -2727,7 +2733,7 @@ unseen_lock_start() {
     env "${envs[@]}" /usr/bin/python3 "$here/fakelock.py" "$1" >>"$case_dir/lock.log" 2>&1 &
     unseen_lock_pid=$!
     for _ in $(seq 1 50); do
-        env "${envs[@]}" dbus-send --print-reply "${bus[@]}" >/dev/null 2>&1 && return 0
+        env "${envs[@]}" dbus-send --print-reply --reply-timeout=1000 "${bus[@]}" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
     fail "the fake $1 lock did not start: $(tail -n 3 "$case_dir/lock.log" | tr '\n' ' ')"
@@ -2778,8 +2784,8 @@ unseen_heard_at() {
 }
 
 # A desktop's lock as GNOME or logind tells it (KIND gnome: org.gnome.ScreenSaver
-# beside an org.freedesktop.ScreenSaver that answers NotSupported, on a private
-# session bus; logind: the session's LockedHint on a private system bus).
+# beside an org.freedesktop.ScreenSaver that answers NotSupported, on the run's
+# private session bus; logind: the session's LockedHint on a private system bus).
 # Unlocked the clock ticks; locked, an alarm due sounds and opens its window on
 # time, then the clock sleeps (at most one wake-up in 30 s); unlocked in a
 # later minute, the face tells that minute at once and it ticks again.
@@ -2794,10 +2800,7 @@ unseen_lock_steps() {
     printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=10\nMinute=1\nRem=Tea\n' >"$conf"
     heard_pulse_start "$sock" || return 1
     app_env=(PULSE_SERVER="unix:$sock")
-    if [ "$kind" = gnome ]; then
-        sleep_bus_start || return 1
-        app_env+=(DBUS_SESSION_BUS_ADDRESS="$sleep_bus_address")
-    else
+    if [ "$kind" != gnome ]; then
         unseen_system_bus_start || return 1
         app_env+=(DBUS_SYSTEM_BUS_ADDRESS="$unseen_system_address")
     fi
@@ -2822,7 +2825,6 @@ unseen_lock_case() {
     unseen_lock_steps "$1"
     local status=$?
     stop_helper unseen_lock_pid
-    stop_helper sleep_bus_pid
     stop_helper unseen_system_pid
     heard_pulse_kill
     return $status
