@@ -3,8 +3,6 @@
 // the program does not run on X11 there is no connection and nothing to read.
 #pragma once
 
-#include <QtGlobal>
-
 #include <cstdint>
 #include <optional>
 
