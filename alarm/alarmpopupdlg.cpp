@@ -102,7 +102,7 @@ int CenterOnDesktop(QWidget* pWindow)
     // Placed with its frame and on the user's workspace before it maps, so
     // its first frame on the screen is where it stays.
     constexpr int kLookTries = 60;
-    pWindow->winId();
+    pWindow->winId(); // the native window, not mapped yet, that the window manager is asked about
     OpenOnCurrentWorkspace(pWindow);
     PlaceBeforeMapping(pWindow, ExpectedFrame(pWindow));
     pWindow->show();
