@@ -7,6 +7,7 @@
 #include "base/clocksource.h"
 #include "base/strings.h"
 #include "platform/soundplayer.h"
+#include "platform/windowmanager.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,6 +64,8 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
     // hour, and keys typed elsewhere stay there.
     if (CAlarmPopupDlg* pOpen = PopupOf(entry)) {
         pOpen->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
+        // Left open on another workspace, it comes to the user's.
+        BringToCurrentWorkspace(pOpen);
         pOpen->show();
         pOpen->raise();
         if (bActivate)

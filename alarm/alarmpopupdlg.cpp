@@ -5,6 +5,7 @@
 #include "platform/inputstate.h"
 #include "platform/messagebox.h"
 #include "platform/timerstart.h"
+#include "platform/windowmanager.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -22,46 +23,74 @@ constexpr int kAutoCloseMs = 60000;
 
 constexpr DialogTemplate kTemplate {"TONDORA", 143, 59};
 
-// Puts the window's frame in the middle of the primary screen. The screen's
-// left and top edges do not enter the sums; right and bottom are exclusive.
-void PlaceCentred(QWidget* pWindow)
+// Where the frame of a window of that size goes: the middle of the primary
+// screen. The screen's left and top edges do not enter the sums; right and
+// bottom are exclusive.
+QPoint CentredFrame(QSize frame)
 {
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const QRect desktop = pScreen ? pScreen->geometry() : QRect(0, 0, 0, 0);
     const int nDesktopRight = desktop.x() + desktop.width();
     const int nDesktopBottom = desktop.y() + desktop.height();
-    const QRect window = pWindow->frameGeometry();
-    pWindow->move((nDesktopRight - window.width()) / 2, (nDesktopBottom - window.height()) / 2);
+    return QPoint((nDesktopRight - frame.width()) / 2, (nDesktopBottom - frame.height()) / 2);
 }
 
-// The window manager frames a new window a little after it has shown, and
-// only then does its frame (caption included) count: the window is centred
-// again once, with it. Looked for a few seconds at most.
-void CentreOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
+// Before the window maps: its client area where the frame the window manager
+// will put round it is centred.
+void PlaceBeforeMapping(QWidget* pWindow, const QMargins& frame)
+{
+    const QSize size = pWindow->size();
+    const QPoint frameTopLeft =
+        CentredFrame(QSize(frame.left() + size.width() + frame.right(), frame.top() + size.height() + frame.bottom()));
+    pWindow->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size));
+}
+
+// The frame the window will get: as the window manager tells it, else the
+// clock's own (a window manager that cannot tell frames its windows alike).
+QMargins ExpectedFrame(QWidget* pWindow)
+{
+    if (const std::optional<QMargins> asked = AskFrameExtents(pWindow))
+        return *asked;
+    const QWidget* pOwner = pWindow->parentWidget();
+    const QWindow* pOwnerWindow = pOwner ? pOwner->window()->windowHandle() : nullptr;
+    return pOwnerWindow ? pOwnerWindow->frameMargins() : QMargins();
+}
+
+// Once the window manager has framed the window and shows it: a frame other
+// than the one expected is centred now (one that was expected moves nothing),
+// and a window manager that opened the window on its owner's workspace
+// (KWin does with a window that belongs to another) is asked to bring it to
+// the user's. Looked for a few seconds at most.
+void SettleOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
 {
     constexpr int kLookPeriod = 50;
     if (!pWindow || !pWindow->isVisible())
         return;
-    if (const QWindow* pHandle = pWindow->windowHandle(); pHandle && !pHandle->frameMargins().isNull()) {
-        PlaceCentred(pWindow);
+    if (const QWindow* pHandle = pWindow->windowHandle();
+        pHandle && pHandle->isExposed() && !pHandle->frameMargins().isNull()) {
+        const QPoint centred = CentredFrame(pWindow->frameGeometry().size());
+        if (pWindow->frameGeometry().topLeft() != centred)
+            pWindow->move(centred);
+        BringToCurrentWorkspace(pWindow);
         return;
     }
     if (nTries > 1)
-        QTimer::singleShot(kLookPeriod, pWindow, [pWindow, nTries] { CentreOnceFramed(pWindow, nTries - 1); });
+        QTimer::singleShot(kLookPeriod, pWindow, [pWindow, nTries] { SettleOnceFramed(pWindow, nTries - 1); });
 }
 
 } // namespace
 
 void CenterOnDesktop(QWidget* pWindow)
 {
-    // Placed before it shows, so it does not appear elsewhere first, again as
-    // it shows, and once more when its frame is known.
+    // Placed with its frame and on the user's workspace before it maps, so
+    // its first frame on the screen is where it stays.
     constexpr int kLookTries = 60;
-    PlaceCentred(pWindow);
+    pWindow->winId(); // the native window, not mapped yet, that the window manager is asked about
+    OpenOnCurrentWorkspace(pWindow);
+    PlaceBeforeMapping(pWindow, ExpectedFrame(pWindow));
     pWindow->show();
-    PlaceCentred(pWindow);
     pWindow->raise();
-    CentreOnceFramed(pWindow, kLookTries);
+    SettleOnceFramed(pWindow, kLookTries);
 }
 
 CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)

@@ -91,6 +91,7 @@ private:
     int m_nCloseTimer = 0;
 };
 
-// Moves a window to the middle of the primary screen, keeps its size, raises and
+// Moves a window, frame included, to the middle of the primary screen and onto
+// the workspace the user is on before it maps, keeps its size, raises and
 // shows it. The screen's left and top edges do not enter the sums.
 void CenterOnDesktop(QWidget* pWindow);

@@ -109,3 +109,12 @@ std::string CaptionText(bool bMinimised, bool bDate, const LocalTime& now, int n
     }
     return "TONDORA";
 }
+
+bool IsOnShownWorkspace(const WorkspaceState& state)
+{
+    if (state.wmState == kIconicState)
+        return false;
+    if (!state.windowDesktop || !state.currentDesktop || *state.windowDesktop == kAllDesktops)
+        return true;
+    return *state.windowDesktop == *state.currentDesktop;
+}

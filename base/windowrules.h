@@ -1,11 +1,13 @@
 // windowrules.h - the main window's placement and caption rules: where a
-// window of a given shape may stand inside the work area, and what the caption says.
+// window of a given shape may stand inside the work area, what the caption
+// says, and whether the window manager shows the window's workspace.
 #pragma once
 
 #include "base/clocksource.h"
 #include "base/geometry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,3 +59,21 @@ Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& sha
 // The caption: the running time while minimised, else the date (day name,
 // month, day, four-digit year, read afresh from the clock) or "TONDORA".
 std::string CaptionText(bool bMinimised, bool bDate, const LocalTime& now, int nHour, int nMinute, int nSecond);
+
+// What the window manager says of a window's workspace, as the X server holds
+// it; nullopt where the property is not set.
+struct WorkspaceState
+{
+    std::optional<std::uint32_t> windowDesktop;  // the window's _NET_WM_DESKTOP
+    std::optional<std::uint32_t> currentDesktop; // the root window's _NET_CURRENT_DESKTOP
+    std::optional<std::uint32_t> wmState;        // the first field of the window's WM_STATE
+};
+
+// A window on every workspace (EWMH).
+constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
+// WM_STATE's iconic state (ICCCM): the window manager shows an icon, not the window.
+constexpr std::uint32_t kIconicState = 3;
+
+// Whether the window manager shows the window: not iconic, and on the
+// workspace it shows (or on all of them). What it does not say counts as shown.
+bool IsOnShownWorkspace(const WorkspaceState& state);

@@ -9,6 +9,7 @@
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
+#include "platform/workspacewatch.h"
 #include "state/clockstate.h"
 #include "state/core/settingstable.h"
 
@@ -136,6 +137,11 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
         if (QWindow* pWindow = windowHandle()) {
             connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
             pWindow->installEventFilter(this);
+            // A window manager that keeps the windows of the workspaces it
+            // does not show mapped and exposed (KWin, mutter) tells only
+            // through the window's properties where it stands.
+            m_pWorkspace = new WorkspaceWatch(pWindow, this);
+            connect(m_pWorkspace, &WorkspaceWatch::shownChanged, this, &CClockDlg::FollowSight);
         }
         FollowDevicePixelRatio();
         // The window now exists on the screen: its disc can take the device's pixels.
@@ -164,7 +170,8 @@ void CClockDlg::hideEvent(QHideEvent* pEvent)
 void CClockDlg::FollowSight()
 {
     const QWindow* pWindow = windowHandle();
-    const bool bSeen = isVisible() && !isMinimized() && pWindow && pWindow->isExposed();
+    const bool bSeen = isVisible() && !isMinimized() && pWindow && pWindow->isExposed()
+        && (!m_pWorkspace || m_pWorkspace->IsShown());
     const bool bWasAsleep = m_controller.IsAsleep();
     m_controller.SetWindowSeen(bSeen);
     // Shown again, the caption gives up the title it kept while asleep.

@@ -25,6 +25,7 @@ class QHideEvent;
 class QKeyEvent;
 class QMenuBar;
 class QMouseEvent;
+class WorkspaceWatch;
 struct ClockState;
 
 class CClockDlg : public QWidget, public AccessibleWindowKind
@@ -101,8 +102,8 @@ private:
     // While the clock sleeps nothing moves it: a minimised window's caption
     // then says the title (or the date) rather than a time that stands still.
     void UpdateCaption(bool bAsleep = false);
-    // Tells the controller whether the face can be seen: shown, not minimised
-    // and exposed by the window system.
+    // Tells the controller whether the face can be seen: shown, not minimised,
+    // exposed by the window system and on a workspace the window manager shows.
     void FollowSight();
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
@@ -143,5 +144,7 @@ private:
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
     std::unique_ptr<WindowPlacement> m_pPlacement;
+    // Whether the window manager shows the window's workspace (X11 only).
+    WorkspaceWatch* m_pWorkspace = nullptr;
     bool m_bFirstPaintDone = false;
 };
