@@ -164,7 +164,7 @@ bool CAlarmDlg::OnInitDialog()
         range.pSpin->SetRange(range.nLower, range.nUpper);
 
     int nDays = 0;
-    const int nNext = m_alarms.Table().FindNextAlarm(m_snapshot.Now(), nDays);
+    const int nNext = m_alarms.Table().FindNextAlarm(m_snapshot.NowInstant(), nDays);
     m_pAlarmList->setCurrentRow(nNext >= 0 ? nNext : 0);
 
     OnSelchangeAlarmList();

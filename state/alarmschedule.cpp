@@ -2,6 +2,7 @@
 #include "state/alarmschedule.h"
 
 #include "alarm/core/missedalarms.h"
+#include "base/clocksource.h"
 
 void AlarmSchedule::SetAlarm(std::size_t i, const CAlarm& entry)
 {
@@ -26,11 +27,16 @@ void AlarmSchedule::SetChimes(int nMode, bool bReminder)
     emit chimesChanged();
 }
 
-void AlarmSchedule::Snooze(std::size_t i, const DateTime& now)
+void AlarmSchedule::Snooze(std::size_t i, const Instant& now)
 {
     if (i >= kAlarmCount)
         return;
-    m_table.Alarms()[i].Snooze(now);
+    CAlarm& alarm = m_table.Alarms()[i];
+    alarm.Snooze(now);
+    // Across a daylight-saving change the ring's moment reads in the other
+    // offset: the indicator and the settings file show the time the wall
+    // clock will show (01:55 CET and ten minutes is 03:05 CEST).
+    alarm.Snoozed = InSystemZone(alarm.Snoozed);
     // The snoozed ring may be the next alarm: the indicator and the wake-up
     // follow, and the ring is kept for a clock closed or killed before it.
     emit alarmsChanged(Change::Snoozed);
@@ -46,7 +52,16 @@ std::size_t AlarmSchedule::IndexOf(const CAlarm& entry) const
     return kAlarmCount;
 }
 
-CheckPassResult AlarmSchedule::RunCheckPass(const DateTime& lastChecked, const DateTime& now)
+bool AlarmSchedule::MoveSnoozes(std::int64_t nSeconds)
+{
+    if (!m_table.MoveSnoozes(nSeconds))
+        return false;
+    for (CAlarm& alarm : m_table.Alarms())
+        alarm.Snoozed = InSystemZone(alarm.Snoozed);
+    return true;
+}
+
+CheckPassResult AlarmSchedule::RunCheckPass(const DateTime& lastChecked, const Instant& now)
 {
     return m_table.RunCheckPass(lastChecked, now);
 }

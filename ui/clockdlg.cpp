@@ -7,6 +7,7 @@
 #include "face/core/facetext.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
+#include "platform/heldkeyguard.h"
 #include "platform/inputstate.h"
 #include "platform/messagebox.h"
 #include "state/clockstate.h"
@@ -65,6 +66,10 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     setFocusProxy(m_pClient);
     CreateActions();
     CreateMenuBar();
+    // A key held since before the clock had the keyboard does nothing here:
+    // Escape held on a notification window closes it, and its repeats must
+    // not then quit the clock.
+    new HeldKeyGuard(this);
 
     // Until a drag starts the cursor position is the current one, so a first
     // tick in the round shape cannot jump.
@@ -286,7 +291,7 @@ void CClockDlg::ComposePizzaImage()
 
 void CClockDlg::UpdateAlarmIndicator()
 {
-    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().Now(),
+    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().NowInstant(),
                                                               m_state.alarms.Table()))
         m_pClient->update(ToQRect(line));
     UpdateAccessibleFace();
@@ -297,7 +302,7 @@ void CClockDlg::UpdateAccessibleFace()
     const ClockSnapshot& snapshot = m_controller.Snapshot();
     const AlarmTable& table = m_state.alarms.Table();
     int nDays = 0;
-    const int nNext = table.FindNextAlarm(snapshot.Now(), nDays);
+    const int nNext = table.FindNextAlarm(snapshot.NowInstant(), nDays);
     const std::string description =
         FaceDescription(m_state.pizza.Name(m_state.options.Values().bJapanese), m_state.pizza.Price(),
                         nNext >= 0 ? &table.Alarms()[static_cast<std::size_t>(nNext)] : nullptr);

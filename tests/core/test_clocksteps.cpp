@@ -6,14 +6,11 @@
 #include "alarm/core/alarmtable.h"
 #include "alarm/core/missedalarms.h"
 #include "base/clocksource.h"
+#include "support/zonescope.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -63,7 +60,7 @@ protected:
     // One check pass at the clock reading now, compared with the previous one.
     CheckPassResult Pass(const DateTime& now)
     {
-        const CheckPassResult result = m_table.RunCheckPass(m_last, now);
+        const CheckPassResult result = m_table.RunCheckPass(m_last, Instant {now});
         // The entries that fired are sounded in index order, as the clock does.
         m_table.FireEntries(result, m_firer, now);
         if (result.bChimeFired)
@@ -329,7 +326,7 @@ TEST_F(ClockStepTest, AStepBackOverARungOccurrenceRingsNothingTwice)
 
         // Tomorrow's occurrence is the next, and it rings.
         int nDays = -1;
-        EXPECT_EQ(FindNextAlarm(c.back, Alarms(), nDays), 0);
+        EXPECT_EQ(FindNextAlarm(Instant {c.back}, Alarms(), nDays), 0);
         EXPECT_EQ(nDays, 1);
         m_last = DateTime {};
         Pass(At(2026, 12, 17, c.nHour, c.nMinute, 0));
@@ -345,11 +342,11 @@ TEST_F(ClockStepTest, TheNextAlarmAfterAStepBackIsTheOneThatWillRing)
     ASSERT_EQ(AlarmShots().size(), 1u);
     Pass(At(2026, 12, 16, 7, 29, 57));
     int nDays = -1;
-    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), Alarms(), nDays), 4);
+    EXPECT_EQ(FindNextAlarm(Instant {At(2026, 12, 16, 7, 29, 57)}, Alarms(), nDays), 4);
     EXPECT_EQ(nDays, 1) << "today's 07:30 has rung: tomorrow's is next";
     // Edited in the alarm dialog (or applied again), it may ring today again.
     Alarms()[4].SetSettings(Alarms()[4].GetSettings());
-    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), Alarms(), nDays), 4);
+    EXPECT_EQ(FindNextAlarm(Instant {At(2026, 12, 16, 7, 29, 57)}, Alarms(), nDays), 4);
     EXPECT_EQ(nDays, 0);
 }
 
@@ -364,31 +361,6 @@ TEST_F(ClockStepTest, AClockSetBackADayRingsThatDaysAlarmAgain)
 
 // --- daylight-saving nights, on the program's own conversion of the clock
 
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char* pszZone)
-    {
-        if (const char* pszOld = std::getenv("TZ"))
-            m_old = pszOld;
-        setenv("TZ", pszZone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
-
 DateTime Local(std::int64_t nEpoch)
 {
     const LocalTime t = LocalTimeAt(nEpoch);
@@ -397,10 +369,9 @@ DateTime Local(std::int64_t nEpoch)
 
 TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
 {
-    struct stat info {};
-    if (::stat("/usr/share/zoneinfo/Europe/Berlin", &info) != 0)
+    if (!ZoneScope::Known("Europe/Berlin"))
         GTEST_SKIP() << "no time zone data (Debian package tzdata)";
-    ZoneGuard zone("Europe/Berlin");
+    ZoneScope zone("Europe/Berlin");
 
     // From 00:00 local time, second by second for five hours of real time.
     const struct

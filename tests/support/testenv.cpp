@@ -18,10 +18,15 @@
 
 LocalTime FakeClock::now {2026, 12, 16, 10, 0, 0, 4};
 std::uint32_t FakeClock::ticks = 1000;
+std::int64_t FakeClock::wallSetMs = 0;
 
 namespace {
 LocalTime FakeLocal() { return FakeClock::now; }
 std::uint32_t FakeTicks() { return FakeClock::ticks; }
+std::int64_t FakeRealTime()
+{
+    return UtcSeconds(InstantOf(FakeClock::now)) * 1000 + FakeClock::now.nMillisecond - FakeClock::wallSetMs;
+}
 std::unique_ptr<QTemporaryDir> s_pRunDir;
 } // namespace
 
@@ -29,12 +34,15 @@ void FakeClock::Install()
 {
     SetLocalClock(&FakeLocal);
     SetTickCount(&FakeTicks);
+    SetRealTimeClock(&FakeRealTime);
+    wallSetMs = 0;
 }
 
 void FakeClock::Uninstall()
 {
     SetLocalClock(nullptr);
     SetTickCount(nullptr);
+    SetRealTimeClock(nullptr);
 }
 
 void FakeClock::Set(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
