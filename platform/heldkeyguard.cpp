@@ -26,7 +26,9 @@ HeldKeyGuard::HeldKeyGuard(QWidget* pWindow)
 
 void HeldKeyGuard::Watch(QObject* pObject)
 {
-    if (!pObject->isWidgetType())
+    // Windows it owns (a notification window of the clock's) have keys and
+    // a guard of their own.
+    if (!pObject->isWidgetType() || (pObject != m_pWindow && static_cast<QWidget*>(pObject)->isWindow()))
         return;
     pObject->installEventFilter(this);
     for (QObject* pChild : pObject->children())
@@ -96,10 +98,11 @@ bool HeldKeyGuard::IsRepeatOfHeld(const QKeyEvent& key) const
 
 bool HeldKeyGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
+    const bool bOwn = pWatched->isWidgetType() && static_cast<QWidget*>(pWatched)->window() == m_pWindow;
     switch (pEvent->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (IsHeldFromBefore(*static_cast<QKeyEvent*>(pEvent))) {
+        if (bOwn && IsHeldFromBefore(*static_cast<QKeyEvent*>(pEvent))) {
             pEvent->accept();
             return true;
         }
@@ -107,7 +110,7 @@ bool HeldKeyGuard::eventFilter(QObject* pWatched, QEvent* pEvent)
     case QEvent::ShortcutOverride:
         // Accepted, the key goes to the widget as a press (and stops here)
         // instead of working a shortcut or an access key.
-        if (IsRepeatOfHeld(*static_cast<QKeyEvent*>(pEvent)))
+        if (bOwn && IsRepeatOfHeld(*static_cast<QKeyEvent*>(pEvent)))
             pEvent->accept();
         break;
     case QEvent::ChildAdded:

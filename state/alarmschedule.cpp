@@ -8,15 +8,24 @@ void AlarmSchedule::SetAlarm(std::size_t i, const CAlarm& entry)
 {
     if (i >= kAlarmCount)
         return;
-    m_table.Alarms()[i] = entry;
+    TakeEdit(i, entry);
     emit alarmsChanged(Change::Edited);
+}
+
+void AlarmSchedule::TakeEdit(std::size_t i, const CAlarm& entry)
+{
+    CAlarm& alarm = m_table.Alarms()[i];
+    // Whatever the new entry counted, this one has been edited once more.
+    const unsigned nEdits = alarm.Edits + 1;
+    alarm = entry;
+    alarm.Edits = nEdits;
 }
 
 void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich)
 {
     for (std::size_t i = 0; i < kAlarmCount; ++i) {
         if (bWhich[i])
-            m_table.Alarms()[i] = entries[i];
+            TakeEdit(i, entries[i]);
     }
     emit alarmsChanged(Change::Edited);
 }

@@ -60,6 +60,9 @@ signals:
     void chimesChanged();
 
 private:
+    // Entry i takes entry's place, counted as an edit.
+    void TakeEdit(std::size_t i, const CAlarm& entry);
+
     // Tests set up tables in place.
     friend struct AlarmScheduleTestAccess;
 

@@ -65,7 +65,6 @@ void CAlarm::SetSettings(const AlarmSettings& settings)
     LastRung = DateTime {};
     // What was snoozed was the alarm as it stood.
     Snoozed = Instant {};
-    ++Edits;
 }
 
 AlarmSettings CAlarm::GetSettings() const

@@ -94,9 +94,10 @@ public:
     // alarm's settings; SetSettings drops it, so an alarm changed, switched
     // off or emptied is no longer snoozed.
     Instant Snoozed;
-    // How often SetSettings has given the entry settings: whoever rang it
-    // knows by this whether it has been changed since (a notification window
-    // whose alarm was edited snoozes nothing). Never persisted.
+    // How often the clock's alarms were set anew at this entry (the alarm
+    // dialog's OK): whoever rang it knows by this whether it has been changed
+    // since (a notification window whose alarm was edited snoozes nothing).
+    // Never persisted.
     unsigned Edits = 0;
     int Frequency = 0;
     std::uint16_t Year = 1900;

@@ -5,6 +5,7 @@
 #include "alarm/core/alarm.h"
 #include "alarm/core/alarmtable.h"
 #include "alarm/core/missedalarms.h"
+#include "clock/core/clockticker.h"
 #include "base/clocksource.h"
 #include "support/zonescope.h"
 
@@ -415,6 +416,70 @@ TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
         for (const DateTime& t : m_chimes)
             chimes.push_back(Text(t));
         EXPECT_EQ(chimes, c.chimes) << "each full hour of the wall clock chimes once, none is replayed";
+    }
+}
+
+// --- snoozed rings and the clock of real time
+
+// The wall clock (a moment, read in its offset) and the clock of real time,
+// as the ticker reads them.
+struct TickerClocks
+{
+    static inline std::int64_t nUtcMs = 0;
+    static inline int nOffset = 0;
+    static inline std::int64_t nRealMs = 0;
+
+    static LocalTime Local()
+    {
+        const Instant now = InstantAtUtc(nUtcMs / 1000, nOffset);
+        const DateTime& l = now.local;
+        return LocalTime {l.nYear, l.nMonth, l.nDay, l.nHour, l.nMinute, l.nSecond, DayOfWeek(l),
+                          static_cast<int>(nUtcMs % 1000), nOffset};
+    }
+    static std::int64_t Real() { return nRealMs; }
+};
+
+// What moves a snoozed ring: a setting of the wall clock, which time passing
+// does not account for. Time that passes (also asleep: a suspend moves both
+// clocks), or a change of the offset alone, moves nothing.
+TEST(SnoozeInRealTime, ASettingOfTheWallClockMovesTheSnoozedRingsAndNothingElseDoes)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::int64_t nWallMs; // how far the wall clock moves
+        std::int64_t nRealMs; // how much real time passes
+        int nNewOffset;
+        std::int64_t nMoved; // seconds the snooze moves
+    };
+    const Case cases[] = {
+        {"a second passes", 1000, 1000, 3600, 0},
+        {"a suspend of five minutes", 300000, 300000, 3600, 0},
+        {"the clocks go back an hour (the offset alone)", 1000, 1000, 7200, 0},
+        {"a reading half a second off", 1400, 1000, 3600, 0},
+        {"set back an hour", -3600000 + 200, 200, 3600, -3600},
+        {"set ahead ten minutes during a second", 601000, 1000, 3600, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TickerClocks::nUtcMs = 1797402600000; // 16 December 2026, 07:30:00 +01:00
+        TickerClocks::nOffset = 3600;
+        TickerClocks::nRealMs = 5000000;
+        SetLocalClock(&TickerClocks::Local);
+        SetRealTimeClock(&TickerClocks::Real);
+        AlarmTable table;
+        ClockTicker ticker(table);
+        ticker.Start();
+        const Instant snoozed {DateTime {2026, 12, 16, 7, 40, 0}, 3600};
+        table.Alarms()[2].Snoozed = snoozed;
+        TickerClocks::nUtcMs += c.nWallMs;
+        TickerClocks::nRealMs += c.nRealMs;
+        TickerClocks::nOffset = c.nNewOffset;
+        const ClockTicker::Tick tick = ticker.Step();
+        EXPECT_EQ(tick.bSnoozesMoved, c.nMoved != 0);
+        EXPECT_EQ(DiffSeconds(table.Alarms()[2].Snoozed, snoozed), c.nMoved);
+        SetLocalClock(nullptr);
+        SetRealTimeClock(nullptr);
     }
 }
 

@@ -165,9 +165,6 @@ TEST(Snooze, NewSettingsDropItACopyKeepsIt)
     EXPECT_TRUE(copy.IsSnoozed());
     alarm.SetSettings(alarm.GetSettings());
     EXPECT_FALSE(alarm.IsSnoozed());
-    // Whoever rang it can tell it was edited since; a copy is the same alarm.
-    EXPECT_NE(alarm.Edits, copy.Edits);
-    EXPECT_EQ(CAlarm(copy).Edits, copy.Edits);
 }
 
 TEST(Snooze, TheNextAlarmIsASnoozedRingWhenItComesFirst)
