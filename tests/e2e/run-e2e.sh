@@ -2761,12 +2761,18 @@ fault_snooze_asleep_steps() {
     fault_start $'[OPTION]\nRingUntilAnswered=1\n[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Tea\n' \
         "2026-12-16 07:30:50" 1 pulse || return 1
     sleep_minimise "$fault_clock" || return 1
-    wait_window "Alarm - TONDORA" 20 >/dev/null || fail "no alarm window at 07:31" || return 1
+    local win press rang
+    win=$(wait_window "Alarm - TONDORA" 20) || fail "no alarm window at 07:31" || return 1
     answered_wait_sounds 1 5 || return 1
+    # The window has the keyboard as it appears; activating it would bring
+    # the clock back from its minimised state, awake.
+    key_wait_focus "$win" 10 || fail "the alarm window did not take the keyboard" || return 1
+    # The ring's blink over, the clock sleeps; 90 s later Snooze is pressed.
+    sleep 3
     set_clock "2026-12-16 07:32:31"
-    local press rang
+    sleep 1
     press=$(sleep_fake_now %s)
-    answered_key alt+s || return 1
+    xdotool key --clearmodifiers alt+s
     wait_gone "Alarm - TONDORA" 5 || fail "Alt+S did not close the alarm window" || return 1
     fault_near "$(fault_snooze_at ALARM00)" $(( press + 600 )) "the snooze is kept for" || return 1
     # Shown again it ticks, and sees the fake clock's next leap.
