@@ -51,9 +51,9 @@ public:
     void SetRingUntilAnswered(bool bOn);
     std::function<void(const CAlarm&)> onSnooze;
     // The alarms were edited (the alarm dialog's OK): a window whose alarm
-    // was changed since it rang stands for an alarm that is no more, and its
-    // Snooze snoozes nothing (greyed; pressed all the same, it closes the
-    // window as OK does). It rings for the alarm as it now is when that rings.
+    // was changed since it rang stands for an alarm that is no more; its
+    // Snooze is greyed and snoozes nothing, until the alarm as it now is
+    // rings in it.
     void FollowEdits();
     // Whether an alarm's sound is being played again until it is answered.
     bool IsRingingUntilAnswered() const;
@@ -76,15 +76,15 @@ private:
     };
 
     void FireAlarm(CAlarm& alarm);
+    // Whether the alarm's window stands for the alarm as it is: not edited
+    // since it last rang.
+    bool RangAsItIs(const CAlarm& alarm) const;
     void FireChime(CAlarm& chime, const DateTime& now);
     CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
                               bool bSnooze = false);
 
     const AlarmTable& m_table;
     QPointer<QWidget> m_pOwner;
-    // Whether the alarm's window stands for the alarm as it is: not edited
-    // since it last rang.
-    bool RangAsItIs(const CAlarm& alarm) const;
 
     // The entries' windows; a window that closed is null here.
     QHash<const CAlarm*, QPointer<CAlarmPopupDlg>> m_popups;

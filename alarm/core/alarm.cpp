@@ -249,9 +249,9 @@ DateTime NextOccurrence(const AlarmSettings& s, const DateTime& from)
     return next;
 }
 
-// The next alarm by the rules alone, snoozed rings left out when bSnoozes is
-// false; their differences to now in real seconds, the rules' in the seconds
-// of the local calendar.
+// The next alarm after now by the rules, and the snoozed rings among them
+// unless bSnoozes is false. A snoozed ring lies the real seconds between two
+// moments away, a rule's occurrence the seconds of the local calendar.
 NextAlarm FindNextOf(const Instant& moment, std::span<const CAlarm> alarms, bool bSnoozes)
 {
     const DateTime& now = moment.local;
