@@ -50,7 +50,7 @@ bool IsPastMinute(const AlarmSettings& s)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const DateTime& now, QWidget* pParent)
+CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
 {
     AddTitleFrame({"titleFrame", 5, 5, 240, 15, "", kHidden});

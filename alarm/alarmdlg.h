@@ -23,7 +23,7 @@ class CAlarmDlg : public DialogBase
 
 public:
     // Edits copies of the alarms; opens on the next one to ring after now.
-    CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const DateTime& now, QWidget* pParent = nullptr);
+    CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, QWidget* pParent = nullptr);
 
     // What OK confirmed: the working copies, and which of them the user
     // applied a change to (Enable or Disable). Only those go back: the others

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 #include <new>
@@ -22,6 +23,7 @@
 namespace {
 
 void StartAlarmSound() { StartEntrySound("alarm.wav", kAlarmSoundId); }
+void RepeatAlarmSound() { StartEntrySound("alarm.wav", kAlarmSoundId, true); }
 
 DateTime WallNow()
 {
@@ -33,7 +35,7 @@ DateTime WallNow()
 
 ProgramAlarmFirer::ProgramAlarmFirer(const AlarmTable& table)
     : m_table(table)
-    , m_pRinger(std::make_unique<AlarmRinger>(StartAlarmSound, WallNow))
+    , m_pRinger(std::make_unique<AlarmRinger>(RepeatAlarmSound, WallNow))
 {
 }
 
@@ -48,6 +50,25 @@ void ProgramAlarmFirer::SetRingUntilAnswered(bool bOn)
 }
 
 bool ProgramAlarmFirer::IsRingingUntilAnswered() const { return m_pRinger->IsRinging(); }
+
+void ProgramAlarmFirer::CheckRingLimit() { m_pRinger->CheckLimit(); }
+
+bool ProgramAlarmFirer::RangAsItIs(const CAlarm& alarm) const
+{
+    const auto rang = m_rangAs.constFind(&alarm);
+    return rang != m_rangAs.cend() && *rang == alarm.Edits;
+}
+
+void ProgramAlarmFirer::FollowEdits()
+{
+    for (auto it = m_popups.cbegin(); it != m_popups.cend(); ++it) {
+        CAlarmPopupDlg* pPopup = PopupOf(*it.key());
+        if (!pPopup || !pPopup->SnoozeButton() || RangAsItIs(*it.key()))
+            continue;
+        pPopup->SnoozeButton()->setEnabled(false);
+        pPopup->SnoozeButton()->setToolTip(QStringLiteral("The alarm has been changed since it rang"));
+    }
+}
 
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
@@ -79,7 +100,9 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
             // The entry outlives its window: the table holds it.
             const CAlarm* pEntry = &entry;
             QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, [this, pEntry] {
-                if (onSnooze)
+                // An alarm edited since it rang is another alarm now: its
+                // window snoozes nothing, rather than ring the new one.
+                if (onSnooze && RangAsItIs(*pEntry))
                     onSnooze(*pEntry);
             });
         }
@@ -107,6 +130,7 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
     StartAlarmSound();
     if (alarm.Reminder.empty())
         return;
+    m_rangAs.insert(&alarm, alarm.Edits);
     // Read once: a box opened inside the creation must not change the window
     // half-way.
     const bool bUntilAnswered = m_bRingUntilAnswered;
@@ -115,12 +139,20 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
                                         QString::fromStdString(alarm.Reminder)},
                                        bUntilAnswered);
     // Without a window there is nothing to answer: the sound plays once.
-    if (bUntilAnswered && pPopup)
+    if (!pPopup)
+        return;
+    // A window still open from before the alarm was edited stands for it again.
+    if (QPushButton* pSnooze = pPopup->SnoozeButton()) {
+        pSnooze->setEnabled(true);
+        pSnooze->setToolTip(QString());
+    }
+    if (bUntilAnswered)
         m_pRinger->Ring(pPopup);
 }
 
 void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
 {
+    m_pRinger->SoundReplaced();
     StartEntrySound("chime.wav", kChimeSoundId);
     if (!m_table.ChimeReminder())
         return;
@@ -168,13 +200,14 @@ bool ProbeSoundFile(const QString& strPath)
     return true;
 }
 
-void StartEntrySound(const char* pszFileName, int nResourceId)
+void StartEntrySound(const char* pszFileName, int nResourceId, bool bAgain)
 {
     QString strDir;
     GetWorkingDirectory(strDir);
     const QString strPath = strDir + QString::fromLatin1(pszFileName);
+    const SoundPlayer::Play play = bAgain ? SoundPlayer::Play::Again : SoundPlayer::Play::First;
     if (ProbeSoundFile(strPath))
-        SoundPlayer::PlayFile(strPath, nResourceId);
+        SoundPlayer::PlayFile(strPath, nResourceId, play);
     else
-        SoundPlayer::PlayResource(nResourceId);
+        SoundPlayer::PlayResource(nResourceId, play);
 }

@@ -25,8 +25,9 @@ bool GetWorkingDirectory(QString& strDir);
 bool ProbeSoundFile(const QString& strPath);
 
 // Starts an entry's sound: pszFileName from the working directory when the probe
-// finds it, else the built-in sound nResourceId.
-void StartEntrySound(const char* pszFileName, int nResourceId);
+// finds it, else the built-in sound nResourceId. bAgain: a ring's sound once
+// more, which tells no silence it has told already.
+void StartEntrySound(const char* pszFileName, int nResourceId, bool bAgain = false);
 
 // The built-in sounds.
 constexpr int kAlarmSoundId = 9999;
@@ -49,8 +50,16 @@ public:
     // alarm. Off (the default), an alarm sounds once and its window has OK.
     void SetRingUntilAnswered(bool bOn);
     std::function<void(const CAlarm&)> onSnooze;
+    // The alarms were edited (the alarm dialog's OK): a window whose alarm
+    // was changed since it rang stands for an alarm that is no more; its
+    // Snooze is greyed and snoozes nothing, until the alarm as it now is
+    // rings in it.
+    void FollowEdits();
     // Whether an alarm's sound is being played again until it is answered.
     bool IsRingingUntilAnswered() const;
+    // The clock has been read: a ring that lasts until answered ends when
+    // its five minutes are over (see AlarmRinger::CheckLimit).
+    void CheckRingLimit();
 
     void Fire(CAlarm& entry, const DateTime& now) override;
 
@@ -67,14 +76,20 @@ private:
     };
 
     void FireAlarm(CAlarm& alarm);
+    // Whether the alarm's window stands for the alarm as it is: not edited
+    // since it last rang.
+    bool RangAsItIs(const CAlarm& alarm) const;
     void FireChime(CAlarm& chime, const DateTime& now);
     CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
                               bool bSnooze = false);
 
     const AlarmTable& m_table;
     QPointer<QWidget> m_pOwner;
+
     // The entries' windows; a window that closed is null here.
     QHash<const CAlarm*, QPointer<CAlarmPopupDlg>> m_popups;
+    // What each alarm was (its Edits) when it last rang.
+    QHash<const CAlarm*, unsigned> m_rangAs;
     std::vector<const CAlarm*> m_firing;
     bool m_bRingUntilAnswered = false;
     std::unique_ptr<AlarmRinger> m_pRinger;

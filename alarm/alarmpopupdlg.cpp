@@ -2,13 +2,12 @@
 #include "alarm/alarmpopupdlg.h"
 
 #include "base/strings.h"
-#include "platform/inputstate.h"
+#include "platform/heldkeyguard.h"
 #include "platform/messagebox.h"
 #include "platform/timerstart.h"
 #include "platform/windowmanager.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
@@ -110,9 +109,10 @@ CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
     }
     // It owns itself: closed, it goes.
     setAttribute(Qt::WA_DeleteOnClose);
-    NoteHeldKeys();
-    for (QWidget* pControl : findChildren<QWidget*>())
-        pControl->installEventFilter(this);
+    // A key held down since before the window appeared (Return held, or
+    // pressed for another window) does not answer it: each new notification
+    // would close the moment it showed, and every later reminder go unseen.
+    new HeldKeyGuard(this);
     // Always on top; set before showing, since changing the flags of a shown
     // window hides it again.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -123,83 +123,6 @@ QString CAlarmPopupDlg::TimeLine() const { return m_pTimeLine->text(); }
 QString CAlarmPopupDlg::Message() const { return m_pMessage->text(); }
 
 CAlarmPopupDlg::~CAlarmPopupDlg() = default;
-
-void CAlarmPopupDlg::changeEvent(QEvent* pEvent)
-{
-    DialogBase::changeEvent(pEvent);
-    // Keys pressed elsewhere while the window showed and still down as it
-    // takes the keyboard count as held from before too.
-    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
-        NoteHeldKeys();
-}
-
-void CAlarmPopupDlg::NoteHeldKeys()
-{
-    if (const std::optional<std::bitset<256>> held = HeldKeys())
-        m_heldBefore |= *held & ~m_answering;
-}
-
-bool CAlarmPopupDlg::IsHeldFromBefore(const QKeyEvent& key)
-{
-    // A key held down since before the window appeared (Return held, or
-    // pressed for another window whose release never came) repeats into
-    // every window that takes the keyboard: each new notification would close
-    // the moment it showed, and every later reminder go unseen. Only a key
-    // pressed while the window is there answers it.
-    const bool bPress = key.type() == QEvent::KeyPress;
-    const quint32 nCode = key.nativeScanCode();
-    if (nCode >= m_heldBefore.size() || !m_heldBefore.test(nCode)) {
-        if (bPress && nCode < m_answering.size())
-            m_answering.set(nCode);
-        // Where the window system cannot tell which keys are down, a repeat
-        // it marks as one does not answer the window either.
-        return bPress && key.isAutoRepeat() && !HeldKeys();
-    }
-    // The server repeats a held key as a release and a press of the same
-    // moment (or as presses alone); a press of another moment than the last
-    // release is the key pressed anew. Repeats queued before the key came up
-    // still carry their own moments.
-    const auto release = m_lastRelease.constFind(nCode);
-    if (bPress && release != m_lastRelease.cend() && *release != key.timestamp()) {
-        m_heldBefore.reset(nCode);
-        m_lastRelease.remove(nCode);
-        m_answering.set(nCode);
-        return false;
-    }
-    if (!bPress)
-        m_lastRelease.insert(nCode, key.timestamp());
-    return true;
-}
-
-void CAlarmPopupDlg::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (IsHeldFromBefore(*pEvent)) {
-        pEvent->accept();
-        return;
-    }
-    DialogBase::keyPressEvent(pEvent);
-}
-
-void CAlarmPopupDlg::keyReleaseEvent(QKeyEvent* pEvent)
-{
-    if (IsHeldFromBefore(*pEvent)) {
-        pEvent->accept();
-        return;
-    }
-    DialogBase::keyReleaseEvent(pEvent);
-}
-
-bool CAlarmPopupDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    // The button takes Return and Space itself before the window sees them.
-    const QEvent::Type type = pEvent->type();
-    if (pWatched != this && (type == QEvent::KeyPress || type == QEvent::KeyRelease)
-        && IsHeldFromBefore(*static_cast<QKeyEvent*>(pEvent))) {
-        pEvent->accept();
-        return true;
-    }
-    return DialogBase::eventFilter(pWatched, pEvent);
-}
 
 bool CAlarmPopupDlg::ShowCentred()
 {

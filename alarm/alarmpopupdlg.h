@@ -3,13 +3,9 @@
 
 #include "platform/dialogbase.h"
 
-#include <QHash>
-
-#include <bitset>
 
 // Modeless, topmost, centred on the desktop; it owns itself and deletes itself
 // once closed. Whoever fired the entry keeps a guarded pointer to it.
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -57,10 +53,6 @@ signals:
     void snoozed();
 
 protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-    void changeEvent(QEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
-    void keyReleaseEvent(QKeyEvent* pEvent) override;
     // Its auto-close timer closes the window.
     void timerEvent(QTimerEvent* pEvent) override;
     void done(int nResult) override;
@@ -68,21 +60,6 @@ protected:
     void OnSnooze();
 
 private:
-    // Notes the keys down now that the window has not seen pressed.
-    void NoteHeldKeys();
-    // Whether a key event belongs to a key held since before the window
-    // appeared or took the keyboard: such keys do not answer it.
-    bool IsHeldFromBefore(const QKeyEvent& key);
-
-    // Keys that were down when the window appeared or took the keyboard, by
-    // native key code: until each has been pressed anew, its events do not
-    // reach the window.
-    std::bitset<256> m_heldBefore;
-    // Keys the window has seen pressed itself.
-    std::bitset<256> m_answering;
-    // For each of them, the moment (X server time) of its last release seen.
-    QHash<quint32, quint64> m_lastRelease;
-
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pSnooze = nullptr;
     QLabel* m_pTimeLine = nullptr;

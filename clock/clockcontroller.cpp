@@ -12,12 +12,13 @@ ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObje
     , m_alarms(alarms)
     , m_firer(firer)
     , m_ticker(alarms.Table(), ClockTicker::TableChanges {
-                                   [&alarms](const DateTime& lastChecked, const DateTime& now) {
+                                   [&alarms](const DateTime& lastChecked, const Instant& now) {
                                        return alarms.RunCheckPass(lastChecked, now);
                                    },
                                    [&alarms](const DateTime& lastRun, const DateTime& start) {
                                        return alarms.TakeUpFromLastRun(lastRun, start);
-                                   }})
+                                   },
+                                   [&alarms](std::int64_t nSeconds) { return alarms.MoveSnoozes(nSeconds); }})
 {
     // Whatever changed the alarms may have changed the next one.
     connect(&alarms, &AlarmSchedule::alarmsChanged, this, [this](AlarmSchedule::Change why) {
@@ -46,8 +47,11 @@ bool ClockController::StartTicking()
 
 void ClockController::FollowNextAlarm()
 {
-    const NextAlarm next = FindNext(m_ticker.Snapshot().Now(), m_alarms.Table().Alarms());
-    m_wake.Follow(next.nIndex >= 0 ? EpochOfLocalTime(next.when) : std::nullopt);
+    const NextAlarm next = FindNext(m_ticker.Snapshot().NowInstant(), m_alarms.Table().Alarms());
+    if (next.nIndex < 0)
+        m_wake.Follow(std::nullopt);
+    else
+        m_wake.Follow(next.bSnoozed ? std::optional(UtcSeconds(next.snoozed)) : EpochOfLocalTime(next.when));
 }
 
 void ClockController::FollowChangedAlarms()
@@ -188,6 +192,11 @@ void ClockController::Tick()
         else if (tick.pass.bClockStepped)
             emit clockStepped();
     }
+    // Moved with a setting of the wall clock: kept, and followed by the
+    // indicator and the wake-up timer. A ring of this wake-up has kept them
+    // already.
+    if (tick.bSnoozesMoved && !tick.pass.bAlarmFired)
+        m_alarms.TellSnoozesMoved();
     // A new day, a ring or a jump of the clock: the next alarm may be another.
     if (tick.bNewDay || tick.pass.bAlarmFired || tick.pass.bClockStepped)
         FollowNextAlarm();

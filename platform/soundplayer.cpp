@@ -39,6 +39,8 @@ std::function<void()> s_ended;
 unsigned s_nSound = 0;
 QPointer<PulseOutput> s_pOutput;
 QString s_strSource;
+// The last line told of a silent sound: a sound played again tells no line twice.
+QString s_strLastTold;
 
 void Notify(const SoundRequest& request)
 {
@@ -117,47 +119,52 @@ void StopOutput()
         s_pOutput->Stop();
 }
 
-// One line on stderr for each sound that stays silent, as the settings say
-// theirs: a ring nobody hears should leave a word somewhere.
-void ReportSilence(const QString& strSource, const QString& strReason)
+// One line on stderr for a sound that stays silent, as the settings say
+// theirs: a ring nobody hears should leave a word somewhere. Once, for the
+// repeats of a ring.
+void ReportSilence(const QString& strSource, const QString& strReason, SoundPlayer::Play play)
 {
-    std::fprintf(stderr, "%s: the sound %s could not be played: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(QFileInfo(strSource).fileName()), qPrintable(strReason));
+    const QString strLine = QStringLiteral("%1: %2 could not be played: %3")
+                                .arg(QCoreApplication::applicationName(), SoundPlayer::DescribeSource(strSource), strReason);
+    if (play == SoundPlayer::Play::Again && strLine == s_strLastTold)
+        return;
+    s_strLastTold = strLine;
+    std::fprintf(stderr, "%s\n", qPrintable(strLine));
 }
 
 // Starts the sound; false when the sound server plays no such format (then
 // nothing plays). Without a server nothing can play, and that is no failure
 // of this sound (it is reported, and the next sound looks again). onRefused
 // runs should the server refuse it later on.
-bool Start(Sound sound, const QString& strSource, std::function<void()> onRefused)
+bool Start(Sound sound, const QString& strSource, std::function<void()> onRefused, SoundPlayer::Play play)
 {
     s_strSource = strSource;
     PulseOutput* pOutput = Output();
     if (!pOutput)
         return true;
     pOutput->onRefused = std::move(onRefused);
-    pOutput->onFailed = [strSource](const QString& strReason) { ReportSilence(strSource, strReason); };
+    pOutput->onFailed = [strSource, play](const QString& strReason) { ReportSilence(strSource, strReason, play); };
     const PulseOutput::Result result =
         pOutput->Play(sound.format, std::move(sound.samples), QFileInfo(strSource).fileName());
     if (result == PulseOutput::Result::NoServer)
-        ReportSilence(strSource, pOutput->LastError());
+        ReportSilence(strSource, pOutput->LastError(), play);
     return result != PulseOutput::Result::Refused;
 }
 
-void StartResource(int nId)
+void StartResource(int nId, SoundPlayer::Play play)
 {
     const QString strUrl = SoundPlayer::ResourceUrl(nId);
     std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
-    const auto refused = [strUrl] {
-        ReportSilence(strUrl, QStringLiteral("the sound server refused it"));
+    const auto refused = [strUrl, play] {
+        ReportSilence(strUrl, QStringLiteral("the sound server refused it"), play);
         StopOutput();
     };
     if (!sound)
-        ReportSilence(strUrl, QStringLiteral("it could not be read"));
-    else if (Start(std::move(*sound), strUrl, refused))
+        ReportSilence(strUrl, QStringLiteral("it could not be read"), play);
+    else if (Start(std::move(*sound), strUrl, refused, play))
         return;
     else
-        ReportSilence(strUrl, QStringLiteral("the sound server refused it"));
+        ReportSilence(strUrl, QStringLiteral("the sound server refused it"), play);
     StopOutput();
 }
 
@@ -165,19 +172,30 @@ void StartResource(int nId)
 
 QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.wav").arg(nId); }
 
-void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
+QString SoundPlayer::DescribeSource(const QString& strSource)
+{
+    if (strSource == ResourceUrl(9999))
+        return QStringLiteral("the built-in alarm sound");
+    if (strSource == ResourceUrl(9998))
+        return QStringLiteral("the built-in chime sound");
+    if (strSource.startsWith(QLatin1String("qrc:")))
+        return QStringLiteral("the built-in sound %1").arg(QFileInfo(strSource).completeBaseName());
+    return QStringLiteral("the sound file %1").arg(strSource);
+}
+
+void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId, Play play)
 {
     ++s_nSound;
     Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
     // An alarm must not stay silent because its file is no WAV the sound
     // server can play, now or once the server has looked at it.
-    const auto fallBack = [nFallbackId] {
+    const auto fallBack = [nFallbackId, play] {
         if (nFallbackId != 0)
-            PlayResource(nFallbackId);
+            PlayResource(nFallbackId, play);
         else
             StopOutput();
     };
-    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack)) {
+    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack, play)) {
         TellEndedIfSilent();
         return;
     }
@@ -185,11 +203,11 @@ void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
     TellEndedIfSilent();
 }
 
-void SoundPlayer::PlayResource(int nId)
+void SoundPlayer::PlayResource(int nId, Play play)
 {
     ++s_nSound;
     Notify(SoundRequest {SoundRequest::Kind::Resource, {}, nId});
-    StartResource(nId);
+    StartResource(nId, play);
     TellEndedIfSilent();
 }
 

@@ -20,14 +20,28 @@ struct SoundRequest
 class SoundPlayer
 {
 public:
+    // A sound that stays silent leaves one line on stderr that names it as a
+    // user knows it ("the built-in alarm sound", a file by its path). A sound
+    // played again, as a ring repeats its sound, leaves only a line it has not
+    // left already: a ring without a sound server says so once, not every
+    // two seconds.
+    enum class Play
+    {
+        First,
+        Again,
+    };
+
     // Plays a WAV file (integer PCM of 8 to 32 bits or 32-bit float). When it is
     // no such WAV, is cut short, or has a format the sound server does not take
     // (a rate below 1 kHz or above the server's highest) or refuses, the
     // built-in sound nFallbackId plays instead; 0 means silence. Without a
     // sound server nothing plays, and the next sound looks for one again.
-    static void PlayFile(const QString& strPath, int nFallbackId);
+    static void PlayFile(const QString& strPath, int nFallbackId, Play play = Play::First);
     // Plays the built-in sound nId.
-    static void PlayResource(int nId);
+    static void PlayResource(int nId, Play play = Play::First);
+    // How a silent sound is named on stderr: "the built-in alarm sound" (9999),
+    // "the built-in chime sound" (9998), "the sound file PATH".
+    static QString DescribeSource(const QString& strSource);
     // Stops whatever plays.
     static void Stop();
 

@@ -200,7 +200,7 @@ void ClockCommands::OnMadeByOrder()
 
 void ClockCommands::OnAlarmSetup()
 {
-    CAlarmDlg dlg(m_state.alarms.Table().Alarms(), m_controller.Snapshot().Now(), &m_window);
+    CAlarmDlg dlg(m_state.alarms.Table().Alarms(), m_controller.Snapshot().NowInstant(), &m_window);
     KeepWhenConfirmed(dlg, m_state.alarms);
     dlg.exec();
 }

@@ -8,6 +8,7 @@
 #include "face/core/facetext.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
+#include "platform/heldkeyguard.h"
 #include "platform/messagebox.h"
 #include "platform/workspacewatch.h"
 #include "state/clockstate.h"
@@ -72,6 +73,10 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     // window's fixed layout.
     m_pMenuBar->setNativeMenuBar(false);
     m_pPlacement = std::make_unique<WindowPlacement>(*this, *m_pMenuBar, QSize(m_face.FaceWidth(), m_face.FaceHeight()));
+    // A key held since before the clock had the keyboard does nothing here:
+    // Escape held on a notification window closes it, and its repeats must
+    // not then quit the clock.
+    new HeldKeyGuard(this);
 }
 
 CClockDlg::~CClockDlg() = default;
@@ -274,7 +279,7 @@ void CClockDlg::ComposePizzaImage()
 
 void CClockDlg::UpdateAlarmIndicator()
 {
-    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().Now(),
+    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().NowInstant(),
                                                               m_state.alarms.Table()))
         m_pClient->update(ToQRect(line));
     UpdateAccessibleFace();
@@ -285,7 +290,7 @@ void CClockDlg::UpdateAccessibleFace()
     const ClockSnapshot& snapshot = m_controller.Snapshot();
     const AlarmTable& table = m_state.alarms.Table();
     int nDays = 0;
-    const int nNext = table.FindNextAlarm(snapshot.Now(), nDays);
+    const int nNext = table.FindNextAlarm(snapshot.NowInstant(), nDays);
     const std::string description =
         FaceDescription(m_state.pizza.Name(m_state.options.Values().bJapanese), m_state.pizza.Price(),
                         nNext >= 0 ? &table.Alarms()[static_cast<std::size_t>(nNext)] : nullptr);

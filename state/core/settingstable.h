@@ -12,12 +12,14 @@
 #include <string>
 
 // One alarm section as stored: the switch, the schedule and a snoozed ring
-// (Snooze, "YYYY-MM-DD HH:MM:SS"; invalid when none is pending).
+// (Snooze, "YYYY-MM-DD HH:MM:SS +HH:MM": the wall clock's time of the ring
+// with its offset from UTC; invalid when none is pending). The form of older
+// versions, the local time alone, reads as the system's zone has it.
 struct StoredAlarm
 {
     bool Enabled = false;
     AlarmSettings settings;
-    DateTime snoozed;
+    Instant snoozed;
 };
 
 // Every stored value, after the load rules: all of them in range. Flags are

@@ -807,12 +807,12 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
         const QString strTimeLine = OpenPopups().front()->TimeLine();
         QTest::mouseClick(OpenPopups().front()->SnoozeButton(), Qt::LeftButton);
         EXPECT_TRUE(OpenPopups().isEmpty());
-        EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
+        EXPECT_EQ(Fields(Alarm(3).Snoozed.local), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
         EXPECT_EQ(Alarm(3).Enabled, !bOneTime);
         // Kept at once (written in the background, as after a ring), for a
         // clock killed before it rings.
         QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"),
-                                  QStringLiteral("1999-12-10 07:40:00"), 10000);
+                                  QStringLiteral("1999-12-10 07:40:00 +00:00"), 10000);
 
         m_sounds.clear();
         TickTo(7, 39, 59);
@@ -831,7 +831,7 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
 
         // Again.
         QTest::mouseClick(pAgain->SnoozeButton(), Qt::LeftButton);
-        EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 50, 0}));
+        EXPECT_EQ(Fields(Alarm(3).Snoozed.local), Fields(DateTime {1999, 12, 10, 7, 50, 0}));
         CloseClock();
     }
 }

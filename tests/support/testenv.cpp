@@ -19,10 +19,15 @@
 
 LocalTime FakeClock::now {2026, 12, 16, 10, 0, 0, 4};
 std::uint32_t FakeClock::ticks = 1000;
+std::int64_t FakeClock::wallSetMs = 0;
 
 namespace {
 LocalTime FakeLocal() { return FakeClock::now; }
 std::uint32_t FakeTicks() { return FakeClock::ticks; }
+std::int64_t FakeRealTime()
+{
+    return UtcSeconds(InstantOf(FakeClock::now)) * 1000 + FakeClock::now.nMillisecond - FakeClock::wallSetMs;
+}
 std::unique_ptr<QTemporaryDir> s_pRunDir;
 } // namespace
 
@@ -30,12 +35,15 @@ void FakeClock::Install()
 {
     SetLocalClock(&FakeLocal);
     SetTickCount(&FakeTicks);
+    SetRealTimeClock(&FakeRealTime);
+    wallSetMs = 0;
 }
 
 void FakeClock::Uninstall()
 {
     SetLocalClock(nullptr);
     SetTickCount(nullptr);
+    SetRealTimeClock(nullptr);
 }
 
 void FakeClock::Set(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
@@ -116,7 +124,7 @@ TestState& AppTest::NewState()
 
 std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 {
-    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().Now());
+    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().NowInstant());
     KeepWhenConfirmed(*pDlg, State().state.alarms);
     return pDlg;
 }

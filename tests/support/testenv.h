@@ -29,11 +29,15 @@ public:
     void TearDown() override;
 };
 
-// A fake wall clock and tick count that tests set and advance.
+// A fake wall clock and tick count that tests set and advance. Its clock of
+// real time follows the wall clock as if every move of it were time that
+// passed, but for the settings of the wall clock a test makes (wallSetMs).
 struct FakeClock
 {
     static LocalTime now;
     static std::uint32_t ticks;
+    // How far the wall clock has been set (ahead when positive) since Install.
+    static std::int64_t wallSetMs;
     static void Install();
     static void Uninstall();
     // Sets the wall clock; the day of the week is computed from the date.

@@ -148,7 +148,7 @@ int main(int argc, char* argv[])
     bOk &= Save(DialogPicture(menu), folder, "screenshot-menu-dialog.png");
     COrderDlg order(state.pizza.Choice(), bJapanese);
     bOk &= Save(DialogPicture(order), folder, "screenshot-order-dialog.png");
-    CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.Now());
+    CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.NowInstant());
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
     CChimeDlg chime(state.alarms.Table().ChimeMode(), state.alarms.Table().ChimeReminder());
     bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");
