@@ -7,7 +7,7 @@
 # All four run side by side for the same time. Then the clock is measured
 # while nobody can see its face, the other three visible beside it: for the
 # same time minimised, and for the same time behind a screen saver that says
-# it is active (tools/perf/fakesaver.py on a private session bus the clock
+# it is active (tools/perf/fakelock.py on a private session bus the clock
 # runs on from the start).
 #
 #   tools/measure-performance.sh [PATH/TO/tondora] [SECONDS]
@@ -73,7 +73,7 @@ if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then
     echo "error: the private session bus did not start" >&2
     exit 1
 fi
-/usr/bin/python3 "$here/perf/fakesaver.py" 0 >"$work/saver.log" 2>&1 &
+/usr/bin/python3 "$here/perf/fakelock.py" freedesktop 0 >"$work/saver.log" 2>&1 &
 pid_saver=$!
 pids+=("$pid_saver")
 

@@ -144,6 +144,18 @@ protected:
         }
     }
 
+    // Ticks at least once, until the snapshot reads the given time of day.
+    void TickTo(int nHour, int nMinute, int nSecond)
+    {
+        for (int i = 0; i < 864000; ++i) {
+            Tick();
+            const ClockSnapshot& now = m_pClock->controller.Snapshot();
+            if (now.Hour() == nHour && now.Minute() == nMinute && now.Second() == nSecond)
+                return;
+        }
+        FAIL() << "the clock never reached the time";
+    }
+
     TickDriver m_clock;
     RunningClock* m_pClock = nullptr;
     CClockDlg* m_pDlg = nullptr;

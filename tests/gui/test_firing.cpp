@@ -93,18 +93,6 @@ protected:
         return OpenAlarmClock();
     }
 
-    // Ticks at least once, until the snapshot reads the given time of day.
-    void TickTo(int nHour, int nMinute, int nSecond)
-    {
-        for (int i = 0; i < 864000; ++i) {
-            Tick();
-            const ClockSnapshot& now = m_pClock->controller.Snapshot();
-            if (now.Hour() == nHour && now.Minute() == nMinute && now.Second() == nSecond)
-                return;
-        }
-        FAIL() << "the clock never reached the time";
-    }
-
     QString WorkPath(const char* pszName) const { return QDir::currentPath() + QLatin1Char('/') + QLatin1String(pszName); }
 
     static bool Shows(const QLabel* pIcon, const QPixmap& bitmap)

@@ -135,10 +135,10 @@ sleep_bus_read_address() {
 }
 
 # sleep_saver_start ACTIVE: a screen saver on the private bus, as GNOME's and
-# KDE's serve it (tools/perf/fakesaver.py: SIGUSR1 turns it on, SIGUSR2 off).
+# KDE's serve it (tools/perf/fakelock.py: SIGUSR1 turns it on, SIGUSR2 off).
 # Waits until it owns its name.
 sleep_saver_start() {
-    DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address /usr/bin/python3 "$here/../../tools/perf/fakesaver.py" "$1" \
+    DBUS_SESSION_BUS_ADDRESS=$sleep_bus_address /usr/bin/python3 "$here/../../tools/perf/fakelock.py" freedesktop "$1" \
         >>"$case_dir/saver.log" 2>&1 &
     sleep_saver_pid=$!
     wait_for 5 0.1 sleep_saver_answers ||

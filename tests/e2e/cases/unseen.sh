@@ -42,7 +42,7 @@ unseen_system_bus_address() {
 }
 
 # unseen_lock_start gnome|logind: the desktop's lock on a private bus
-# (fakelock.py: SIGUSR1 locks, SIGUSR2 unlocks), unlocked; waits until it
+# (tools/perf/fakelock.py: SIGUSR1 locks, SIGUSR2 unlocks), unlocked; waits until it
 # answers. GNOME's goes on the run's own session bus, where the clock also
 # meets the screen readers' bus; logind's on the case's system bus. Sets
 # unseen_lock_pid.
@@ -54,7 +54,7 @@ unseen_lock_start() {
         bus=(--system --dest=org.freedesktop.login1 /org/freedesktop/login1 org.freedesktop.login1.Manager.GetSessionByPID uint32:1)
         envs=(DBUS_SYSTEM_BUS_ADDRESS="$unseen_system_address")
     fi
-    env "${envs[@]}" /usr/bin/python3 "$here/fakelock.py" "$1" >>"$case_dir/lock.log" 2>&1 &
+    env "${envs[@]}" /usr/bin/python3 "$here/../../tools/perf/fakelock.py" "$1" >>"$case_dir/lock.log" 2>&1 &
     unseen_lock_pid=$!
     wait_for 5 0.1 env "${envs[@]}" dbus-send --print-reply --reply-timeout=1000 "${bus[@]}" >/dev/null 2>&1 &&
         return 0

@@ -1,8 +1,13 @@
 #!/usr/bin/python3
-# fakelock.py - the lock screens of the desktops on private buses, as the
-# clock's end-to-end tests put them in front of it. SIGUSR1 locks (or turns the
-# screen saver on), SIGUSR2 unlocks, SIGTERM ends it.
+# fakelock.py - the screen savers and lock screens of the desktops on private
+# buses, as the performance script and the end-to-end tests put them in front
+# of the clock. SIGUSR1 locks (or turns the screen saver on), SIGUSR2 unlocks,
+# SIGTERM ends it.
 #
+#   fakelock.py freedesktop [1]
+#                        on the session bus: org.freedesktop.ScreenSaver as
+#                        KDE's serves it (GetActive, the signal ActiveChanged);
+#                        1: on from the start
 #   fakelock.py gnome    on the session bus: org.gnome.ScreenSaver as GNOME
 #                        Shell serves it, beside an org.freedesktop.ScreenSaver
 #                        that answers NotSupported, as GNOME's settings daemon does
@@ -35,23 +40,27 @@ class SettingsDaemonSaver(dbus.service.Object):
         raise NotSupported("This method is not part of the idle inhibition specification")
 
 
-class GnomeSaver(dbus.service.Object):
-    def __init__(self, bus):
-        super().__init__(bus, "/org/gnome/ScreenSaver")
-        self.active = False
+def saver_class(service):
+    """A screen saver serving GetActive and ActiveChanged as the service's own."""
+    class Saver(dbus.service.Object):
+        def __init__(self, bus, active=False):
+            super().__init__(bus, "/" + service.replace(".", "/"))
+            self.active = active
 
-    @dbus.service.method("org.gnome.ScreenSaver", out_signature="b")
-    def GetActive(self):
-        return self.active
+        @dbus.service.method(service, out_signature="b")
+        def GetActive(self):
+            return self.active
 
-    @dbus.service.signal("org.gnome.ScreenSaver", signature="b")
-    def ActiveChanged(self, active):
-        pass
+        @dbus.service.signal(service, signature="b")
+        def ActiveChanged(self, active):
+            pass
 
-    def turn(self, active):
-        self.active = active
-        self.ActiveChanged(active)
-        return True
+        def turn(self, active):
+            self.active = active
+            self.ActiveChanged(active)
+            return True
+
+    return Saver
 
 
 class Manager(dbus.service.Object):
@@ -91,10 +100,14 @@ class Session(dbus.service.Object):
 
 
 kind = sys.argv[1] if len(sys.argv) > 1 else ""
-if kind == "gnome":
+if kind == "freedesktop":
+    bus = dbus.SessionBus()
+    lock = saver_class("org.freedesktop.ScreenSaver")(bus, len(sys.argv) > 2 and sys.argv[2] == "1")
+    names = [dbus.service.BusName("org.freedesktop.ScreenSaver", bus)]
+elif kind == "gnome":
     bus = dbus.SessionBus()
     SettingsDaemonSaver(bus, "/org/freedesktop/ScreenSaver")
-    lock = GnomeSaver(bus)
+    lock = saver_class("org.gnome.ScreenSaver")(bus)
     names = [dbus.service.BusName(n, bus) for n in ("org.freedesktop.ScreenSaver", "org.gnome.ScreenSaver")]
 elif kind == "logind":
     bus = dbus.SystemBus()
@@ -102,7 +115,7 @@ elif kind == "logind":
     lock = Session(bus)
     names = [dbus.service.BusName("org.freedesktop.login1", bus)]
 else:
-    sys.exit("usage: fakelock.py gnome|logind")
+    sys.exit("usage: fakelock.py freedesktop [1] | gnome | logind")
 
 loop = GLib.MainLoop()
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, lock.turn, True)
