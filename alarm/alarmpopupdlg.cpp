@@ -77,6 +77,20 @@ void SettleOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
         QTimer::singleShot(kLookPeriod, pWindow, [pWindow, nTries] { SettleOnceFramed(pWindow, nTries - 1); });
 }
 
+// A window that belongs to another (X11's WM_TRANSIENT_FOR, which Qt gives
+// every dialog) goes with it: KWin opens it minimised while its owner is
+// minimised, and on its owner's workspace, taking the user there; mutter
+// restores a minimised owner to show it. While its owner is out of sight the
+// window stands alone, an ordinary top-level window with the dialog's title
+// bar and close box, and opens where the user is, leaving the owner as it is.
+void StandAloneWhileOwnerUnseen(QWidget* pWindow)
+{
+    const QWidget* pOwner = pWindow->parentWidget();
+    if (!pOwner || pWindow->isVisible() || ShowsWhereTheUserIs(pOwner->window()))
+        return;
+    pWindow->setWindowFlags((pWindow->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window | Qt::CustomizeWindowHint);
+}
+
 } // namespace
 
 void CenterOnDesktop(QWidget* pWindow)
@@ -84,6 +98,7 @@ void CenterOnDesktop(QWidget* pWindow)
     // Placed with its frame and on the user's workspace before it maps, so
     // its first frame on the screen is where it stays.
     constexpr int kLookTries = 60;
+    StandAloneWhileOwnerUnseen(pWindow);
     pWindow->winId(); // the native window, not mapped yet, that the window manager is asked about
     OpenOnCurrentWorkspace(pWindow);
     PlaceBeforeMapping(pWindow, ExpectedFrame(pWindow));

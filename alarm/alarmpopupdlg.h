@@ -70,5 +70,7 @@ private:
 
 // Moves a window, frame included, to the middle of the primary screen and onto
 // the workspace the user is on before it maps, keeps its size, raises and
-// shows it. The screen's left and top edges do not enter the sums.
+// shows it; one whose owner is out of sight (minimised, or on a workspace not
+// shown) opens standing alone. The screen's left and top edges do not enter
+// the sums.
 void CenterOnDesktop(QWidget* pWindow);

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::uint32_t CreatedWindow(QWidget* pWindow)
+std::uint32_t CreatedWindow(const QWidget* pWindow)
 {
     if (!pWindow || !pWindow->testAttribute(Qt::WA_WState_Created))
         return 0;
@@ -81,4 +81,18 @@ bool BringToCurrentWorkspace(QWidget* pWindow)
         return false;
     X11::SendToRoot(window, property, *current);
     return true;
+}
+
+bool ShowsWhereTheUserIs(const QWidget* pWindow)
+{
+    if (!pWindow || !pWindow->isVisible() || pWindow->isMinimized())
+        return false;
+    const std::uint32_t window = CreatedWindow(pWindow);
+    if (window == 0)
+        return true;
+    WorkspaceState state;
+    state.windowDesktop = X11::ReadCardinal(window, X11::Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    state.currentDesktop = CurrentDesktop();
+    state.wmState = X11::ReadCardinal(window, X11::Atom("WM_STATE"), 0);
+    return IsOnShownWorkspace(state);
 }

@@ -1,7 +1,8 @@
 // windowmanager.h - what a new window asks of the window manager before it
 // maps (EWMH): the size of the frame it will get, and the workspace it opens
-// on; and, once mapped, a move to the workspace the user is on. On a platform
-// other than X11 nothing is asked.
+// on; once mapped, a move to the workspace the user is on; and whether a
+// window shows where the user is. On a platform other than X11 nothing is
+// asked.
 #pragma once
 
 #include <QMargins>
@@ -23,3 +24,7 @@ void OpenOnCurrentWorkspace(QWidget* pWindow);
 // workspace to the one the user is on; false when it stands there already
 // (or on all of them), or nothing can be told.
 bool BringToCurrentWorkspace(QWidget* pWindow);
+// Whether the window manager shows the window where the user is now: shown,
+// not minimised, not iconic, on the workspace shown (or on all of them). Read
+// once, when asked; where nothing can be read a shown window counts as seen.
+bool ShowsWhereTheUserIs(const QWidget* pWindow);

@@ -406,6 +406,8 @@ TEST_F(OwnersX11Test, NotificationWindowsAppearFramedInTheMiddleOfTheUsersWorksp
             EXPECT_FALSE(probe.frame.isEmpty());
             EXPECT_EQ(DesktopOf(pPopup), 1) << Named(pPopup) << " opened on another workspace";
             EXPECT_EQ(CurrentDesktop(), 1) << Named(pPopup) << " took the user to another workspace";
+            // A window of the clock's would go to the clock's workspace under KWin.
+            EXPECT_EQ(TransientFor(pPopup), 0u) << Named(pPopup) << " belongs to the clock on another workspace";
             // Where it stays: the same frame once the window manager is done.
             QTest::qWait(300);
             EXPECT_EQ(FrameOnScreen(pPopup), probe.frame) << Named(pPopup) << " moved after it appeared";
@@ -425,6 +427,53 @@ TEST_F(OwnersX11Test, NotificationWindowsAppearFramedInTheMiddleOfTheUsersWorksp
             pChime->close();
         ASSERT_TRUE(showDesktop(0));
         EXPECT_TRUE(dlg.isVisible());
+    });
+}
+
+// The clock minimised when an alarm and a chime fire: their windows stand
+// alone (no WM_TRANSIENT_FOR; KWin would open a window of a minimised clock's
+// minimised too, and mutter would restore the clock to show it), show on the
+// screen at once, and leave the clock minimised. Restored, the clock owns the
+// next one again.
+TEST_F(OwnersX11Test, NotificationWindowsOfAMinimisedClockStandAloneAndShow)
+{
+    WriteSettingsFile("[POSITION]\nLeft=100\nTop=100\n");
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
+    RunClock(clock, [&] {
+        const auto isIconic = [&] { return dlg.isMinimized() && Property(&dlg, "WM_STATE").contains(QLatin1String("Iconic")); };
+        dlg.showMinimized();
+        ASSERT_TRUE(WaitFor(isIconic)) << "the clock did not minimise";
+        CAlarm alarm;
+        AlarmSettings settings;
+        settings.Frequency = kFreqDaily;
+        settings.Reminder = "Tea";
+        alarm.SetSettings(settings);
+        CAlarm chime;
+        settings = AlarmSettings {};
+        settings.Frequency = kFreqHourlyChime;
+        chime.SetSettings(settings);
+        clock.state.alarms.SetChimes(0, true);
+        for (CAlarm* pEntry : {&alarm, &chime}) {
+            clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
+            CAlarmPopupDlg* pPopup = clock.firer.PopupOf(*pEntry);
+            ASSERT_NE(pPopup, nullptr);
+            EXPECT_TRUE(WaitFor([&] { return IsManaged(pPopup) && pPopup->windowHandle()->isExposed(); }))
+                << Named(pPopup) << " does not show";
+            EXPECT_EQ(TransientFor(pPopup), 0u) << Named(pPopup) << " belongs to the minimised clock";
+            EXPECT_FALSE(pPopup->isMinimized()) << Named(pPopup);
+            EXPECT_TRUE(Property(pPopup, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_ABOVE"))) << Named(pPopup);
+            EXPECT_TRUE(isIconic()) << Named(pPopup) << " restored the clock";
+            pPopup->close();
+        }
+        dlg.showNormal();
+        ASSERT_TRUE(WaitFor([&] { return IsManaged(&dlg) && !dlg.isMinimized(); })) << "the clock was not restored";
+        clock.firer.Fire(alarm, clock.controller.Snapshot().Now());
+        CAlarmPopupDlg* pPopup = clock.firer.PopupOf(alarm);
+        ASSERT_NE(pPopup, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return IsManaged(pPopup); })) << Named(pPopup) << " does not show";
+        EXPECT_EQ(TransientFor(pPopup), dlg.winId()) << Named(pPopup) << " does not belong to the clock in sight";
+        pPopup->close();
     });
 }
 
