@@ -258,6 +258,7 @@ void CAlarmDlg::ApplyToSelected(bool bEnabled)
         return;
     }
     CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
+    s.ChosenSound = alarm.ChosenSound; // the dialog does not show it: kept as it is
     alarm.Enabled = bEnabled;
     m_pEnabledState->setChecked(bEnabled);
     alarm.SetSettings(s);

@@ -1,80 +1,60 @@
-// soundplayer.cpp - the sound player: WAV files and built-in sounds on the
-// sound server, through PulseOutput.
+// soundplayer.cpp - the sound player: which sound plays, on the sound server,
+// through PulseOutput, decoded by libsndfile as it plays (SoundFeed).
 //
-// The WAV is read here and its samples handed to the output, which plays them
-// in the background. QSoundEffect is not used: its loader in Qt 6.4 waits
-// forever on a file cut short or with a chunk of 16 KiB or more before its
-// samples, and a load stuck like that blocks the next change of sound and the
-// end of the program; it also refuses the extensible WAV layout.
+// QSoundEffect is not used: its loader in Qt 6.4 waits forever on a WAV file
+// cut short or with a chunk of 16 KiB or more before its samples, and a load
+// stuck like that blocks the next change of sound and the end of the program;
+// it reads WAV files only, and whole.
 #include "platform/soundplayer.h"
 
-#include "base/wavefile.h"
 #include "platform/pulseoutput.h"
+#include "platform/soundfeed.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
-#include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <span>
+#include <deque>
+#include <memory>
 
 namespace {
 
-// Larger files are no alarm sounds; reading them would hold up the clock.
-constexpr qint64 kLargestFile = 32 * 1024 * 1024;
-
-struct Sound
+// One of the sounds a choice offers.
+struct Candidate
 {
-    PulseFormat format;
-    QByteArray samples;
+    enum class Kind { Chosen, Described, Builtin };
+    Kind kind = Kind::Builtin;
+    QString strPath;
+    int nId = 0;
 };
 
 std::function<void(const SoundRequest&)> s_observer;
 std::function<void()> s_ended;
-// Counts the sounds asked for and the stops: an end told late belongs to the
-// sound that was current when it was posted, or to none.
+// Counts the sounds tried and the stops: an answer or an end told late
+// belongs to the sound that was current when it was posted, or to none.
 unsigned s_nSound = 0;
+// Numbers the Play calls; the one whose sound is current (0: none).
+unsigned s_nLastPlay = 0;
+unsigned s_nCurrentPlay = 0;
 QPointer<PulseOutput> s_pOutput;
 QString s_strSource;
+// The sound being tried, whether its file has answered, and those left.
+Candidate s_current;
+bool s_bAnswered = true;
+std::shared_ptr<SoundFeed> s_pFeed;
+std::deque<Candidate> s_rest;
+int s_nLongestSeconds = 0;
+bool s_bWaitForFiles = false;
+// Inside Play, which tells a silent end itself, once.
+bool s_bInPlay = false;
 
 void Notify(const SoundRequest& request)
 {
     if (s_observer)
         s_observer(request);
-}
-
-PulseFormat::Sample SampleOf(const WaveFormat& wave)
-{
-    switch (wave.nBitsPerSample) {
-    case 8: return PulseFormat::Sample::U8;
-    case 16: return PulseFormat::Sample::S16LE;
-    case 24: return PulseFormat::Sample::S24LE;
-    default: return wave.nFormatTag == 3 ? PulseFormat::Sample::Float32LE : PulseFormat::Sample::S32LE;
-    }
-}
-
-// The samples of a WAV file (or built-in resource) and their format; nothing
-// when it is no WAV we can play.
-std::optional<Sound> ReadWave(const QString& strPath)
-{
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    WaveFormat wave;
-    if (CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(bytes.size())),
-                        static_cast<std::uint64_t>(bytes.size()), &wave)
-        != WaveCheck::Playable)
-        return std::nullopt;
-
-    Sound sound;
-    sound.samples = bytes.mid(static_cast<qsizetype>(wave.nDataOffset), static_cast<qsizetype>(wave.nDataBytes));
-    sound.format = PulseFormat {SampleOf(wave), wave.nSamplesPerSec, wave.nChannels};
-    return sound;
 }
 
 void TellEnded()
@@ -99,7 +79,7 @@ PulseOutput* Output()
 // is over at once; whoever waits hears so from the event loop.
 void TellEndedIfSilent()
 {
-    if ((s_pOutput && s_pOutput->IsPlaying()) || !s_ended || !QCoreApplication::instance())
+    if (s_bInPlay || (s_pOutput && s_pOutput->IsPlaying()) || !s_ended || !QCoreApplication::instance())
         return;
     const unsigned nSound = s_nSound;
     QMetaObject::invokeMethod(
@@ -113,91 +93,200 @@ void TellEndedIfSilent()
 void StopOutput()
 {
     s_strSource.clear();
+    s_rest.clear();
+    s_bAnswered = true;
     if (s_pOutput)
         s_pOutput->Stop();
+    s_pFeed.reset();
+}
+
+// A sound as a user knows it: a built-in one by its name, a file by its path.
+QString Describe(const QString& strSource)
+{
+    if (strSource.startsWith(QLatin1String("qrc:")))
+        return QStringLiteral("the sound %1").arg(QFileInfo(strSource).fileName());
+    return QStringLiteral("the sound file %1").arg(strSource);
 }
 
 // One line on stderr for each sound that stays silent, as the settings say
-// theirs: a ring nobody hears should leave a word somewhere.
-void ReportSilence(const QString& strSource, const QString& strReason)
+// theirs: a ring nobody hears should leave a word somewhere. So does a file
+// the user chose that cannot play.
+void Report(const QString& strSource, const QString& strReason)
 {
-    std::fprintf(stderr, "%s: the sound %s could not be played: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(QFileInfo(strSource).fileName()), qPrintable(strReason));
+    std::fprintf(stderr, "%s: %s could not be played: %s\n", qPrintable(QCoreApplication::applicationName()),
+                 qPrintable(Describe(strSource)), qPrintable(strReason));
 }
 
-// Starts the sound; false when the sound server plays no such format (then
-// nothing plays). Without a server nothing can play, and that is no failure
-// of this sound (it is reported, and the next sound looks again). onRefused
-// runs should the server refuse it later on.
-bool Start(Sound sound, const QString& strSource, std::function<void()> onRefused)
+QString FormatWords(const SoundFeed& feed)
 {
-    s_strSource = strSource;
-    PulseOutput* pOutput = Output();
-    if (!pOutput)
-        return true;
-    pOutput->onRefused = std::move(onRefused);
-    pOutput->onFailed = [strSource](const QString& strReason) { ReportSilence(strSource, strReason); };
-    const PulseOutput::Result result =
-        pOutput->Play(sound.format, std::move(sound.samples), QFileInfo(strSource).fileName());
-    if (result == PulseOutput::Result::NoServer)
-        ReportSilence(strSource, pOutput->LastError());
-    return result != PulseOutput::Result::Refused;
+    const SoundFormat format = feed.Format();
+    return QStringLiteral("the sound server does not play %1 Hz with %2 channels").arg(format.nRate).arg(format.nChannels);
 }
 
-void StartResource(int nId)
+void TryNext();
+
+// The sound tried now cannot play: a chosen file says why, a built-in one
+// leaves silence, anything else gives way to the next sound.
+void GiveUp(const QString& strWhy)
 {
-    const QString strUrl = SoundPlayer::ResourceUrl(nId);
-    std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
-    const auto refused = [strUrl] {
-        ReportSilence(strUrl, QStringLiteral("the sound server refused it"));
+    s_bAnswered = true;
+    switch (s_current.kind) {
+    case Candidate::Kind::Chosen:
+        Report(s_current.strPath, strWhy);
+        break;
+    case Candidate::Kind::Builtin:
+        Report(SoundPlayer::ResourceUrl(s_current.nId), strWhy);
         StopOutput();
-    };
-    if (!sound)
-        ReportSilence(strUrl, QStringLiteral("it could not be read"));
-    else if (Start(std::move(*sound), strUrl, refused))
         return;
-    else
-        ReportSilence(strUrl, QStringLiteral("the sound server refused it"));
-    StopOutput();
+    case Candidate::Kind::Described:
+        break;
+    }
+    TryNext();
+}
+
+// The file of sound nSound has opened, or failed to.
+void OnAnswer(unsigned nSound)
+{
+    if (nSound != s_nSound || s_bAnswered || !s_pFeed)
+        return;
+    s_bAnswered = true;
+    const std::shared_ptr<SoundFeed> pFeed = s_pFeed; // the next sound replaces s_pFeed
+    const SoundFeed& feed = *pFeed;
+    const bool bThere = feed.GetState() == SoundFeed::State::Ready || feed.GetFailure() != SoundFeed::Failure::NotThere;
+    if (s_current.kind == Candidate::Kind::Described && bThere)
+        Notify(SoundRequest {SoundRequest::Kind::File, s_current.strPath, 0});
+    if (feed.GetState() == SoundFeed::State::Failed)
+        GiveUp(feed.Why());
+    else if (s_pOutput && s_pOutput->FeedAnswered() == PulseOutput::Result::Refused)
+        GiveUp(FormatWords(feed));
+    TellEndedIfSilent();
+}
+
+void OnDeadline(unsigned nSound)
+{
+    if (nSound != s_nSound || s_bAnswered)
+        return;
+    GiveUp(QStringLiteral("it did not open within %1 seconds").arg(SoundPlayer::kOpenDeadlineMs / 1000));
+    TellEndedIfSilent();
+}
+
+// Starts the candidate on the output.
+void Attempt(const Candidate& candidate)
+{
+    const unsigned nSound = s_nSound;
+    PulseOutput* pOutput = Output();
+    const bool bBuiltin = candidate.kind == Candidate::Kind::Builtin;
+    s_strSource = bBuiltin ? SoundPlayer::ResourceUrl(candidate.nId) : candidate.strPath;
+    if (bBuiltin)
+        Notify(SoundRequest {SoundRequest::Kind::Resource, {}, candidate.nId});
+    else if (candidate.kind == Candidate::Kind::Chosen)
+        Notify(SoundRequest {SoundRequest::Kind::File, candidate.strPath, 0});
+    // Without an application there is no output; nothing plays.
+    if (!pOutput)
+        return;
+
+    s_bAnswered = bBuiltin;
+    if (bBuiltin) {
+        QFile resource(QLatin1Char(':') + s_strSource.mid(4));
+        s_pFeed = SoundFeed::OpenMemory(resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray(),
+                                        s_nLongestSeconds);
+        if (s_pFeed->GetState() == SoundFeed::State::Failed) {
+            GiveUp(QStringLiteral("it could not be read"));
+            return;
+        }
+    } else {
+        // Told on the feed's thread; heard on this one, as long as the output
+        // lives (it abandons its feed when it goes).
+        s_pFeed = SoundFeed::OpenFile(candidate.strPath, s_nLongestSeconds, [pOutput, nSound] {
+            QMetaObject::invokeMethod(pOutput, [nSound] { OnAnswer(nSound); }, Qt::QueuedConnection);
+        });
+    }
+    const QString strSource = s_strSource;
+    pOutput->onRefused = [nSound] {
+        if (nSound == s_nSound)
+            GiveUp(QStringLiteral("the sound server refused it"));
+    };
+    pOutput->onFailed = [strSource](const QString& strReason) { Report(strSource, strReason); };
+    switch (pOutput->Play(s_pFeed, QFileInfo(s_strSource).fileName())) {
+    case PulseOutput::Result::NoServer:
+        // Nothing else would play either: the ring is silent.
+        Report(s_strSource, pOutput->LastError());
+        s_rest.clear();
+        s_bAnswered = true;
+        s_pFeed.reset();
+        return;
+    case PulseOutput::Result::Refused:
+        GiveUp(FormatWords(*s_pFeed));
+        return;
+    case PulseOutput::Result::Started:
+        break;
+    }
+    if (s_bAnswered)
+        return;
+    if (s_pFeed->GetState() != SoundFeed::State::Opening) {
+        OnAnswer(nSound);
+    } else if (s_bWaitForFiles) {
+        const std::shared_ptr<SoundFeed> pFeed = s_pFeed;
+        if (pFeed->WaitForAnswer(SoundPlayer::kOpenDeadlineMs))
+            OnAnswer(nSound);
+        else
+            OnDeadline(nSound);
+    } else {
+        QTimer::singleShot(SoundPlayer::kOpenDeadlineMs, pOutput, [nSound] { OnDeadline(nSound); });
+    }
+}
+
+void TryNext()
+{
+    if (s_rest.empty()) {
+        StopOutput();
+        return;
+    }
+    const Candidate candidate = s_rest.front();
+    s_rest.pop_front();
+    ++s_nSound;
+    s_current = candidate;
+    Attempt(candidate);
 }
 
 } // namespace
 
 QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.wav").arg(nId); }
 
-void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId)
+unsigned SoundPlayer::Play(const SoundChoice& choice)
 {
-    ++s_nSound;
-    Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
-    // An alarm must not stay silent because its file is no WAV the sound
-    // server can play, now or once the server has looked at it.
-    const auto fallBack = [nFallbackId] {
-        if (nFallbackId != 0)
-            PlayResource(nFallbackId);
-        else
-            StopOutput();
-    };
-    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack)) {
-        TellEndedIfSilent();
-        return;
-    }
-    fallBack();
+    s_rest.clear();
+    if (!choice.strChosen.isEmpty())
+        s_rest.push_back(Candidate {Candidate::Kind::Chosen, choice.strChosen, 0});
+    if (!choice.strDescribed.isEmpty())
+        s_rest.push_back(Candidate {Candidate::Kind::Described, choice.strDescribed, 0});
+    if (choice.nBuiltinId != 0)
+        s_rest.push_back(Candidate {Candidate::Kind::Builtin, {}, choice.nBuiltinId});
+    s_nLongestSeconds = choice.nLongestSeconds;
+    s_nCurrentPlay = ++s_nLastPlay;
+    const unsigned nPlay = s_nCurrentPlay;
+    s_bInPlay = true;
+    TryNext();
+    s_bInPlay = false;
     TellEndedIfSilent();
+    return nPlay;
 }
 
 void SoundPlayer::PlayResource(int nId)
 {
-    ++s_nSound;
-    Notify(SoundRequest {SoundRequest::Kind::Resource, {}, nId});
-    StartResource(nId);
-    TellEndedIfSilent();
+    SoundChoice choice;
+    choice.nBuiltinId = nId;
+    Play(choice);
 }
 
 void SoundPlayer::Stop()
 {
     ++s_nSound;
+    s_nCurrentPlay = 0;
     StopOutput();
 }
+
+bool SoundPlayer::IsCurrent(unsigned nSound) { return nSound != 0 && nSound == s_nCurrentPlay && IsPlaying(); }
 
 void SoundPlayer::SetEndedHandler(std::function<void()> handler) { s_ended = std::move(handler); }
 
@@ -206,3 +295,5 @@ QString SoundPlayer::CurrentSource() { return s_strSource; }
 bool SoundPlayer::IsPlaying() { return s_pOutput && s_pOutput->IsPlaying(); }
 
 void SoundPlayer::SetObserver(std::function<void(const SoundRequest&)> observer) { s_observer = std::move(observer); }
+
+void SoundPlayer::SetWaitForFilesForTests(bool bWait) { s_bWaitForFiles = bWait; }

@@ -26,6 +26,12 @@ void AlarmSchedule::SetChimes(int nMode, bool bReminder)
     emit chimesChanged();
 }
 
+void AlarmSchedule::SetChimeSound(const std::string& strPath)
+{
+    m_table.SetChimeSound(strPath);
+    emit chimesChanged();
+}
+
 void AlarmSchedule::Snooze(std::size_t i, const DateTime& now)
 {
     if (i >= kAlarmCount)

@@ -31,6 +31,8 @@ public:
     // Several at once: entry i of entries where bWhich[i] is set; one notice.
     void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich);
     void SetChimes(int nMode, bool bReminder);
+    // The chimes' chosen sound file (empty: chime.wav, else the built-in chime).
+    void SetChimeSound(const std::string& strPath);
     // Snooze on the window of alarm i at now: it rings again ten minutes on.
     void Snooze(std::size_t i, const DateTime& now);
     // The index of an alarm of the table, or kAlarmCount for another entry.

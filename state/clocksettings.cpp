@@ -34,7 +34,7 @@ void ClockSettings::FollowState()
         if (m_bLoading)
             return;
         const AlarmTable& table = m_state.alarms.Table();
-        SaveChimeSettings(m_store, table.ChimeMode(), table.ChimeReminder());
+        SaveChimeSettings(m_store, table.ChimeMode(), table.ChimeReminder(), table.ChimeSound());
         SaveConfirmed(m_store.Flush());
     });
     connect(&m_state.run, &ClockRun::ending, this, [this] {
@@ -79,6 +79,7 @@ RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     m_state.options.Set(options);
 
     m_state.alarms.SetChimes(stored.nChime, stored.bChimeReminder);
+    m_state.alarms.SetChimeSound(stored.strChimeSound);
     std::array<CAlarm, kAlarmCount> alarms {};
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         alarms[i].SetSettings(stored.aAlarm[i].settings); // clears the latch

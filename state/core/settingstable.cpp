@@ -87,6 +87,11 @@ constexpr const char* kLastRunFormat = "%04d-%02d-%02d %02d:%02d:%02d";
 // A snoozed ring, in an alarm's section; written only while one is pending,
 // so a clock that never snoozes keeps its sections as they always were.
 constexpr const char* kSnoozeKey = "Snooze";
+// A chosen sound file, in an alarm's section and in CHIME; written only where
+// one is chosen (or was), so a clock whose sounds are as they come keeps its
+// sections as they always were.
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kChimeSection = "CHIME";
 
 // The keys of an alarm section, in the order they are written.
 enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
@@ -169,7 +174,8 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
         s.Frequency = kFreqOneTime;
         alarm.Enabled = false;
     }
-    // The entry's own rules clamp the fields.
+    // The entry's own rules clamp the fields and take only a real path.
+    s.ChosenSound = store.ReadString(pszSection, kSoundKey, {});
     CAlarm entry;
     entry.SetSettings(s);
     s = entry.GetSettings();
@@ -196,6 +202,13 @@ DateTime ParseDateTime(const std::string& text)
     return when;
 }
 
+// A text that is empty by default, kept where it is set or was.
+void SaveOptionalString(ProfileStore& store, const char* pszSection, const char* pszKey, const std::string& strValue)
+{
+    if (!strValue.empty() || !store.ReadString(pszSection, pszKey, {}).empty())
+        store.WriteString(pszSection, pszKey, strValue);
+}
+
 void SaveLastRun(ProfileStore& store, const DateTime& when)
 {
     if (IsValidDateTime(when))
@@ -215,11 +228,10 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
         default: store.WriteInt(pszSection, key.pszKey, *TimeField(s, key.field)); break;
         }
     }
+    SaveOptionalString(store, pszSection, kSoundKey, s.ChosenSound);
     // A snooze that is over leaves an empty value where one was kept.
-    if (IsValidDateTime(alarm.snoozed))
-        store.WriteString(pszSection, kSnoozeKey, FormatDateTime(alarm.snoozed));
-    else if (!store.ReadString(pszSection, kSnoozeKey, {}).empty())
-        store.WriteString(pszSection, kSnoozeKey, {});
+    SaveOptionalString(store, pszSection, kSnoozeKey,
+                       IsValidDateTime(alarm.snoozed) ? FormatDateTime(alarm.snoozed) : std::string {});
 }
 
 } // namespace
@@ -252,6 +264,8 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         settings.aAlarm[i] = LoadAlarm(store, AlarmSection(i));
     settings.lastRun = ParseDateTime(store.ReadString(kLastRunSection, kLastRunKey, {}));
+    const std::string strChimeSound = store.ReadString(kChimeSection, kSoundKey, {});
+    settings.strChimeSound = IsChosenSoundPath(strChimeSound) ? strChimeSound : std::string {};
     return settings;
 }
 
@@ -267,7 +281,7 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
     SaveLastRun(store, settings.lastRun);
 }
 
-void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
+void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, const std::string& strChimeSound)
 {
     StoredSettings settings;
     settings.nChime = nChime;
@@ -276,6 +290,7 @@ void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
         if (key.writer == Writer::ChimeDialog)
             store.WriteInt(key.pszSection, key.pszKey, key.Read(settings));
     }
+    SaveOptionalString(store, kChimeSection, kSoundKey, strChimeSound);
 }
 
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms)

@@ -30,6 +30,7 @@ struct StoredSettings
     DisplayOptions options;  // OPTION/Date, Digital, Price, Shadow, Top, Round, RingUntilAnswered
     int nChime = 0;          // CHIME/When, 0..3
     bool bChimeReminder = false; // CHIME/Rem
+    std::string strChimeSound;   // CHIME/Sound: the chimes' chosen file, or empty
     ToppingFlags aTopping {}; // ORDER/Item, one digit per topping
     int nMenu = 0;           // ORDER/Menu, -1..32
     std::array<StoredAlarm, kAlarmCount> aAlarm {};
@@ -50,8 +51,8 @@ StoredSettings LoadStoredSettings(const ProfileStore& store);
 // only the chime dialog writes.
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings);
 
-// CHIME/When and CHIME/Rem, written by the chime dialog's OK.
-void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder);
+// CHIME/When, CHIME/Rem and CHIME/Sound, written by the chime dialog's OK.
+void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, const std::string& strChimeSound);
 
 // The sections ALARM00..ALARM31 from the entries (the alarm dialog's OK).
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);

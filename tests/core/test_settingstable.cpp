@@ -259,7 +259,7 @@ TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
     EXPECT_EQ(closing.m_values.count({"ALARM00", "Snooze"}), 0u) << "no snooze, no key";
 
     MemoryStore chime;
-    SaveChimeSettings(chime, 2, true);
+    SaveChimeSettings(chime, 2, true, {});
     EXPECT_EQ(chime.m_values, (std::map<MemoryStore::Key, std::string> {{{"CHIME", "When"}, "2"}, {{"CHIME", "Rem"}, "1"}}));
 
     // What the closing wrote loads back as it was.

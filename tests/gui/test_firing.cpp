@@ -5,8 +5,8 @@
 
 #include "alarm/alarmfiring.h"
 #include "base/snapshot.h"
-#include "base/wavefile.h"
 #include "platform/messagebox.h"
+#include "platform/sounddecoder.h"
 #include "platform/soundplayer.h"
 
 #include <QAbstractEventDispatcher>
@@ -575,7 +575,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase {"AlarmFilePresent", false, SoundFile::Wave, true, false},
                       SoundCase {"AlarmFileNotAWave", false, SoundFile::Text, true, true},
                       SoundCase {"AlarmFileEmpty", false, SoundFile::Empty, true, true},
-                      SoundCase {"AlarmFileCutShort", false, SoundFile::CutShort, true, true},
+                      SoundCase {"AlarmFileCutShort", false, SoundFile::CutShort, true, false},
                       SoundCase {"AlarmFileIsAFolder", false, SoundFile::Directory, false, true},
                       SoundCase {"ChimeFileAbsent", true, SoundFile::Absent, false, true},
                       SoundCase {"ChimeFilePresent", true, SoundFile::Wave, true, false},
@@ -643,19 +643,16 @@ TEST(BuiltinSounds, AreEightBitMonoPcmAt22050WithTheirSampleCounts)
     for (const BuiltinCase& c : {BuiltinCase {9999, 22790}, BuiltinCase {9998, 19412}}) {
         QFile file(QStringLiteral(":/wave/%1.wav").arg(c.nId));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.nId;
-        const QByteArray data = file.readAll();
-        WaveFormat format;
-        const auto* pBytes = reinterpret_cast<const std::uint8_t*>(data.constData());
-        ASSERT_EQ(CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(data.size())),
-                                  static_cast<std::uint64_t>(data.size()), &format),
-                  WaveCheck::Playable)
-            << c.nId;
-        EXPECT_EQ(format.nFormatTag, 1) << c.nId;
-        EXPECT_EQ(format.nChannels, 1) << c.nId;
-        EXPECT_EQ(format.nSamplesPerSec, 22050) << c.nId;
-        EXPECT_EQ(format.nBitsPerSample, 8) << c.nId;
-        EXPECT_EQ(format.nDataBytes, c.nSampleBytes) << c.nId;
-        EXPECT_EQ(format.nDataPresent, c.nSampleBytes) << c.nId;
+        QString strWhy;
+        const std::unique_ptr<SoundDecoder> pDecoder = SoundDecoder::FromMemory(file.readAll(), &strWhy);
+        ASSERT_NE(pDecoder, nullptr) << c.nId << ": " << strWhy.toStdString();
+        EXPECT_EQ(pDecoder->Format().sample, SoundFormat::Sample::U8) << c.nId;
+        EXPECT_EQ(pDecoder->Format().nChannels, 1) << c.nId;
+        EXPECT_EQ(pDecoder->Format().nRate, 22050) << c.nId;
+        EXPECT_EQ(pDecoder->Frames(), c.nSampleBytes) << c.nId;
+        // Every sample decodes, as it is stored.
+        std::vector<std::uint8_t> samples(c.nSampleBytes + 100);
+        EXPECT_EQ(pDecoder->Read(samples.data(), samples.size()), c.nSampleBytes) << c.nId;
     }
 }
 
@@ -726,7 +723,7 @@ TEST_F(FiringTest, TheAlarmsSoundComesAgainAfterItEndsWhileTheWindowIsOpen)
     QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 2u, 20000);
     EXPECT_EQ(m_sounds.back(), Builtin(9999));
 
-    StartEntrySound("chime.wav", kChimeSoundId);
+    StartEntrySound({}, "chime.wav", kChimeSoundId);
     QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 4u, 20000);
     EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999), Builtin(9998), Builtin(9999)}));
 

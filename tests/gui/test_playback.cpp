@@ -5,6 +5,7 @@
 
 #include "base/snapshot.h"
 #include "platform/pulseoutput.h"
+#include "platform/soundfeed.h"
 #include "platform/soundplayer.h"
 #include "support/pactl.h"
 
@@ -160,19 +161,18 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
 TEST_F(PlaybackTest, ARefusedSoundsCallbackMayStartTheNextSound)
 {
     PulseOutput output;
-    const PulseFormat format {PulseFormat::Sample::S16LE, 8000, 1};
-    const QByteArray samples(8000 * 2, '\0'); // a second of silence
+    const QByteArray wave = MakeWave(8000, 1, 16);
     int nRefused = 0;
     QStringList told;
     auto pName = std::make_shared<QString>(QStringLiteral("the first"));
     output.onRefused = [&, pName] {
         ++nRefused;
         output.onRefused = [&] { ++nRefused; };
-        EXPECT_EQ(output.Play(format, samples, QStringLiteral("next")), PulseOutput::Result::Started);
+        EXPECT_EQ(output.Play(SoundFeed::OpenMemory(wave, 0), QStringLiteral("next")), PulseOutput::Result::Started);
         told << *pName; // still the first callback's own
     };
     pName.reset();
-    ASSERT_EQ(output.Play(format, samples, QStringLiteral("refused")), PulseOutput::Result::Started);
+    ASSERT_EQ(output.Play(SoundFeed::OpenMemory(wave, 0), QStringLiteral("refused")), PulseOutput::Result::Started);
     output.SimulateRefusalForTests();
     QTRY_COMPARE_WITH_TIMEOUT(nRefused, 1, 10000);
     EXPECT_EQ(told, QStringList {QStringLiteral("the first")});

@@ -5,6 +5,7 @@
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "platform/soundplayer.h"
 #include "state/core/settingstable.h"
 
 #include <QApplication>
@@ -49,6 +50,9 @@ void TestEnvironment::SetUp()
 {
     s_pRunDir = std::make_unique<QTemporaryDir>();
     SettingsStore::SetFolder(s_pRunDir->path());
+    // Which sound a ring turns to is known when its tick returns; the tests
+    // of files that are slow to open turn this off.
+    SoundPlayer::SetWaitForFilesForTests(true);
 }
 
 void TestEnvironment::TearDown() { s_pRunDir.reset(); }
