@@ -120,7 +120,10 @@ void Report(const QString& strSource, const QString& strReason)
 QString FormatWords(const SoundFeed& feed)
 {
     const SoundFormat format = feed.Format();
-    return QStringLiteral("the sound server does not play %1 Hz with %2 channels").arg(format.nRate).arg(format.nChannels);
+    return QStringLiteral("the sound server does not play its format (%1 Hz, %2 %3)")
+        .arg(format.nRate)
+        .arg(format.nChannels)
+        .arg(format.nChannels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"));
 }
 
 void TryNext();

@@ -7,6 +7,7 @@
 #include "platform/pulseoutput.h"
 #include "platform/soundfeed.h"
 #include "platform/soundplayer.h"
+#include "soundgen/soundwriter.h"
 #include "support/pactl.h"
 
 #include <QDir>
@@ -152,6 +153,76 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         ++nMinute;
     }
     SoundPlayer::SetObserver(nullptr);
+}
+
+// A chosen file plays at its own rate with its own channels, decoded as it
+// plays, whatever its format.
+TEST_F(PlaybackTest, AChosenFilePlaysAtItsOwnRateAndChannels)
+{
+    const struct
+    {
+        SoundKind kind;
+        const char* pszName;
+        int nRate, nChannels;
+        const char* pszStream; // as the server lists the stream
+    } cases[] = {
+        {SoundKind::Flac, "tone.flac", 44100, 2, "s16le 2ch 44100Hz"},
+        {SoundKind::OggVorbis, "tone.ogg", 22050, 1, "float32le 1ch 22050Hz"},
+        {SoundKind::Opus, "tone.opus", 48000, 2, "float32le 2ch 48000Hz"},
+        {SoundKind::Mp3, "tone.mp3", 32000, 1, "float32le 1ch 32000Hz"},
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const QString strPath = m_workDir.filePath(QLatin1String(c.pszName));
+        ASSERT_TRUE(WriteTone(QFile::encodeName(strPath).toStdString(), c.kind, c.nRate, c.nChannels, 3.0));
+        SoundChoice choice;
+        choice.strChosen = strPath;
+        choice.nBuiltinId = 9999;
+        SoundPlayer::Play(choice);
+        EXPECT_EQ(SoundPlayer::CurrentSource(), strPath);
+        QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().size() == 1 && PlaybackStreams().front().contains(QLatin1String(c.pszStream)),
+                                 10000);
+        SoundPlayer::Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+    }
+}
+
+// Answering an alarm's window stops its sound at once, a long file too, also
+// when it rings only once; answering the window of an alarm whose sound
+// another alarm's has replaced leaves that one playing.
+TEST_F(PlaybackTest, AnsweringAnAlarmsWindowStopsItsSound)
+{
+    const QString strLong = m_workDir.filePath(QStringLiteral("long.flac"));
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strLong).toStdString(), SoundKind::Flac, 44100, 2, 60.0));
+    AlarmSettings tea = Daily(7, 30, "Tea");
+    tea.ChosenSound = strLong.toStdString();
+    AlarmSettings milk = Daily(7, 31, "Milk");
+    milk.ChosenSound = strLong.toStdString();
+    m_clock.SetTime(1999, 12, 10, 7, 29, 59, 900);
+    OpenAlarmClock();
+    SetAlarm(0, tea);
+    SetAlarm(1, milk);
+    Tick(); // 07:30:00
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    QTest::keyClick(OpenPopups().front(), Qt::Key_Escape);
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+
+    // Tea rings again the next day, Milk a minute later: Milk's sound plays.
+    m_clock.SetTime(1999, 12, 11, 7, 29, 59, 900);
+    Tick();
+    while (m_pClock->controller.Snapshot().Minute() != 31)
+        Tick();
+    ASSERT_EQ(OpenPopups().size(), 2);
+    CAlarmPopupDlg* pTea = PopupOf(Alarm(0));
+    CAlarmPopupDlg* pMilk = PopupOf(Alarm(1));
+    ASSERT_TRUE(pTea && pMilk);
+    QTest::keyClick(pTea, Qt::Key_Escape);
+    EXPECT_TRUE(SoundPlayer::IsPlaying()) << "Milk's sound goes on";
+    QTest::keyClick(pMilk, Qt::Key_Escape);
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
 }
 
 // The server refuses a sound after it started: the output's callback plays the

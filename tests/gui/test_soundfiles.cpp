@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -303,29 +304,43 @@ TEST_F(SoundFeedTest, AnAbandonedFeedsThreadEnds)
 // nobody else does; once the folder answers the thread finishes by itself.
 TEST_F(SoundFeedTest, AFileThatDoesNotAnswerHoldsUpOnlyItsOwnThread)
 {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool bRelease = false;
-    SoundFeed::SetBeforeOpenForTests([&](const QString&) {
-        std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return bRelease; });
+    // The folder answers when the test says so (at the latest when it ends).
+    struct Folder
+    {
+        std::mutex mutex;
+        std::condition_variable answers;
+        bool bAnswers = false;
+        void Answer()
+        {
+            {
+                std::lock_guard lock(mutex);
+                bAnswers = true;
+            }
+            answers.notify_all();
+        }
+    };
+    const auto pFolder = std::make_shared<Folder>();
+    struct Restore
+    {
+        std::shared_ptr<Folder> pFolder;
+        ~Restore() { pFolder->Answer(); }
+    } restore {pFolder};
+    SoundFeed::SetBeforeOpenForTests([pFolder](const QString&) {
+        std::unique_lock lock(pFolder->mutex);
+        pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
     });
     const QString strPath = Tone("stalled.flac", SoundKind::Flac, 8000, 1, 0.5);
-    bool bTold = false;
-    std::shared_ptr<SoundFeed> pFeed = SoundFeed::OpenFile(strPath, 0, [&bTold] { bTold = true; });
+    auto pTold = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<SoundFeed> pFeed = SoundFeed::OpenFile(strPath, 0, [pTold] { *pTold = true; });
     EXPECT_EQ(pFeed->GetState(), SoundFeed::State::Opening);
     EXPECT_FALSE(pFeed->WaitForAnswer(50));
     pFeed->Abandon();
     const std::weak_ptr<SoundFeed> pWeak = pFeed;
     pFeed.reset();
     EXPECT_FALSE(pWeak.expired()) << "the waiting thread holds it";
-    {
-        std::lock_guard lock(mutex);
-        bRelease = true;
-    }
-    released.notify_all();
+    pFolder->Answer();
     QTRY_VERIFY_WITH_TIMEOUT(pWeak.expired(), 10000);
-    EXPECT_FALSE(bTold) << "an abandoned feed tells nothing";
+    EXPECT_FALSE(*pTold) << "an abandoned feed tells nothing";
 }
 
 } // namespace
