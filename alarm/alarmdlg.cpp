@@ -4,61 +4,26 @@
 #include "base/calendar.h"
 #include "base/clocksource.h"
 #include "base/settingsrules.h"
-#include "base/snapshot.h"
 #include "base/strings.h"
 #include "platform/announcer.h"
 #include "platform/messagebox.h"
 #include "platform/text.h"
 #include "platform/updown.h"
-#include "state/alarmschedule.h"
-#include "state/core/settingstable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kMsgInvalidTime = 10020;
 constexpr int kFrequencyCount = 10;
 
-constexpr ControlSpec kControls[] = {
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
-    {"title", ControlKind::StaticCenter, 10, 8, 230, 10, "Alarms Setup"},
-    {"alarmList", ControlKind::ListBox, 5, 30, 240, 65, ""},
-    {"frequency", ControlKind::ComboList, 5, 105, 60, 60, ""},
-    {"hour", ControlKind::Edit, 75, 105, 25, 12, ""},
-    {"hourSpin", ControlKind::Spin, 85, 100, 9, 20, ""},
-    {"colon", ControlKind::StaticCenter, 100, 105, 8, 15, ":"},
-    {"minute", ControlKind::Edit, 111, 105, 25, 12, ""},
-    {"minuteSpin", ControlKind::Spin, 120, 100, 9, 20, ""},
-    {"month", ControlKind::Edit, 145, 105, 25, 12, ""},
-    {"monthSpin", ControlKind::Spin, 156, 100, 9, 20, ""},
-    {"slash1", ControlKind::StaticCenter, 171, 105, 8, 15, "/"},
-    {"day", ControlKind::Edit, 181, 105, 25, 12, ""},
-    {"daySpin", ControlKind::Spin, 191, 100, 9, 20, ""},
-    {"slash2", ControlKind::StaticCenter, 205, 105, 8, 15, "/"},
-    {"year", ControlKind::Edit, 215, 105, 30, 12, ""},
-    {"yearSpin", ControlKind::Spin, 220, 100, 9, 20, ""},
-    {"reminderLabel", ControlKind::Static, 5, 126, 35, 15, "Reminder:"},
-    {"reminder", ControlKind::Edit, 45, 126, 135, 12, ""},
-    {"currentTime", ControlKind::PushButton, 190, 126, 55, 14, "Current Time"},
-    {"enable", ControlKind::PushButton, 5, 145, 115, 15, "Enable This Alarm"},
-    {"disable", ControlKind::PushButton, 130, 145, 115, 15, "Disable This Alarm"},
-    {"enabledState", ControlKind::CheckBox, 115, 145, 10, 10, "", kHidden},
-    // The hidden default button: Enter presses it and nothing happens.
-    {"ok", ControlKind::DefPushButton, 115, 150, 50, 15, "motoOK", kHidden},
-    {"save", ControlKind::PushButton, 140, 170, 50, 15, "OK"},
-    {"cancel", ControlKind::PushButton, 195, 170, 50, 15, "CANCEL"},
-};
-
-constexpr DialogTemplate kTemplate {"Alarm", 249, 189, kControls};
+constexpr DialogTemplate kTemplate {"Alarm", 249, 189};
 
 // A list line shows the entry's line; a screen reader says it in words.
 void ShowLine(QListWidgetItem* pItem, const CAlarm& alarm)
@@ -85,31 +50,37 @@ bool IsPastMinute(const AlarmSettings& s)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, QWidget* pParent)
+CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
-    , m_pTitleFrame(Control<QWidget>("titleFrame"))
-    , m_pTitle(Control<QLabel>("title"))
-    , m_pAlarmList(Control<QListWidget>("alarmList"))
-    , m_pFrequency(Control<QComboBox>("frequency"))
-    , m_pHour(Control<QLineEdit>("hour"))
-    , m_pHourSpin(Control<UpDownControl>("hourSpin"))
-    , m_pMinute(Control<QLineEdit>("minute"))
-    , m_pMinuteSpin(Control<UpDownControl>("minuteSpin"))
-    , m_pMonth(Control<QLineEdit>("month"))
-    , m_pMonthSpin(Control<UpDownControl>("monthSpin"))
-    , m_pDay(Control<QLineEdit>("day"))
-    , m_pDaySpin(Control<UpDownControl>("daySpin"))
-    , m_pYear(Control<QLineEdit>("year"))
-    , m_pYearSpin(Control<UpDownControl>("yearSpin"))
-    , m_pReminder(Control<QLineEdit>("reminder"))
-    , m_pCurrentTime(Control<QPushButton>("currentTime"))
-    , m_pEnable(Control<QPushButton>("enable"))
-    , m_pDisable(Control<QPushButton>("disable"))
-    , m_pEnabledState(Control<QCheckBox>("enabledState"))
-    , m_pSave(Control<QPushButton>("save"))
-    , m_alarms(alarms)
-    , m_snapshot(snapshot)
 {
+    AddTitleFrame({"titleFrame", 5, 5, 240, 15, "", kHidden});
+    AddTitle({"title", 10, 8, 230, 10, "Alarms Setup"});
+    m_pAlarmList = AddList({"alarmList", 5, 30, 240, 65});
+    m_pFrequency = AddCombo({"frequency", 5, 105, 60, 60});
+    m_pHour = AddSpinField({"hour", 75, 105, 25, 12});
+    m_pHourSpin = AddSpin({"hourSpin", 85, 100, 9, 20}, m_pHour);
+    AddStatic({"colon", 100, 105, 8, 15, ":", kCentred});
+    m_pMinute = AddSpinField({"minute", 111, 105, 25, 12});
+    m_pMinuteSpin = AddSpin({"minuteSpin", 120, 100, 9, 20}, m_pMinute);
+    m_pMonth = AddSpinField({"month", 145, 105, 25, 12});
+    m_pMonthSpin = AddSpin({"monthSpin", 156, 100, 9, 20}, m_pMonth);
+    AddStatic({"slash1", 171, 105, 8, 15, "/", kCentred});
+    m_pDay = AddSpinField({"day", 181, 105, 25, 12});
+    m_pDaySpin = AddSpin({"daySpin", 191, 100, 9, 20}, m_pDay);
+    AddStatic({"slash2", 205, 105, 8, 15, "/", kCentred});
+    m_pYear = AddSpinField({"year", 215, 105, 30, 12});
+    m_pYearSpin = AddSpin({"yearSpin", 220, 100, 9, 20}, m_pYear);
+    AddStatic({"reminderLabel", 5, 126, 35, 15, "Reminder:"});
+    m_pReminder = AddEdit({"reminder", 45, 126, 135, 12});
+    m_pCurrentTime = AddButton({"currentTime", 190, 126, 55, 14, "Current Time"});
+    m_pEnable = AddButton({"enable", 5, 145, 115, 15, "Enable This Alarm"});
+    m_pDisable = AddButton({"disable", 130, 145, 115, 15, "Disable This Alarm"});
+    m_pEnabledState = AddCheckBox({"enabledState", 115, 145, 10, 10, "", kHidden});
+    // The hidden default button: Enter presses it and nothing happens.
+    AddButton({"ok", 115, 150, 50, 15, "motoOK", kHidden | kDefault});
+    m_pSave = AddButton({"save", 140, 170, 50, 15, "OK"});
+    AddButton({"cancel", 195, 170, 50, 15, "CANCEL"});
+
     // Each spin control takes the right end of its field, as an up-down control
     // aligned to its buddy does, so the digits are never hidden under it.
     for (UpDownControl* pSpin : {m_pHourSpin, m_pMinuteSpin, m_pMonthSpin, m_pDaySpin, m_pYearSpin})
@@ -134,22 +105,14 @@ CAlarmDlg::CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, QWidg
     connect(m_pEnable, &QPushButton::clicked, this, &CAlarmDlg::OnEnableAlarm);
     connect(m_pDisable, &QPushButton::clicked, this, &CAlarmDlg::OnDisableAlarm);
     connect(m_pSave, &QPushButton::clicked, this, &CAlarmDlg::OnSave);
-}
-
-CAlarmDlg::~CAlarmDlg() = default;
-
-bool CAlarmDlg::OnInitDialog()
-{
-    m_fontTitle = MakeBoldTitle(m_pTitle);
 
     // Combo index = frequency code.
     for (int nCode = 0; nCode < kFrequencyCount; ++nCode)
         m_pFrequency->addItem(FromUtf8(FrequencyName(nCode)));
 
-    for (std::size_t i = 0; i < m_aWork.size(); ++i) {
-        m_aWork[i] = m_alarms.Table().Alarms()[i];
-        ShowLine(new QListWidgetItem(m_pAlarmList), m_aWork[i]);
-    }
+    std::copy(alarms.begin(), alarms.end(), m_aWork.begin());
+    for (const CAlarm& alarm : m_aWork)
+        ShowLine(new QListWidgetItem(m_pAlarmList), alarm);
 
     const struct
     {
@@ -163,12 +126,12 @@ bool CAlarmDlg::OnInitDialog()
     for (const auto& range : ranges)
         range.pSpin->SetRange(range.nLower, range.nUpper);
 
+    // The next alarm to ring after now, else the first line.
     int nDays = 0;
-    const int nNext = m_alarms.Table().FindNextAlarm(m_snapshot.Now(), nDays);
+    const int nNext = FindNextAlarm(now, m_aWork, nDays);
     m_pAlarmList->setCurrentRow(nNext >= 0 ? nNext : 0);
 
     OnSelchangeAlarmList();
-    return true;
 }
 
 int CAlarmDlg::SelectedLine() const
@@ -282,16 +245,4 @@ void CAlarmDlg::RefreshSelectedLine()
     m_pAlarmList->setCurrentRow(nLine);
 }
 
-void CAlarmDlg::OnSave()
-{
-    // Only the entries changed here go back. The others keep their live state:
-    // an alarm may have fired (and a one-time alarm switched itself off) while
-    // the dialog was open, and its old working copy must not undo that.
-    m_alarms.SetAlarms(m_aWork, m_aApplied);
-    EndDialog(QDialog::Accepted);
-}
-
-void CAlarmDlg::OnPaint(QPainter& painter)
-{
-    DrawTitleFrame(painter, m_pTitleFrame);
-}
+void CAlarmDlg::OnSave() { DialogBase::accept(); }

@@ -1,24 +1,20 @@
 // alarmdlg.h - the alarm setup dialog: edits working copies of the 32 alarms and
-// stores them on "OK".
+// hands back those the user applied a change to.
 #pragma once
 
 #include "alarm/core/alarm.h"
 #include "platform/dialogbase.h"
 
-#include <QFont>
-
 #include <array>
-
-class AlarmSchedule;
-class ClockSnapshot;
+#include <span>
 
 class Announcer;
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class SpinField;
 class UpDownControl;
 
 class CAlarmDlg : public DialogBase
@@ -26,10 +22,15 @@ class CAlarmDlg : public DialogBase
     Q_OBJECT
 
 public:
-    // Edits copies of the schedule's alarms; opens on the next one to ring
-    // after the snapshot's time. "OK" gives the changed entries back.
-    CAlarmDlg(AlarmSchedule& alarms, const ClockSnapshot& snapshot, QWidget* pParent = nullptr);
-    ~CAlarmDlg() override;
+    // Edits copies of the alarms; opens on the next one to ring after now.
+    CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, QWidget* pParent = nullptr);
+
+    // What OK confirmed: the working copies, and which of them the user
+    // applied a change to (Enable or Disable). Only those go back: the others
+    // keep their live state, since an alarm may have fired (and a one-time
+    // alarm switched itself off) while the dialog was open.
+    const std::array<CAlarm, kAlarmCount>& Alarms() const { return m_aWork; }
+    const std::array<bool, kAlarmCount>& Applied() const { return m_aApplied; }
 
     // The settings typed into the controls (leading integers, reminder cut to
     // 32 characters, no sound file).
@@ -45,30 +46,27 @@ public:
     void OnCurrentTime();
     void OnEnableAlarm() { ApplyToSelected(true); }
     void OnDisableAlarm() { ApplyToSelected(false); }
+    // The dialog's OK: confirms the working copies and closes.
     void OnSave();
 
 protected:
-    bool OnInitDialog() override;
     // Enter presses the hidden default button "motoOK": nothing happens.
-    void OnOK() override {}
-    void OnPaint(QPainter& painter) override;
+    void accept() override {}
 
 private:
     int SelectedLine() const;
 
-    QWidget* m_pTitleFrame;
-    QLabel* m_pTitle;
     QListWidget* m_pAlarmList;
     QComboBox* m_pFrequency;
-    QLineEdit* m_pHour;
+    SpinField* m_pHour;
     UpDownControl* m_pHourSpin;
-    QLineEdit* m_pMinute;
+    SpinField* m_pMinute;
     UpDownControl* m_pMinuteSpin;
-    QLineEdit* m_pMonth;
+    SpinField* m_pMonth;
     UpDownControl* m_pMonthSpin;
-    QLineEdit* m_pDay;
+    SpinField* m_pDay;
     UpDownControl* m_pDaySpin;
-    QLineEdit* m_pYear;
+    SpinField* m_pYear;
     UpDownControl* m_pYearSpin;
     QLineEdit* m_pReminder;
     QPushButton* m_pCurrentTime;
@@ -78,13 +76,8 @@ private:
     QCheckBox* m_pEnabledState;
     QPushButton* m_pSave;
 
-    AlarmSchedule& m_alarms;
-    const ClockSnapshot& m_snapshot;
     std::array<CAlarm, kAlarmCount> m_aWork;
-    // Entries the user applied a change to with Enable or Disable; only these
-    // are copied back on "OK", so alarms that fired meanwhile keep their state.
     std::array<bool, kAlarmCount> m_aApplied {};
-    QFont m_fontTitle;
     // Tells a screen reader of a line that Enable or Disable changed.
     Announcer* m_pAnnouncer = nullptr;
 };

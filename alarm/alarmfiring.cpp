@@ -7,9 +7,11 @@
 #include "base/clocksource.h"
 #include "base/strings.h"
 #include "platform/soundplayer.h"
+#include "platform/windowmanager.h"
 
 #include <QDir>
 #include <QPointer>
+#include <QPushButton>
 
 #include <algorithm>
 #include <new>
@@ -44,10 +46,28 @@ void ProgramAlarmFirer::SetRingUntilAnswered(bool bOn)
 
 bool ProgramAlarmFirer::IsRingingUntilAnswered() const { return m_pRinger->IsRinging(); }
 
+void ProgramAlarmFirer::CheckRingLimit() { m_pRinger->CheckLimit(); }
+
+bool ProgramAlarmFirer::RangAsItIs(const CAlarm& alarm) const
+{
+    const auto rang = m_rangAs.constFind(&alarm);
+    return rang != m_rangAs.cend() && *rang == alarm.Edits;
+}
+
+void ProgramAlarmFirer::FollowEdits()
+{
+    for (auto it = m_popups.cbegin(); it != m_popups.cend(); ++it) {
+        CAlarmPopupDlg* pPopup = PopupOf(*it.key());
+        if (!pPopup || !pPopup->SnoozeButton() || RangAsItIs(*it.key()))
+            continue;
+        pPopup->SnoozeButton()->setEnabled(false);
+        pPopup->SnoozeButton()->setToolTip(QStringLiteral("The alarm has been changed since it rang"));
+    }
+}
+
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
-    CAlarmPopupDlg* pPopup = m_popups.value(&entry);
-    return pPopup && !pPopup->IsEnded() ? pPopup : nullptr;
+    return m_popups.value(&entry);
 }
 
 CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
@@ -60,6 +80,8 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
     // hour, and keys typed elsewhere stay there.
     if (CAlarmPopupDlg* pOpen = PopupOf(entry)) {
         pOpen->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
+        // Left open on another workspace, it comes to the user's.
+        BringToCurrentWorkspace(pOpen);
         pOpen->show();
         pOpen->raise();
         if (bActivate)
@@ -73,7 +95,9 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
             // The entry outlives its window: the table holds it.
             const CAlarm* pEntry = &entry;
             QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, [this, pEntry] {
-                if (onSnooze)
+                // An alarm edited since it rang is another alarm now: its
+                // window snoozes nothing, rather than ring the new one.
+                if (onSnooze && RangAsItIs(*pEntry))
                     onSnooze(*pEntry);
             });
         }
@@ -82,19 +106,21 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
         pPopup->m_nTimerId = nTimerId;
         pPopup->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
-        // A warning box inside the creation runs its own loop; the window may be
-        // gone when it returns. The entry's window is known only once it exists.
+        // A warning box inside the showing runs its own loop; the window may be
+        // gone when it returns. The entry's window is known only once it shows.
         QPointer<CAlarmPopupDlg> guard(pPopup);
-        if (!pPopup->Create(m_pOwner) || !guard)
+        if (!pPopup->ShowCentred() || !guard)
             return nullptr;
         m_popups.insert(&entry, guard);
+        // Answered, it is the entry's window no more.
+        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry = &entry] { m_popups.remove(pEntry); });
         return pPopup;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
-void ProgramAlarmFirer::RepeatAlarmSound() { StartEntrySound(m_strRingSound, "alarm.wav", kAlarmSoundId); }
+void ProgramAlarmFirer::RepeatAlarmSound() { StartEntrySound(m_strRingSound, "alarm.wav", kAlarmSoundId, 0, true); }
 
 void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 {
@@ -102,6 +128,7 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
     const unsigned nSound = StartEntrySound(alarm.ChosenSound, "alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
+    m_rangAs.insert(&alarm, alarm.Edits);
     m_soundOf.insert(&alarm, nSound);
     const bool bNewWindow = PopupOf(alarm) == nullptr;
     // Read once: a box opened inside the creation must not change the window
@@ -115,23 +142,31 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
         // Answered, the window stops its alarm's sound at once, a long file
         // too. (A ring until answered stops when its ringer says.)
         const CAlarm* pEntry = &alarm;
-        QObject::connect(pPopup, &CAlarmPopupDlg::ended, pPopup, [this, pEntry] {
+        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry] {
             if (!m_pRinger->IsRinging() && SoundPlayer::IsCurrent(m_soundOf.value(pEntry)))
                 SoundPlayer::Stop();
         });
     }
     // Without a window there is nothing to answer: the sound plays once.
-    if (bUntilAnswered && pPopup)
+    if (!pPopup)
+        return;
+    // A window still open from before the alarm was edited stands for it again.
+    if (QPushButton* pSnooze = pPopup->SnoozeButton()) {
+        pSnooze->setEnabled(true);
+        pSnooze->setToolTip(QString());
+    }
+    if (bUntilAnswered)
         m_pRinger->Ring(pPopup);
 }
 
 void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
 {
+    m_pRinger->SoundReplaced();
     StartEntrySound(m_table.ChimeSound(), "chime.wav", kChimeSoundId, kLongestChimeSeconds);
     if (!m_table.ChimeReminder())
         return;
     // Our own table's sentences, with exactly the arguments given here.
-    const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(10030) : LoadMessage(10031));
+    const std::string strFormat(chime.Frequency == kFreqHourlyChime ? LoadMessage(kMsgHourChime) : LoadMessage(kMsgQuarterChime));
     const std::string strSentence = chime.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), now.nHour)
         : FormatText(strFormat.c_str(), now.nHour, now.nMinute);
@@ -163,7 +198,8 @@ bool GetWorkingDirectory(QString& strDir)
     return true;
 }
 
-unsigned StartEntrySound(const std::string& strChosen, const char* pszFileName, int nResourceId, int nLongestSeconds)
+unsigned StartEntrySound(const std::string& strChosen, const char* pszFileName, int nResourceId, int nLongestSeconds,
+                         bool bAgain)
 {
     // The working directory is read here; its file is looked at on the
     // player's own thread, as the chosen one is.
@@ -174,5 +210,5 @@ unsigned StartEntrySound(const std::string& strChosen, const char* pszFileName, 
     choice.strDescribed = strDir + QString::fromLatin1(pszFileName);
     choice.nBuiltinId = nResourceId;
     choice.nLongestSeconds = nLongestSeconds;
-    return SoundPlayer::Play(choice);
+    return SoundPlayer::Start(choice, bAgain ? SoundPlayer::Play::Again : SoundPlayer::Play::First);
 }

@@ -24,10 +24,11 @@ bool GetWorkingDirectory(QString& strDir);
 
 // Starts an entry's sound: the file the user chose for it (empty: none), else
 // pszFileName from the working directory when it is there, else the built-in
-// sound nResourceId; cut after nLongestSeconds (0: played to its end).
+// sound nResourceId; cut after nLongestSeconds (0: played to its end). bAgain:
+// a ring's sound once more, which tells no line it has told already.
 // Returns the sound's number (SoundPlayer::IsCurrent).
 unsigned StartEntrySound(const std::string& strChosen, const char* pszFileName, int nResourceId,
-                         int nLongestSeconds = 0);
+                         int nLongestSeconds = 0, bool bAgain = false);
 
 // The built-in sounds.
 constexpr int kAlarmSoundId = 9999;
@@ -52,8 +53,16 @@ public:
     // alarm. Off (the default), an alarm sounds once and its window has OK.
     void SetRingUntilAnswered(bool bOn);
     std::function<void(const CAlarm&)> onSnooze;
+    // The alarms were edited (the alarm dialog's OK): a window whose alarm
+    // was changed since it rang stands for an alarm that is no more; its
+    // Snooze is greyed and snoozes nothing, until the alarm as it now is
+    // rings in it.
+    void FollowEdits();
     // Whether an alarm's sound is being played again until it is answered.
     bool IsRingingUntilAnswered() const;
+    // The clock has been read: a ring that lasts until answered ends when
+    // its five minutes are over (see AlarmRinger::CheckLimit).
+    void CheckRingLimit();
 
     void Fire(CAlarm& entry, const DateTime& now) override;
 
@@ -72,14 +81,20 @@ private:
     void FireAlarm(CAlarm& alarm);
     // The sound of the alarm that rang last, again (a ring until answered).
     void RepeatAlarmSound();
+    // Whether the alarm's window stands for the alarm as it is: not edited
+    // since it last rang.
+    bool RangAsItIs(const CAlarm& alarm) const;
     void FireChime(CAlarm& chime, const DateTime& now);
     CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
                               bool bSnooze = false);
 
     const AlarmTable& m_table;
     QPointer<QWidget> m_pOwner;
+
     // The entries' windows; a window that closed is null here.
     QHash<const CAlarm*, QPointer<CAlarmPopupDlg>> m_popups;
+    // What each alarm was (its Edits) when it last rang.
+    QHash<const CAlarm*, unsigned> m_rangAs;
     std::vector<const CAlarm*> m_firing;
     // The file chosen for the alarm that rang last, which its repeats play.
     std::string m_strRingSound;

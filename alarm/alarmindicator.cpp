@@ -67,9 +67,10 @@ void AlarmIndicator::LoadBitmaps(double dDevicePixelRatio)
     m_fontSmall = FaceFont(10, QFont::Normal);
 }
 
-std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const DateTime& now, const AlarmTable& table)
+std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const Instant& moment, const AlarmTable& table)
 {
-    const NextAlarm next = FindNext(now, table.Alarms());
+    const DateTime& now = moment.local;
+    const NextAlarm next = FindNext(moment, table.Alarms());
     const int nIndex = next.nIndex;
     const int nDays = next.nDays;
     const int nChime = table.ChimeMode();

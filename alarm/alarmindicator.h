@@ -29,7 +29,7 @@ public:
     // Sets both icons and draws the two lines into the window's content:
     // nothing, a time for today, a time and a date, or a date and a year,
     // after the next of the table's alarms from now. Returns the two line rectangles.
-    std::array<Rect, 2> UpdateAlarmIndicator(QImage& target, const DateTime& now, const AlarmTable& table);
+    std::array<Rect, 2> UpdateAlarmIndicator(QImage& target, const Instant& now, const AlarmTable& table);
 
     // A running ring's icon in its blink phase: on, or vanished into the corner.
     void ShowBlink(RingKind kind, bool bOn);

@@ -2,97 +2,120 @@
 #include "alarm/alarmpopupdlg.h"
 
 #include "base/strings.h"
-#include "platform/inputstate.h"
+#include "platform/heldkeyguard.h"
 #include "platform/messagebox.h"
+#include "platform/timerstart.h"
+#include "platform/windowmanager.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QTimerEvent>
 #include <QWindow>
 
 namespace {
 
 constexpr int kAutoCloseMs = 60000;
 
-// OK answers the window as Escape does: it is the window's cancel button.
-constexpr ControlSpec kControls[] = {
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {"cancel", ControlKind::DefPushButton, 5, 40, 135, 15, "OK"},
-};
-constexpr DialogTemplate kTemplate {"TONDORA", 143, 59, kControls};
+constexpr DialogTemplate kTemplate {"TONDORA", 143, 59};
 
-// The same window with Snooze: OK and Snooze share the button row, the window
-// keeps its size.
-constexpr ControlSpec kSnoozeControls[] = {
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 135, 15, nullptr, kHidden},
-    {"timeLine", ControlKind::StaticCenter, 10, 8, 125, 10, "00:00 1999/99/99"},
-    {"message", ControlKind::StaticCenter, 5, 25, 135, 10, "12345678901234567890123456789012"},
-    {"cancel", ControlKind::DefPushButton, 5, 40, 66, 15, "OK"},
-    {"snooze", ControlKind::PushButton, 74, 40, 66, 15, "&Snooze"},
-};
-constexpr DialogTemplate kSnoozeTemplate {"TONDORA", 143, 59, kSnoozeControls};
-
-// Puts the window's frame in the middle of the primary screen. The screen's
-// left and top edges do not enter the sums; right and bottom are exclusive.
-void PlaceCentred(QWidget* pWindow)
+// Where the frame of a window of that size goes: the middle of the primary
+// screen. The screen's left and top edges do not enter the sums; right and
+// bottom are exclusive.
+QPoint CentredFrame(QSize frame)
 {
     const QScreen* pScreen = QGuiApplication::primaryScreen();
     const QRect desktop = pScreen ? pScreen->geometry() : QRect(0, 0, 0, 0);
     const int nDesktopRight = desktop.x() + desktop.width();
     const int nDesktopBottom = desktop.y() + desktop.height();
-    const QRect window = pWindow->frameGeometry();
-    pWindow->move((nDesktopRight - window.width()) / 2, (nDesktopBottom - window.height()) / 2);
+    return QPoint((nDesktopRight - frame.width()) / 2, (nDesktopBottom - frame.height()) / 2);
 }
 
-// The window manager frames a new window a little after it has shown, and
-// only then does its frame (caption included) count: the window is centred
-// again once, with it. Looked for a few seconds at most.
-void CentreOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
+// Before the window maps: its client area where the frame the window manager
+// will put round it is centred.
+void PlaceBeforeMapping(QWidget* pWindow, const QMargins& frame)
+{
+    const QSize size = pWindow->size();
+    const QPoint frameTopLeft =
+        CentredFrame(QSize(frame.left() + size.width() + frame.right(), frame.top() + size.height() + frame.bottom()));
+    pWindow->setGeometry(QRect(frameTopLeft + QPoint(frame.left(), frame.top()), size));
+}
+
+// The frame the window will get: as the window manager tells it, else the
+// clock's own (a window manager that cannot tell frames its windows alike).
+QMargins ExpectedFrame(QWidget* pWindow)
+{
+    if (const std::optional<QMargins> asked = AskFrameExtents(pWindow))
+        return *asked;
+    const QWidget* pOwner = pWindow->parentWidget();
+    const QWindow* pOwnerWindow = pOwner ? pOwner->window()->windowHandle() : nullptr;
+    return pOwnerWindow ? pOwnerWindow->frameMargins() : QMargins();
+}
+
+// Once the window manager has framed the window and shows it: a frame other
+// than the one expected is centred now (one that was expected moves nothing),
+// and a window manager that opened the window on its owner's workspace
+// (KWin does with a window that belongs to another) is asked to bring it to
+// the user's. Looked for a few seconds at most.
+void SettleOnceFramed(const QPointer<QWidget>& pWindow, int nTries)
 {
     constexpr int kLookPeriod = 50;
     if (!pWindow || !pWindow->isVisible())
         return;
-    if (const QWindow* pHandle = pWindow->windowHandle(); pHandle && !pHandle->frameMargins().isNull()) {
-        PlaceCentred(pWindow);
+    if (const QWindow* pHandle = pWindow->windowHandle();
+        pHandle && pHandle->isExposed() && !pHandle->frameMargins().isNull()) {
+        const QPoint centred = CentredFrame(pWindow->frameGeometry().size());
+        if (pWindow->frameGeometry().topLeft() != centred)
+            pWindow->move(centred);
+        BringToCurrentWorkspace(pWindow);
         return;
     }
     if (nTries > 1)
-        QTimer::singleShot(kLookPeriod, pWindow, [pWindow, nTries] { CentreOnceFramed(pWindow, nTries - 1); });
+        QTimer::singleShot(kLookPeriod, pWindow, [pWindow, nTries] { SettleOnceFramed(pWindow, nTries - 1); });
 }
 
 } // namespace
 
-int CenterOnDesktop(QWidget* pWindow)
+void CenterOnDesktop(QWidget* pWindow)
 {
-    // Placed before it shows, so it does not appear elsewhere first, again as
-    // it shows, and once more when its frame is known.
+    // Placed with its frame and on the user's workspace before it maps, so
+    // its first frame on the screen is where it stays.
     constexpr int kLookTries = 60;
-    PlaceCentred(pWindow);
+    pWindow->winId(); // the native window, not mapped yet, that the window manager is asked about
+    OpenOnCurrentWorkspace(pWindow);
+    PlaceBeforeMapping(pWindow, ExpectedFrame(pWindow));
     pWindow->show();
-    PlaceCentred(pWindow);
     pWindow->raise();
-    CentreOnceFramed(pWindow, kLookTries);
-    return 1;
+    SettleOnceFramed(pWindow, kLookTries);
 }
 
 CAlarmPopupDlg::CAlarmPopupDlg(QWidget* pParent, bool bSnooze)
-    : DialogBase(bSnooze ? kSnoozeTemplate : kTemplate, pParent)
-    , m_pParent(pParent)
-    , m_pOk(Control<QPushButton>("cancel"))
-    , m_pSnooze(Control<QPushButton>("snooze"))
-    , m_pTimeLine(Control<QLabel>("timeLine"))
-    , m_pMessage(Control<QLabel>("message"))
-    , m_pTitleFrame(Control<QWidget>("titleFrame"))
+    : DialogBase(kTemplate, pParent)
 {
-    if (m_pSnooze)
+    AddTitleFrame({"titleFrame", 5, 5, 135, 15, "", kHidden});
+    m_pTimeLine = AddTitle({"timeLine", 10, 8, 125, 10, "00:00 1999/99/99"});
+    m_pMessage = AddStatic({"message", 5, 25, 135, 10, "12345678901234567890123456789012", kCentred});
+    // OK answers the window as Escape does: it is the window's cancel button.
+    // With Snooze, the two share the button row and the window keeps its size.
+    if (bSnooze) {
+        m_pOk = AddButton({"cancel", 5, 40, 66, 15, "OK", kDefault});
+        m_pSnooze = AddButton({"snooze", 74, 40, 66, 15, "&Snooze"});
         connect(m_pSnooze, &QPushButton::clicked, this, &CAlarmPopupDlg::OnSnooze);
+    } else {
+        m_pOk = AddButton({"cancel", 5, 40, 135, 15, "OK", kDefault});
+    }
+    // It owns itself: closed, it goes.
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A key held down since before the window appeared (Return held, or
+    // pressed for another window) does not answer it: each new notification
+    // would close the moment it showed, and every later reminder go unseen.
+    new HeldKeyGuard(this);
+    // Always on top; set before showing, since changing the flags of a shown
+    // window hides it again.
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 QString CAlarmPopupDlg::TimeLine() const { return m_pTimeLine->text(); }
@@ -101,101 +124,40 @@ QString CAlarmPopupDlg::Message() const { return m_pMessage->text(); }
 
 CAlarmPopupDlg::~CAlarmPopupDlg() = default;
 
-void CAlarmPopupDlg::changeEvent(QEvent* pEvent)
+bool CAlarmPopupDlg::ShowCentred()
 {
-    DialogBase::changeEvent(pEvent);
-    // Keys pressed elsewhere while the window showed and still down as it
-    // takes the keyboard count as held from before too.
-    if (pEvent->type() == QEvent::ActivationChange && isActiveWindow())
-        NoteHeldKeys();
-}
-
-void CAlarmPopupDlg::NoteHeldKeys()
-{
-    if (const std::optional<std::bitset<256>> held = HeldKeys())
-        m_heldBefore |= *held & ~m_answering;
-}
-
-bool CAlarmPopupDlg::IsHeldFromBefore(const QKeyEvent& key)
-{
-    // A key held down since before the window appeared (Return held, or
-    // pressed for another window whose release never came) repeats into
-    // every window that takes the keyboard: each new notification would close
-    // the moment it showed, and every later reminder go unseen. Only a key
-    // pressed while the window is there answers it.
-    const bool bPress = key.type() == QEvent::KeyPress;
-    const quint32 nCode = key.nativeScanCode();
-    if (nCode >= m_heldBefore.size() || !m_heldBefore.test(nCode)) {
-        if (bPress && nCode < m_answering.size())
-            m_answering.set(nCode);
-        // Where the window system cannot tell which keys are down, a repeat
-        // it marks as one does not answer the window either.
-        return bPress && key.isAutoRepeat() && !HeldKeys();
-    }
-    // The server repeats a held key as a release and a press of the same
-    // moment (or as presses alone); a press of another moment than the last
-    // release is the key pressed anew. Repeats queued before the key came up
-    // still carry their own moments.
-    const auto release = m_lastRelease.constFind(nCode);
-    if (bPress && release != m_lastRelease.cend() && *release != key.timestamp()) {
-        m_heldBefore.reset(nCode);
-        m_lastRelease.remove(nCode);
-        m_answering.set(nCode);
-        return false;
-    }
-    if (!bPress)
-        m_lastRelease.insert(nCode, key.timestamp());
-    return true;
-}
-
-void CAlarmPopupDlg::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (IsHeldFromBefore(*pEvent)) {
-        pEvent->accept();
-        return;
-    }
-    DialogBase::keyPressEvent(pEvent);
-}
-
-void CAlarmPopupDlg::keyReleaseEvent(QKeyEvent* pEvent)
-{
-    if (IsHeldFromBefore(*pEvent)) {
-        pEvent->accept();
-        return;
-    }
-    DialogBase::keyReleaseEvent(pEvent);
-}
-
-bool CAlarmPopupDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    // The button takes Return and Space itself before the window sees them.
-    const QEvent::Type type = pEvent->type();
-    if (pWatched != this && (type == QEvent::KeyPress || type == QEvent::KeyRelease)
-        && IsHeldFromBefore(*static_cast<QKeyEvent*>(pEvent))) {
-        pEvent->accept();
-        return true;
-    }
-    return DialogBase::eventFilter(pWatched, pEvent);
-}
-
-bool CAlarmPopupDlg::OnInitDialog()
-{
-    NoteHeldKeys();
-    for (QWidget* pControl : findChildren<QWidget*>())
-        pControl->installEventFilter(this);
-    m_fontTitle = MakeBoldTitle(m_pTimeLine);
-    // Always on top; set before showing, since changing the flags of a shown
-    // window hides it again.
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
     CenterOnDesktop(this);
-    if (m_nTimerId != 0 && SetTimer(m_nTimerId, kAutoCloseMs) == 0) {
-        ShowWarning(this, LoadMessage(11000));
-        return false;
-    }
-    return true;
+    if (m_nTimerId == 0)
+        return true;
+    m_nCloseTimer = StartTimer(*this, kAutoCloseMs, Qt::CoarseTimer);
+    if (m_nCloseTimer != 0)
+        return true;
+    // A window that would stay for good without it warns and goes again.
+    QPointer<CAlarmPopupDlg> guard(this);
+    ShowWarning(this, LoadMessage(kMsgNoTimer));
+    if (guard)
+        reject();
+    return false;
 }
 
-void CAlarmPopupDlg::OnTimer(int /*nIdEvent*/) { OnCancel(); }
+void CAlarmPopupDlg::timerEvent(QTimerEvent* pEvent)
+{
+    if (pEvent->timerId() == m_nCloseTimer && m_nCloseTimer != 0) {
+        reject();
+        return;
+    }
+    DialogBase::timerEvent(pEvent);
+}
+
+void CAlarmPopupDlg::done(int nResult)
+{
+    // Answered once: its closing timer goes with the answer.
+    if (m_nCloseTimer != 0) {
+        killTimer(m_nCloseTimer);
+        m_nCloseTimer = 0;
+    }
+    DialogBase::done(nResult);
+}
 
 void CAlarmPopupDlg::SetTexts(const QString& caption, const QString& timeLine, const QString& message)
 {
@@ -210,23 +172,8 @@ void CAlarmPopupDlg::Announce()
     QAccessible::updateAccessibility(&event);
 }
 
-void CAlarmPopupDlg::OnCancel()
-{
-    // Destroys the window (OnDestroy stops the timer) and deletes the object later.
-    EndDialog(QDialog::Rejected);
-}
-
-void CAlarmPopupDlg::OnDestroy()
-{
-    if (m_nTimerId != 0)
-        KillTimer(m_nTimerId);
-    emit ended();
-}
-
 void CAlarmPopupDlg::OnSnooze()
 {
     emit snoozed();
-    OnCancel();
+    reject();
 }
-
-void CAlarmPopupDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, m_pTitleFrame); }

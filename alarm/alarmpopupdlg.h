@@ -3,14 +3,9 @@
 
 #include "platform/dialogbase.h"
 
-#include <QFont>
-#include <QHash>
-
-#include <bitset>
 
 // Modeless, topmost, centred on the desktop; it owns itself and deletes itself
 // once closed. Whoever fired the entry keeps a guarded pointer to it.
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -33,13 +28,11 @@ public:
 
     // Its auto-close timer: 0 for none, 1 - code for a chime.
     int m_nTimerId = 0;
-    // Bold copy of the time line's font.
-    QFont m_fontTitle;
-    // Owner handed to the creation of the window.
-    QWidget* m_pParent = nullptr;
 
-    // Any timer closes the window.
-    void OnTimer(int nIdEvent) override;
+    // Shows the window in the middle of the screen, on top, its auto-close
+    // timer running; a window that cannot get the timer it needs warns and
+    // closes again (false).
+    bool ShowCentred();
 
     // The caption, the time line and the reminder or chime sentence. Set before the window first shows, so that a screen reader reads
     // them as it appears.
@@ -55,48 +48,27 @@ public:
     QAccessible::Role AccessibleRole() const override { return QAccessible::Notification; }
 
 signals:
-    // The window is answered: OK, Escape, Enter, the close box, Snooze, or
-    // its own timer. Told once, as it goes.
-    void ended();
-    // Snooze was pressed (ended follows).
+    // Snooze was pressed; finished follows, as for every answer (OK, Escape,
+    // Enter, the close box, Snooze or its own timer), once, as it goes.
     void snoozed();
 
 protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-    void changeEvent(QEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
-    void keyReleaseEvent(QKeyEvent* pEvent) override;
-    bool OnInitDialog() override;
-    void OnCancel() override;
+    // Its auto-close timer closes the window.
+    void timerEvent(QTimerEvent* pEvent) override;
+    void done(int nResult) override;
     // Snooze: tells so and closes the window.
     void OnSnooze();
-    void OnPaint(QPainter& painter) override;
-    void OnDestroy() override;
 
 private:
-    // Notes the keys down now that the window has not seen pressed.
-    void NoteHeldKeys();
-    // Whether a key event belongs to a key held since before the window
-    // appeared or took the keyboard: such keys do not answer it.
-    bool IsHeldFromBefore(const QKeyEvent& key);
-
-    // Keys that were down when the window appeared or took the keyboard, by
-    // native key code: until each has been pressed anew, its events do not
-    // reach the window.
-    std::bitset<256> m_heldBefore;
-    // Keys the window has seen pressed itself.
-    std::bitset<256> m_answering;
-    // For each of them, the moment (X server time) of its last release seen.
-    QHash<quint32, quint64> m_lastRelease;
-
     QPushButton* m_pOk = nullptr;
     QPushButton* m_pSnooze = nullptr;
     QLabel* m_pTimeLine = nullptr;
     QLabel* m_pMessage = nullptr;
-    // Placeholder of the title frame round the time line (hidden).
-    QWidget* m_pTitleFrame = nullptr;
+    // Qt's id of the auto-close timer while it runs, else 0.
+    int m_nCloseTimer = 0;
 };
 
-// Moves a window to the middle of the primary screen, keeps its size, raises and
+// Moves a window, frame included, to the middle of the primary screen and onto
+// the workspace the user is on before it maps, keeps its size, raises and
 // shows it. The screen's left and top edges do not enter the sums.
-int CenterOnDesktop(QWidget* pWindow);
+void CenterOnDesktop(QWidget* pWindow);

@@ -5,6 +5,7 @@
 #include "platform/soundplayer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -14,15 +15,17 @@ AlarmRinger* s_pListening = nullptr;
 
 } // namespace
 
-AlarmRinger::AlarmRinger(std::function<void()> playSound, std::function<DateTime()> wallNow, QObject* pParent)
+AlarmRinger::AlarmRinger(std::function<void()> playAgain, std::function<DateTime()> wallNow, QObject* pParent)
     : QObject(pParent)
-    , m_playSound(std::move(playSound))
+    , m_playAgain(std::move(playAgain))
     , m_wallNow(std::move(wallNow))
 {
     m_steady.start();
     m_pause.setSingleShot(true);
     m_pause.setInterval(RingRepeat::kPauseMs);
     connect(&m_pause, &QTimer::timeout, this, &AlarmRinger::OnPauseOver);
+    m_limit.setSingleShot(true);
+    connect(&m_limit, &QTimer::timeout, this, &AlarmRinger::KeepGoing);
     s_pListening = this;
     SoundPlayer::SetEndedHandler([] {
         if (s_pListening)
@@ -40,54 +43,77 @@ AlarmRinger::~AlarmRinger()
 
 void AlarmRinger::Ring(CAlarmPopupDlg* pWindow)
 {
-    if (!pWindow || pWindow->IsEnded())
+    if (!pWindow)
         return;
-    m_repeat.Start(m_steady.elapsed(), m_wallNow());
-    m_pause.stop();
-    if (std::find(m_windows.begin(), m_windows.end(), pWindow) == m_windows.end()) {
-        m_windows.emplace_back(pWindow);
-        connect(pWindow, &CAlarmPopupDlg::ended, this, &AlarmRinger::OnWindowEnded);
+    auto found = std::find_if(m_windows.begin(), m_windows.end(), [pWindow](const Window& w) { return w.pWindow == pWindow; });
+    if (found == m_windows.end()) {
+        const int nRing = ++m_nLastRing;
+        m_windows.push_back(Window {pWindow, nRing});
+        found = std::prev(m_windows.end());
+        connect(pWindow, &QDialog::finished, this, [this, nRing] {
+            // The window goes now; it is hidden already when this is told.
+            m_repeat.End(nRing);
+            KeepGoing();
+        });
     }
+    m_repeat.Start(found->nRing, m_steady.elapsed(), m_wallNow());
+    m_bPlaying = true;
+    m_pause.stop();
+    ArmLimit();
 }
 
 void AlarmRinger::Stop()
 {
-    const bool bWasRinging = m_repeat.IsRinging();
     m_repeat.Stop();
     m_pause.stop();
+    m_limit.stop();
     m_windows.clear();
-    if (bWasRinging)
+    if (m_bPlaying)
         SoundPlayer::Stop();
+    m_bPlaying = false;
 }
 
-bool AlarmRinger::AnyWindowOpen()
+bool AlarmRinger::KeepGoing()
 {
-    std::erase_if(m_windows, [](const QPointer<CAlarmPopupDlg>& p) { return !p || p->IsEnded(); });
-    return !m_windows.empty();
-}
-
-void AlarmRinger::OnWindowEnded()
-{
-    // The window goes now; it is ended already when this is told.
-    if (!AnyWindowOpen())
+    std::erase_if(m_windows, [this](const Window& w) {
+        const bool bGone = !w.pWindow || !w.pWindow->isVisible();
+        if (bGone)
+            m_repeat.End(w.nRing);
+        return bGone;
+    });
+    // Past five minutes a ring is over; its window stays, and keeps nothing going.
+    if (m_windows.empty() || !m_repeat.MayPlayAgain(m_steady.elapsed(), m_wallNow())) {
         Stop();
+        return false;
+    }
+    ArmLimit();
+    return true;
+}
+
+void AlarmRinger::ArmLimit()
+{
+    const std::optional<std::int64_t> nToLimit = m_repeat.MsToLastLimit(m_steady.elapsed());
+    if (!nToLimit) {
+        m_limit.stop();
+        return;
+    }
+    // A whole millisecond past the limit, where the ring is surely over.
+    m_limit.start(static_cast<int>(std::min<std::int64_t>(*nToLimit + 1, std::numeric_limits<int>::max())));
 }
 
 void AlarmRinger::OnSoundEnded()
 {
     // Also the end of a chime that sounded over the ring: the alarm's sound
     // comes back after the pause.
-    if (m_repeat.IsRinging() && AnyWindowOpen())
+    m_bPlaying = false;
+    if (m_repeat.IsRinging())
         m_pause.start();
 }
 
 void AlarmRinger::OnPauseOver()
 {
-    if (!AnyWindowOpen()) {
-        Stop();
+    if (!KeepGoing())
         return;
-    }
-    // Past five minutes the ring ends; the window stays.
-    if (m_repeat.MayPlayAgain(m_steady.elapsed(), m_wallNow()))
-        m_playSound();
+    m_bPlaying = true;
+    m_playAgain();
 }

@@ -4,13 +4,9 @@
 
 #include "platform/dialogbase.h"
 
-#include <QFont>
-
 #include <array>
 
-class AlarmSchedule;
 class QCheckBox;
-class QLabel;
 class QRadioButton;
 
 class CChimeDlg : public DialogBase
@@ -18,25 +14,23 @@ class CChimeDlg : public DialogBase
     Q_OBJECT
 
 public:
-    // Opens with the schedule's chime mode and reminder; "OK" sets both.
-    CChimeDlg(AlarmSchedule& alarms, QWidget* pParent = nullptr);
-    ~CChimeDlg() override;
+    // Opens on a chime mode (0 none, 1 every hour, 2 every 30 and 3 every 15
+    // minutes) and whether a chime opens its window.
+    CChimeDlg(int nChimeMode, bool bReminder, QWidget* pParent = nullptr);
+
+    // What OK confirmed (as opened until then).
+    int ChimeMode() const { return m_nChimeMode; }
+    bool Reminder() const { return m_bReminder; }
 
 protected:
-    bool OnInitDialog() override;
-    // Takes the mode and the reminder flag, stores both at once, switches the
-    // chime entries and closes.
-    void OnOK() override;
-    void OnPaint(QPainter& painter) override;
+    // Takes the checked mode and the reminder box in, confirms and closes.
+    void accept() override;
 
 private:
-    // The radios of the chime modes 0 to 3: none, every hour, every 30 and
-    // every 15 minutes.
-    std::array<QRadioButton*, 4> m_apModes;
+    // The radios of the chime modes 0 to 3.
+    std::array<QRadioButton*, 4> m_apModes {};
     QCheckBox* m_pReminder;
-    QLabel* m_pTitle;
-    QWidget* m_pTitleFrame;
 
-    AlarmSchedule& m_alarms;
-    QFont m_fontTitle;
+    int m_nChimeMode;
+    bool m_bReminder;
 };

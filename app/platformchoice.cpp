@@ -2,7 +2,7 @@
 // and find out before Qt does whether an X server answers.
 #include "app/platformchoice.h"
 
-#include "platform/sessionbus.h"
+#include "platform/busaddress.h"
 
 #include <QGuiApplication>
 #include <QtGlobal>

@@ -3,7 +3,6 @@
 // menu is open at the time.
 #include "app/sessionend.h"
 
-#include "platform/dialogbase.h"
 #include "ui/runningclock.h"
 
 #include <QApplication>
@@ -35,10 +34,8 @@ void CloseMenusAndDialogs()
         QWidget* pModal = QApplication::activeModalWidget();
         if (!pModal)
             return;
-        if (auto* pDialog = qobject_cast<DialogBase*>(pModal))
-            pDialog->EndDialog(QDialog::Rejected);
-        else if (auto* pBox = qobject_cast<QDialog*>(pModal))
-            pBox->reject(); // a message box
+        if (auto* pDialog = qobject_cast<QDialog*>(pModal))
+            pDialog->reject(); // a dialog of the program, or a message box
         else
             pModal->close();
         // Hidden, a modal window ends its loop whatever it would rather do.

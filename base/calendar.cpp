@@ -30,6 +30,28 @@ std::int64_t Seconds(const DateTime& dt)
     return duration_cast<seconds>(since).count();
 }
 
+// The date-time nSeconds after 1970-01-01 00:00 (either sign); invalid outside
+// the calendar's years.
+DateTime AtSeconds(std::int64_t nSeconds)
+{
+    // Bound before any arithmetic: the calendar spans fewer seconds than this.
+    constexpr std::int64_t kSpan = std::int64_t {16'000'000} * 86400;
+    if (nSeconds < -kSpan || nSeconds > kSpan)
+        return DateTime {};
+    const sys_seconds when {seconds {nSeconds}};
+    const sys_days date = floor<days>(when);
+    const year_month_day ymd {date};
+    if (static_cast<int>(ymd.year()) < kMinYear || static_cast<int>(ymd.year()) > kMaxYear)
+        return DateTime {};
+    const hh_mm_ss time {when - date};
+    return DateTime {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                     static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(time.hours().count()),
+                     static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count())};
+}
+
+// Real offsets lie within 14 hours of UTC; 18 is what ISO 8601 readers take.
+constexpr int kLargestOffset = 18 * 3600;
+
 } // namespace
 
 bool IsValidDateTime(const DateTime& dt)
@@ -95,4 +117,39 @@ std::int64_t CalendarDaysBetween(const DateTime& a, const DateTime& b)
     if (!IsValidDateTime(a) || !IsValidDateTime(b))
         return 0;
     return (Days(b) - Days(a)).count();
+}
+
+bool IsValidInstant(const Instant& when)
+{
+    return IsValidDateTime(when.local) && when.nUtcOffset >= -kLargestOffset && when.nUtcOffset <= kLargestOffset;
+}
+
+std::int64_t UtcSeconds(const Instant& when)
+{
+    if (!IsValidInstant(when))
+        return 0;
+    return Seconds(when.local) - when.nUtcOffset;
+}
+
+Instant InstantAtUtc(std::int64_t nUtcSeconds, int nUtcOffset)
+{
+    if (nUtcOffset < -kLargestOffset || nUtcOffset > kLargestOffset)
+        return Instant {};
+    return Instant {AtSeconds(nUtcSeconds + nUtcOffset), nUtcOffset};
+}
+
+std::int64_t DiffSeconds(const Instant& a, const Instant& b)
+{
+    if (!IsValidInstant(a) || !IsValidInstant(b))
+        return 0;
+    return UtcSeconds(a) - UtcSeconds(b);
+}
+
+Instant AddSeconds(const Instant& when, std::int64_t nSeconds)
+{
+    // Far beyond the calendar either way; kept from overflowing the sum.
+    constexpr std::int64_t kFar = std::int64_t {1} << 50;
+    if (!IsValidInstant(when) || nSeconds < -kFar || nSeconds > kFar)
+        return Instant {};
+    return InstantAtUtc(UtcSeconds(when) + nSeconds, when.nUtcOffset);
 }

@@ -34,6 +34,32 @@ std::int64_t DiffSeconds(const DateTime& a, const DateTime& b);
 // Whether a lies before b (a - b negative).
 inline bool IsEarlier(const DateTime& a, const DateTime& b) { return DiffSeconds(a, b) < 0; }
 
+// A moment on the time line as a wall clock read it: the local date-time and
+// that moment's offset from UTC in seconds (east positive: +3600 for CET).
+// Two readings in different offsets (either side of a daylight-saving change,
+// or in two zones) compare by the real time between them.
+struct Instant
+{
+    DateTime local;
+    int nUtcOffset = 0;
+};
+
+// A valid local date-time with an offset of at most 18 hours either way.
+bool IsValidInstant(const Instant& when);
+
+// Seconds since 1970-01-01 00:00 UTC; zero for an invalid instant.
+std::int64_t UtcSeconds(const Instant& when);
+
+// The instant nUtcSeconds (since 1970-01-01 00:00 UTC) as read in the given offset.
+Instant InstantAtUtc(std::int64_t nUtcSeconds, int nUtcOffset);
+
+// a - b in seconds of real time; zero when either side is invalid.
+std::int64_t DiffSeconds(const Instant& a, const Instant& b);
+
+// nSeconds later (either sign), read in the same offset; invalid when when is,
+// or when the result leaves the calendar.
+Instant AddSeconds(const Instant& when, std::int64_t nSeconds);
+
 // 1 = Sunday .. 7 = Saturday; 0 for an invalid date-time.
 int DayOfWeek(const DateTime& dt);
 

@@ -20,8 +20,16 @@ std::uint32_t RealTickCount()
         std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
+std::int64_t RealBootTimeMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::int64_t {now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
 LocalClockFn s_pfnLocalClock = &RealLocalClock;
 TickCountFn s_pfnTickCount = &RealTickCount;
+RealTimeFn s_pfnRealTime = &RealBootTimeMs;
 
 } // namespace
 
@@ -43,7 +51,15 @@ LocalTime LocalTimeAt(std::int64_t nEpochSeconds, int nMillisecond)
     local.nSecond = tmLocal.tm_sec;
     local.nDayOfWeek = tmLocal.tm_wday + 1;
     local.nMillisecond = nMillisecond;
+    local.nUtcOffset = static_cast<int>(tmLocal.tm_gmtoff);
     return local;
+}
+
+Instant LocalInstantAt(std::int64_t nEpochSeconds) { return InstantOf(LocalTimeAt(nEpochSeconds)); }
+
+Instant InSystemZone(const Instant& when)
+{
+    return IsValidInstant(when) ? LocalInstantAt(UtcSeconds(when)) : Instant {};
 }
 
 std::optional<std::int64_t> EpochOfLocalTime(const DateTime& local)
@@ -68,6 +84,8 @@ std::optional<std::int64_t> EpochOfLocalTime(const DateTime& local)
 
 LocalTime ReadLocalClock() { return s_pfnLocalClock(); }
 std::uint32_t ReadTickCount() { return s_pfnTickCount(); }
+std::int64_t ReadRealTimeMs() { return s_pfnRealTime(); }
 
 void SetLocalClock(LocalClockFn fn) { s_pfnLocalClock = fn ? fn : &RealLocalClock; }
 void SetTickCount(TickCountFn fn) { s_pfnTickCount = fn ? fn : &RealTickCount; }
+void SetRealTimeClock(RealTimeFn fn) { s_pfnRealTime = fn ? fn : &RealBootTimeMs; }

@@ -8,13 +8,15 @@
 void ClockSnapshot::Update()
 {
     const LocalTime now = ReadLocalClock();
-    SetReading(now, ReadTickCount());
+    SetReading(now, ReadTickCount(), ReadRealTimeMs());
 }
 
-void ClockSnapshot::SetReading(const LocalTime& reading, std::uint32_t nTick)
+void ClockSnapshot::SetReading(const LocalTime& reading, std::uint32_t nTick, std::int64_t nRealMs)
 {
     m_nReadingMillisecond = reading.nMillisecond;
     m_nReadingTick = nTick;
+    m_nRealMs = nRealMs;
+    m_nUtcOffset = reading.nUtcOffset;
     m_now = DateTime {reading.nYear, reading.nMonth, reading.nDay, reading.nHour, reading.nMinute, reading.nSecond};
 }
 

@@ -19,6 +19,17 @@ enum : int { kLanguageEnglish = 0, kLanguageJapanese = 1 };
 // The program's messages are English; the Japanese table is kept beside them.
 constexpr int kMessageLanguage = kLanguageEnglish;
 
+// The program's messages, by their ids in the English table.
+enum MessageId : int
+{
+    kMsgFrequencyNames = 10003, // + a frequency code -3..9: its name ("Daily")
+    kMsgInvalidTime = 10020,    // an alarm's time or date that cannot be
+    kMsgHourChime = 10030,      // the hourly chime's sentence (the hour)
+    kMsgQuarterChime = 10031,   // the half- and quarter-hourly one's (hour, minute)
+    kMsgNoTimer = 11000,        // a window that could not get a timer
+    kMsgSettingsNotSaved = 11001,
+};
+
 // A message in the program's language, or in another one of the tables.
 std::string_view LoadMessage(int nId, int nLanguage = kMessageLanguage);
 

@@ -74,7 +74,7 @@ Point ClampWindowPosition(std::int64_t x, std::int64_t y, const WindowShape& sha
     if (shape.bRound) {
         // m: from the window's left edge to the disc's; the disc may leave the
         // window's invisible corners beyond the work area's left and top edges.
-        const std::int64_t m = (w - 244) / 2;
+        const std::int64_t m = DiscMargin(w);
         if (x < left - m)
             x = left - m;
         if (x - m + w > right)
@@ -108,4 +108,13 @@ std::string CaptionText(bool bMinimised, bool bDate, const LocalTime& now, int n
         return FormatText("%.*s %.2d/%.2d/%d", static_cast<int>(dayName.size()), dayName.data(), now.nMonth, now.nDay, now.nYear);
     }
     return "TONDORA";
+}
+
+bool IsOnShownWorkspace(const WorkspaceState& state)
+{
+    if (state.wmState == kIconicState)
+        return false;
+    if (!state.windowDesktop || !state.currentDesktop || *state.windowDesktop == kAllDesktops)
+        return true;
+    return *state.windowDesktop == *state.currentDesktop;
 }

@@ -35,7 +35,7 @@ void BM_CheckPass(benchmark::State& state)
     AlarmTable table = FullTable();
     const DateTime now = At(7, 0);
     for (auto _ : state) {
-        const CheckPassResult result = table.RunCheckPass(now, now);
+        const CheckPassResult result = table.RunCheckPass(now, Instant {now});
         benchmark::DoNotOptimize(result);
     }
 }
@@ -47,7 +47,7 @@ void BM_FindNextAlarm(benchmark::State& state)
     const DateTime now = At(7, 30);
     for (auto _ : state) {
         int nDays = 0;
-        benchmark::DoNotOptimize(table.FindNextAlarm(now, nDays));
+        benchmark::DoNotOptimize(table.FindNextAlarm(Instant {now}, nDays));
         benchmark::DoNotOptimize(nDays);
     }
 }

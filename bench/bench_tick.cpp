@@ -3,7 +3,6 @@
 #include "base/clocksource.h"
 #include "base/tickschedule.h"
 #include "bench/benchclock.h"
-#include "platform/timerset.h"
 
 #include <QObject>
 #include <benchmark/benchmark.h>
@@ -56,11 +55,13 @@ BENCHMARK(BM_ReadWallClock);
 void BM_ArmNextWakeUp(benchmark::State& state)
 {
     QObject owner;
-    TimerSet timers(owner);
+    int nTimer = 0;
     int nMillisecond = 0;
     for (auto _ : state) {
         nMillisecond = (nMillisecond + 7) % 1000;
-        timers.Set(1, NextTickDelay(false, 100, nMillisecond), true);
+        if (nTimer != 0)
+            owner.killTimer(nTimer);
+        nTimer = owner.startTimer(NextTickDelay(false, 100, nMillisecond), Qt::PreciseTimer);
     }
 }
 BENCHMARK(BM_ArmNextWakeUp);

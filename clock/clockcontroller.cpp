@@ -2,6 +2,7 @@
 #include "clock/clockcontroller.h"
 
 #include "base/clocksource.h"
+#include "platform/timerstart.h"
 #include "state/alarmschedule.h"
 
 #include <QTimerEvent>
@@ -11,12 +12,13 @@ ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObje
     , m_alarms(alarms)
     , m_firer(firer)
     , m_ticker(alarms.Table(), ClockTicker::TableChanges {
-                                   [&alarms](const DateTime& lastChecked, const DateTime& now) {
+                                   [&alarms](const DateTime& lastChecked, const Instant& now) {
                                        return alarms.RunCheckPass(lastChecked, now);
                                    },
                                    [&alarms](const DateTime& lastRun, const DateTime& start) {
                                        return alarms.TakeUpFromLastRun(lastRun, start);
-                                   }})
+                                   },
+                                   [&alarms](std::int64_t nSeconds) { return alarms.MoveSnoozes(nSeconds); }})
 {
     // Whatever changed the alarms may have changed the next one.
     connect(&alarms, &AlarmSchedule::alarmsChanged, this, [this](AlarmSchedule::Change why) {
@@ -45,8 +47,11 @@ bool ClockController::StartTicking()
 
 void ClockController::FollowNextAlarm()
 {
-    const NextAlarm next = FindNext(m_ticker.Snapshot().Now(), m_alarms.Table().Alarms());
-    m_wake.Follow(next.nIndex >= 0 ? EpochOfLocalTime(next.when) : std::nullopt);
+    const NextAlarm next = FindNext(m_ticker.Snapshot().NowInstant(), m_alarms.Table().Alarms());
+    if (next.nIndex < 0)
+        m_wake.Follow(std::nullopt);
+    else
+        m_wake.Follow(next.bSnoozed ? std::optional(UtcSeconds(next.snoozed)) : EpochOfLocalTime(next.when));
 }
 
 void ClockController::FollowChangedAlarms()
@@ -64,7 +69,7 @@ void ClockController::StopTicking()
 {
     m_bTicking = false;
     m_bAsleep = false;
-    m_timers.Kill(kTimerClock);
+    StopWakeTimer();
     m_sleep.Disarm();
 }
 
@@ -131,7 +136,7 @@ bool ClockController::ArmNextTick()
         // alarm or a chime is due. The passes in between would find nothing,
         // and the first pass after the sleep looks back over the minutes it
         // skipped, as after a suspend.
-        m_timers.Kill(kTimerClock);
+        StopWakeTimer();
         m_sleep.Arm(m_ticker.DelayToNextDue());
         if (!m_bAsleep) {
             m_bAsleep = true;
@@ -146,14 +151,25 @@ bool ClockController::ArmNextTick()
     const int nDelay = m_ticker.NextDelay(bBusy, m_nInterval);
     // A ring or a drag keeps its period running; at rest every wake-up aims
     // at the next second afresh, so a step of the wall clock is followed at once.
-    if (bBusy && m_timers.Period(kTimerClock) == nDelay)
+    if (bBusy && ArmedDelay() == nDelay)
         return true;
-    return m_timers.Set(kTimerClock, nDelay, true) != 0;
+    StopWakeTimer();
+    // Precise: the wake-up is aimed at the millisecond after the second.
+    m_nWakeTimer = StartTimer(*this, nDelay, Qt::PreciseTimer);
+    m_nWakeDelay = nDelay;
+    return m_nWakeTimer != 0;
+}
+
+void ClockController::StopWakeTimer()
+{
+    if (m_nWakeTimer != 0)
+        killTimer(m_nWakeTimer);
+    m_nWakeTimer = 0;
 }
 
 void ClockController::timerEvent(QTimerEvent* pEvent)
 {
-    if (m_timers.IdOf(*pEvent) != kTimerClock) {
+    if (m_nWakeTimer == 0 || pEvent->timerId() != m_nWakeTimer) {
         QObject::timerEvent(pEvent);
         return;
     }
@@ -176,6 +192,11 @@ void ClockController::Tick()
         else if (tick.pass.bClockStepped)
             emit clockStepped();
     }
+    // Moved with a setting of the wall clock: kept, and followed by the
+    // indicator and the wake-up timer. A ring of this wake-up has kept them
+    // already.
+    if (tick.bSnoozesMoved && !tick.pass.bAlarmFired)
+        m_alarms.TellSnoozesMoved();
     // A new day, a ring or a jump of the clock: the next alarm may be another.
     if (tick.bNewDay || tick.pass.bAlarmFired || tick.pass.bClockStepped)
         FollowNextAlarm();

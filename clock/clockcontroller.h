@@ -6,7 +6,6 @@
 
 #include "clock/core/clockticker.h"
 #include "platform/sleeptimer.h"
-#include "platform/timerset.h"
 #include "platform/waketimer.h"
 
 #include <QObject>
@@ -38,7 +37,7 @@ public:
     bool IsTicking() const { return m_bTicking; }
     // The delay the next wake-up is armed with, in milliseconds; 0 when not
     // ticking or asleep.
-    int ArmedDelay() const { return m_timers.Period(kTimerClock); }
+    int ArmedDelay() const { return m_nWakeTimer != 0 ? m_nWakeDelay : 0; }
 
     // Whether the window's face can be seen (shown, not minimised, exposed)
     // and whether the session's screen saver or lock covers the screen. A
@@ -96,11 +95,10 @@ protected:
     void timerEvent(QTimerEvent* pEvent) override;
 
 private:
-    static constexpr int kTimerClock = 1;
-
     bool IsBusy() const { return m_ticker.IsRinging() || m_bFollowingPointer; }
     // Starts the timer for the next wake-up; false when it cannot be started.
     bool ArmNextTick();
+    void StopWakeTimer();
     void FireEntries(const CheckPassResult& pass);
     void StepRing(RingKind kind);
     // Aims the wake-up timer at the next alarm's minute, or disarms it.
@@ -113,7 +111,9 @@ private:
     AlarmSchedule& m_alarms;
     AlarmFirer& m_firer;
     ClockTicker m_ticker;
-    TimerSet m_timers {*this};
+    // Qt's id of the timer of the next wake-up (0 while none runs), and its delay.
+    int m_nWakeTimer = 0;
+    int m_nWakeDelay = 0;
     WakeTimer m_wake;
     SleepTimer m_sleep;
     int m_nInterval = 100;

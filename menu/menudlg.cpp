@@ -6,86 +6,42 @@
 #include "platform/text.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace {
 
-// The radios' names: the named pizzas by menu index, the lunch sets A to C.
-constexpr std::array<const char*, 18> kPizzaRadios {
-    "pizza0",  "pizza1",  "pizza2",  "pizza3",  "pizza4",  "pizza5",  "pizza6",  "pizza7",  "pizza8",
-    "pizza9",  "pizza10", "pizza11", "pizza12", "pizza13", "pizza14", "pizza15", "pizza16", "pizza17",
-};
-constexpr const char* kSpecialRadio = "special";
-constexpr std::array<const char*, 3> kLunchRadios {"lunch0", "lunch1", "lunch2"};
-
-// Radios are 110 x 8 dialog units; none starts a group, so all 22 are one group.
-constexpr ControlSpec MenuRadio(const char* pszName, int x, int y, const char* pszText)
-{
-    return {pszName, ControlKind::Radio, x, y, 110, 8, pszText};
-}
-
-constexpr ControlSpec kControls[] = {
-    {"ok", ControlKind::DefPushButton, 130, 175, 55, 14, "OK"},
-    {"cancel", ControlKind::PushButton, 190, 175, 55, 14, "CANCEL"},
-    {"title", ControlKind::StaticCenter, 10, 8, 230, 10, "Menu"},
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 240, 15, "", kHidden},
-    {"standardHeading", ControlKind::BlackFrame, 15, 25, 110, 10, "", kHidden},
-    {"lightHeading", ControlKind::BlackFrame, 15, 95, 110, 10, "", kHidden},
-    {"spicyHeading", ControlKind::BlackFrame, 15, 145, 110, 10, "", kHidden},
-    {"seafoodHeading", ControlKind::BlackFrame, 135, 25, 110, 10, "", kHidden},
-    {"japaneseHeading", ControlKind::BlackFrame, 135, 65, 110, 10, "", kHidden},
-    {"specialHeading", ControlKind::BlackFrame, 135, 145, 110, 10, "", kHidden},
-    {"lunchHeading", ControlKind::BlackFrame, 135, 100, 110, 10, "", kHidden},
-    MenuRadio(kPizzaRadios[10], 10, 35, "Radio1"),
-    MenuRadio(kPizzaRadios[4], 10, 45, "Radio1"),
-    MenuRadio(kPizzaRadios[16], 10, 55, "Radio1"),
-    MenuRadio(kPizzaRadios[0], 10, 65, "123456789012345678901234"),
-    MenuRadio(kPizzaRadios[6], 10, 75, "Radio1"),
-    MenuRadio(kPizzaRadios[2], 10, 85, "Radio1"),
-    MenuRadio(kPizzaRadios[12], 10, 105, "Radio1"),
-    MenuRadio(kPizzaRadios[7], 10, 115, "Radio1"),
-    MenuRadio(kPizzaRadios[5], 10, 125, "Radio1"),
-    MenuRadio(kPizzaRadios[3], 10, 135, "Radio1"),
-    MenuRadio(kPizzaRadios[1], 10, 155, "Radio1"),
-    MenuRadio(kPizzaRadios[8], 10, 165, "Radio1"),
-    MenuRadio(kPizzaRadios[17], 10, 175, "Radio1"),
-    MenuRadio(kPizzaRadios[11], 130, 35, "Radio1"),
-    MenuRadio(kPizzaRadios[14], 130, 45, "Radio1"),
-    MenuRadio(kPizzaRadios[9], 130, 55, "Radio1"),
-    MenuRadio(kPizzaRadios[13], 130, 75, "Radio1"),
-    MenuRadio(kPizzaRadios[15], 130, 85, "Radio1"),
-    MenuRadio(kLunchRadios[0], 130, 110, "Radio1"),
-    MenuRadio(kLunchRadios[1], 130, 120, "Radio1"),
-    MenuRadio(kLunchRadios[2], 130, 130, "Radio1"),
-    MenuRadio(kSpecialRadio, 130, 155, "???"),
-};
-
-constexpr DialogTemplate kTemplate {"Menu", 250, 194, kControls};
+constexpr DialogTemplate kTemplate {"Menu", 250, 194};
 
 struct Heading
 {
-    const char* pszPlace; // the hidden frame it covers
+    ControlRow place; // the hidden frame it covers
     const char* pszLabel;
     QRgb colour;
 };
 
 // Top to bottom, left column first; the special's label follows the clock.
 constexpr std::array<Heading, 7> kHeadings {{
-    {"standardHeading", "Standard", qRgb(0, 255, 0)},
-    {"lightHeading", "Light", qRgb(255, 255, 0)},
-    {"spicyHeading", "Spicy", qRgb(255, 0, 0)},
-    {"seafoodHeading", "Seafood", qRgb(0, 255, 255)},
-    {"japaneseHeading", "Japanese", qRgb(255, 0, 255)},
-    {"specialHeading", "Special Menu", qRgb(0, 0, 255)},
-    {"lunchHeading", "Lunch(Weekday 11:00-16:00)", qRgb(255, 255, 0)},
+    {{"standardHeading", 15, 25, 110, 10, "", kHidden}, "Standard", qRgb(0, 255, 0)},
+    {{"lightHeading", 15, 95, 110, 10, "", kHidden}, "Light", qRgb(255, 255, 0)},
+    {{"spicyHeading", 15, 145, 110, 10, "", kHidden}, "Spicy", qRgb(255, 0, 0)},
+    {{"seafoodHeading", 135, 25, 110, 10, "", kHidden}, "Seafood", qRgb(0, 255, 255)},
+    {{"japaneseHeading", 135, 65, 110, 10, "", kHidden}, "Japanese", qRgb(255, 0, 255)},
+    {{"specialHeading", 135, 145, 110, 10, "", kHidden}, "Special Menu", qRgb(0, 0, 255)},
+    {{"lunchHeading", 135, 100, 110, 10, "", kHidden}, "Lunch(Weekday 11:00-16:00)", qRgb(255, 255, 0)},
 }};
 constexpr std::size_t kSpecialHeading = 5;
-static_assert(std::string_view(kHeadings[kSpecialHeading].pszPlace) == "specialHeading");
+static_assert(std::string_view(kHeadings[kSpecialHeading].place.pszName) == "specialHeading");
+
+// A radio's row: 110 x 8 dialog units; none starts a group, so all 22 are one group.
+constexpr ControlRow MenuRadio(const char* pszName, int x, int y, const char* pszText = "Radio1")
+{
+    return {pszName, x, y, 110, 8, pszText};
+}
 
 // "%-18s%s" of name and price, padded by characters so that names in any
 // language keep the prices in one column of the fixed-pitch font.
@@ -98,24 +54,43 @@ QString MenuCaption(int nPizza, bool bJapanese)
 
 CMenuDlg::CMenuDlg(const PizzaChoice& current, const ClockSnapshot& snapshot, bool bJapanese, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
-    , m_pTitle(Control<QLabel>("title"))
-    , m_pTitleFrame(Control<QWidget>("titleFrame"))
-    , m_pSpecial(Control<QRadioButton>(kSpecialRadio))
     , m_snapshot(snapshot)
     , m_bJapanese(bJapanese)
     , m_nMenu(current.nMenu)
 {
-    for (std::size_t i = 0; i < m_apPizza.size(); ++i)
-        m_apPizza[i] = Control<QRadioButton>(kPizzaRadios[i]);
-    for (std::size_t i = 0; i < m_apLunch.size(); ++i)
-        m_apLunch[i] = Control<QRadioButton>(kLunchRadios[i]);
-    for (std::size_t i = 0; i < m_apHeadingPlace.size(); ++i)
-        m_apHeadingPlace[i] = Control<QWidget>(kHeadings[i].pszPlace);
-}
-
-bool CMenuDlg::OnInitDialog()
-{
-    m_fontTitle = MakeBoldTitle(m_pTitle);
+    AddButton({"ok", 130, 175, 55, 14, "OK", kDefault});
+    AddButton({"cancel", 190, 175, 55, 14, "CANCEL"});
+    AddTitle({"title", 10, 8, 230, 10, "Menu"});
+    AddTitleFrame({"titleFrame", 5, 5, 240, 15, "", kHidden});
+    for (std::size_t i = 0; i < kHeadings.size(); ++i)
+        m_apHeadingPlace[i] = AddFrame(kHeadings[i].place);
+    // The named pizzas by menu index, section by section as the headings go.
+    const auto pizza = [this](int nMenu, int x, int y, const char* pszText = "Radio1") {
+        const std::string name = "pizza" + std::to_string(nMenu);
+        m_apPizza[static_cast<std::size_t>(nMenu)] = AddRadio(MenuRadio(name.c_str(), x, y, pszText));
+    };
+    pizza(10, 10, 35);
+    pizza(4, 10, 45);
+    pizza(16, 10, 55);
+    pizza(0, 10, 65, "123456789012345678901234");
+    pizza(6, 10, 75);
+    pizza(2, 10, 85);
+    pizza(12, 10, 105);
+    pizza(7, 10, 115);
+    pizza(5, 10, 125);
+    pizza(3, 10, 135);
+    pizza(1, 10, 155);
+    pizza(8, 10, 165);
+    pizza(17, 10, 175);
+    pizza(11, 130, 35);
+    pizza(14, 130, 45);
+    pizza(9, 130, 55);
+    pizza(13, 130, 75);
+    pizza(15, 130, 85);
+    m_apLunch[0] = AddRadio(MenuRadio("lunch0", 130, 110));
+    m_apLunch[1] = AddRadio(MenuRadio("lunch1", 130, 120));
+    m_apLunch[2] = AddRadio(MenuRadio("lunch2", 130, 130));
+    m_pSpecial = AddRadio(MenuRadio("special", 130, 155, "???"));
     CreateHeadings();
 
     const MenuMoment now = CurrentMenuMoment(m_snapshot);
@@ -145,10 +120,9 @@ bool CMenuDlg::OnInitDialog()
     else if (m_nMenu >= 30 && m_nMenu <= 32 && bLunch)
         pCheck = m_apLunch[static_cast<std::size_t>(m_nMenu - 30)];
     pCheck->setChecked(true);
-    return true;
 }
 
-void CMenuDlg::OnOK()
+void CMenuDlg::accept()
 {
     const auto checked = [](const QRadioButton* pRadio) { return pRadio->isChecked(); };
     if (const auto it = std::ranges::find_if(m_apPizza, checked); it != m_apPizza.end()) {
@@ -161,16 +135,16 @@ void CMenuDlg::OnOK()
         m_nMenu = 30 + static_cast<int>(lunch - m_apLunch.begin());
     }
     m_bOrdered = true;
-    EndDialog(QDialog::Accepted);
+    DialogBase::accept();
 }
 
-void CMenuDlg::OnCancel()
+void CMenuDlg::reject()
 {
     m_bOrdered = false;
-    EndDialog(QDialog::Rejected);
+    DialogBase::reject();
 }
 
-void CMenuDlg::OnPaint(QPainter& painter) { DrawTitleFrame(painter, m_pTitleFrame); }
+void CMenuDlg::OnPaint(QPainter&) { UpdateSpecialHeading(); }
 
 void CMenuDlg::CreateHeadings()
 {
@@ -180,7 +154,7 @@ void CMenuDlg::CreateHeadings()
         auto* pLabel = new QLabel(QString::fromLatin1(kHeadings[i].pszLabel), this);
         pLabel->setTextFormat(Qt::PlainText);
         pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        pLabel->setFont(m_fontTitle);
+        pLabel->setFont(TitleFont());
         QPalette palette = pLabel->palette();
         palette.setColor(QPalette::WindowText, QColor(kHeadings[i].colour));
         pLabel->setPalette(palette);

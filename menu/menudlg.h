@@ -4,8 +4,6 @@
 #include "menu/core/catalogue.h"
 #include "platform/dialogbase.h"
 
-#include <QFont>
-
 #include <array>
 
 class ClockSnapshot;
@@ -26,25 +24,22 @@ public:
     bool m_bOrdered = false;
     PizzaChoice Choice() const { return MenuPizzaChoice(m_nMenu); }
 
-    // The special's heading goes when the special does: the clock calls this
-    // when its time moves on.
-    void UpdateSpecialHeading();
-
 protected:
-    bool OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
+    void accept() override;
+    void reject() override;
     void OnPaint(QPainter& painter) override;
 
 private:
     void CreateHeadings();
+    // The special's heading says "Special Menu" while a special is offered at
+    // the snapshot's time and is blank otherwise; decided at every paint, so
+    // it goes when the special does (the radio stays as it opened).
+    void UpdateSpecialHeading();
 
-    QLabel* m_pTitle;
-    QWidget* m_pTitleFrame;
     // The radios of the named pizzas 0 to 17, of the special of the moment
     // and of the lunch sets A to C.
     std::array<QRadioButton*, 18> m_apPizza {};
-    QRadioButton* m_pSpecial;
+    QRadioButton* m_pSpecial = nullptr;
     std::array<QRadioButton*, 3> m_apLunch {};
     // Where the section headings go, and the headings themselves.
     std::array<QWidget*, 7> m_apHeadingPlace {};
@@ -53,5 +48,4 @@ private:
     const ClockSnapshot& m_snapshot;
     const bool m_bJapanese;
     int m_nMenu;
-    QFont m_fontTitle;
 };

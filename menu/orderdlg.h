@@ -4,8 +4,6 @@
 #include "menu/core/catalogue.h"
 #include "platform/dialogbase.h"
 
-#include <QFont>
-
 #include <array>
 
 class QCheckBox;
@@ -29,19 +27,17 @@ public:
     static const char* BoxName(int nSlot);
 
 protected:
-    bool OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
-    void OnPaint(QPainter& painter) override;
+    void accept() override;
+    void reject() override;
 
 private:
-    QLabel* m_pTitle;
-    QWidget* m_pTitleFrame;
+    // The box of a topping slot, at its place; the caption is the topping's.
+    void AddToppingBox(int nSlot, int x, int y, int w, const char* pszText = "Check1");
+
     QLabel* m_pPlainPizza;
     // The box of each topping slot, null for the slots not offered.
     std::array<QCheckBox*, kToppingCount> m_apBox {};
 
     ToppingFlags m_aTopping;
     const bool m_bJapanese;
-    QFont m_fontTitle;
 };

@@ -1,4 +1,4 @@
-// dialogbase.cpp - dialogs built from control tables.
+// dialogbase.cpp - dialogs made from rows of controls, with the program's title.
 #include "platform/dialogbase.h"
 
 #include "platform/accessible.h"
@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +16,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimerEvent>
 
 namespace {
 
@@ -26,13 +24,6 @@ QColor s_colourText(255, 255, 255);
 // Light enough that the style's darker outline of it keeps a 3:1 contrast with
 // black (WCAG 2.1 non-text contrast).
 const QColor kFocusColour(120, 190, 255);
-std::function<void()> s_helpKey;
-
-// A control that takes text input or a choice, which a label before it names.
-bool IsLabelled(ControlKind kind)
-{
-    return kind == ControlKind::Edit || kind == ControlKind::ListBox || kind == ControlKind::ComboList;
-}
 
 // Dialog faces, statics, buttons, check boxes and radios take the program's
 // colours; edit fields, lists and combo boxes keep the system's.
@@ -66,6 +57,8 @@ void ApplyScheme(QWidget* pWidget, bool bDialogColours)
     }
     pWidget->setPalette(palette);
 }
+
+QString TextOf(const ControlRow& row) { return QString::fromUtf8(row.pszText ? row.pszText : ""); }
 
 } // namespace
 
@@ -115,20 +108,6 @@ QFont DialogBase::DialogFont()
 
 void DialogBase::ApplyDialogScheme(QWidget* pWindow) { ApplyScheme(pWindow, true); }
 
-void DialogBase::SetTimersFail(bool bFail) { TimerSet::SetAllFail(bFail); }
-
-void DialogBase::SetHelpKeyHandler(std::function<void()> handler) { s_helpKey = std::move(handler); }
-
-void DialogBase::keyPressEvent(QKeyEvent* pEvent)
-{
-    // F1 reaches a dialog when none of its controls takes it.
-    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier && s_helpKey) {
-        s_helpKey();
-        return;
-    }
-    QDialog::keyPressEvent(pEvent);
-}
-
 DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     : QDialog(pParent)
 {
@@ -138,9 +117,7 @@ DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     setAutoFillBackground(true);
     setWindowTitle(QString::fromUtf8(tmpl.pszCaption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const QRect size = MapDialogRect(0, 0, tmpl.w, tmpl.h);
-    setFixedSize(size.size());
-    CreateControls(tmpl.controls);
+    setFixedSize(MapDialogRect(0, 0, tmpl.w, tmpl.h).size());
     // The focus ring follows the keyboard focus from control to control.
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* pOld, QWidget* pNow) {
         for (QWidget* pWidget : {pOld, pNow})
@@ -149,17 +126,16 @@ DialogBase::DialogBase(const DialogTemplate& tmpl, QWidget* pParent)
     });
 }
 
-QRect DialogBase::FocusRingRect(const QWidget* pControl) const
-{
-    constexpr int kRingGap = 2;
-    return QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).adjusted(-kRingGap, -kRingGap, kRingGap, kRingGap);
-}
-
 DialogBase::~DialogBase()
 {
     // The controls, deleted after this part of the object, still move the focus.
     disconnect(m_focusWatch);
-    RunDestroy();
+}
+
+QRect DialogBase::FocusRingRect(const QWidget* pControl) const
+{
+    constexpr int kRingGap = 2;
+    return QRect(pControl->mapTo(this, QPoint(0, 0)), pControl->size()).adjusted(-kRingGap, -kRingGap, kRingGap, kRingGap);
 }
 
 QRect DialogBase::MapDialogRect(int x, int y, int w, int h) const
@@ -178,204 +154,171 @@ QRect DialogBase::MapDialogRect(int x, int y, int w, int h) const
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
-void DialogBase::CreateControls(std::span<const ControlSpec> controls)
+void DialogBase::PlaceControl(QWidget* pControl, const ControlRow& row, bool bDialogColours)
 {
-    QLineEdit* pLastEdit = nullptr;
+    ApplyScheme(pControl, bDialogColours);
+    pControl->setObjectName(QLatin1String(row.pszName));
+    pControl->setGeometry(MapDialogRect(row.x, row.y, row.w, row.h));
+    if (row.style & kDisabled)
+        pControl->setEnabled(false);
+    if (row.style & kHidden)
+        pControl->hide();
+    // A label waits for the control right after it, and names it only if that
+    // is a field, a list or a combo box (see PlaceLabelled).
+    m_pPendingLabel = nullptr;
+}
+
+template <class T> T* DialogBase::Place(T* pControl, const ControlRow& row, bool bDialogColours)
+{
+    PlaceControl(pControl, row, bDialogColours);
+    return pControl;
+}
+
+template <class T> T* DialogBase::PlaceLabelled(T* pControl, const ControlRow& row)
+{
+    QLabel* pLabel = m_pPendingLabel;
+    Place(pControl, row, false);
+    if (pLabel)
+        pLabel->setBuddy(pControl);
+    return pControl;
+}
+
+QLabel* DialogBase::AddStatic(const ControlRow& row)
+{
+    auto* pLabel = new QLabel(TextOf(row), this);
+    pLabel->setAlignment(((row.style & kCentred) ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    pLabel->setTextFormat(Qt::PlainText);
+    Place(pLabel, row);
     // A label ending in ':' names the field that follows it (its buddy), for
     // screen readers and for its access key.
-    QLabel* pPendingLabel = nullptr;
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        const ControlSpec& spec = controls[i];
-        const QString text = QString::fromUtf8(spec.pszText ? spec.pszText : "");
-        QWidget* pWidget = nullptr;
-        bool bDialogColours = true;
-        const QString name = QLatin1String(spec.pszName);
-        switch (spec.kind) {
-        case ControlKind::Static:
-        case ControlKind::StaticCenter: {
-            auto* pLabel = new QLabel(text, this);
-            pLabel->setAlignment((spec.kind == ControlKind::StaticCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
-            pLabel->setTextFormat(Qt::PlainText);
-            pWidget = pLabel;
-            break;
-        }
-        case ControlKind::Picture: {
-            auto* pLabel = new QLabel(this);
-            pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            pWidget = pLabel;
-            break;
-        }
-        case ControlKind::BlackFrame:
-        case ControlKind::WhiteFrame: {
-            QFrame* pFrame = nullptr;
-            if (spec.style & kNotify) {
-                pFrame = new ClickableFrame(this);
-            } else {
-                pFrame = new QFrame(this);
-            }
-            pFrame->setFrameShape(QFrame::Box);
-            pFrame->setLineWidth(1);
-            QPalette palette = pFrame->palette();
-            palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
-            pFrame->setPalette(palette);
-            pWidget = pFrame;
-            break;
-        }
-        case ControlKind::PushButton:
-        case ControlKind::DefPushButton: {
-            auto* pButton = new QPushButton(text, this);
-            pButton->setDefault(spec.kind == ControlKind::DefPushButton);
-            pButton->setAutoDefault(false);
-            if (name == QLatin1String("ok"))
-                connect(pButton, &QPushButton::clicked, this, [this] { OnOK(); });
-            else if (name == QLatin1String("cancel"))
-                connect(pButton, &QPushButton::clicked, this, [this] { OnCancel(); });
-            pWidget = pButton;
-            break;
-        }
-        case ControlKind::CheckBox: {
-            auto* pBox = new QCheckBox(text, this);
-            pWidget = pBox;
-            break;
-        }
-        case ControlKind::Radio: {
-            auto* pRadio = new QRadioButton(text, this);
-            pWidget = pRadio;
-            break;
-        }
-        case ControlKind::Edit: {
-            // A field with a spin control after it is that control's field.
-            const bool bSpun = i + 1 < controls.size() && controls[i + 1].kind == ControlKind::Spin;
-            QLineEdit* pEdit = bSpun ? new SpinField(text, this) : new QLineEdit(text, this);
-            pLastEdit = pEdit;
-            bDialogColours = false;
-            pWidget = pEdit;
-            break;
-        }
-        case ControlKind::ListBox: {
-            auto* pList = new QListWidget(this);
-            pList->setSelectionMode(QAbstractItemView::SingleSelection);
-            pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            SpeakCurrentItemOnFocus(pList);
-            bDialogColours = false;
-            pWidget = pList;
-            break;
-        }
-        case ControlKind::ComboList: {
-            auto* pCombo = new QComboBox(this);
-            bDialogColours = false;
-            pWidget = pCombo;
-            break;
-        }
-        case ControlKind::Spin: {
-            auto* pSpin = new UpDownControl(this);
-            pSpin->SetBuddy(pLastEdit);
-            pWidget = pSpin;
-            break;
-        }
-        }
-        if (pPendingLabel && IsLabelled(spec.kind))
-            pPendingLabel->setBuddy(pWidget);
-        pPendingLabel = nullptr;
-        if (spec.kind == ControlKind::Static && text.endsWith(QLatin1Char(':')))
-            pPendingLabel = qobject_cast<QLabel*>(pWidget);
-        ApplyScheme(pWidget, bDialogColours);
-        if (spec.kind == ControlKind::BlackFrame || spec.kind == ControlKind::WhiteFrame) {
-            // A frame keeps its own colour rather than the dialog's text colour:
-            // a visible black frame vanishes on the black dialog face.
-            QPalette palette = pWidget->palette();
-            palette.setColor(QPalette::WindowText, spec.kind == ControlKind::WhiteFrame ? Qt::white : Qt::black);
-            pWidget->setPalette(palette);
-        }
-        if (spec.kind == ControlKind::CheckBox || spec.kind == ControlKind::Radio) {
-            // The box or circle keeps the system's look, a black mark on white,
-            // beside the label's dialog colours.
-            QPalette palette = pWidget->palette();
-            for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-                palette.setColor(group, QPalette::Base, QColor(255, 255, 255));
-                palette.setColor(group, QPalette::Text, QColor(0, 0, 0));
-            }
-            pWidget->setPalette(palette);
-        }
-        pWidget->setObjectName(name);
-        QRect rect = MapDialogRect(spec.x, spec.y, spec.w, spec.h);
-        if (spec.kind == ControlKind::ComboList) // the height given includes the drop-down list
-            rect.setHeight(pWidget->sizeHint().height());
-        pWidget->setGeometry(rect);
-        if (spec.style & kDisabled)
-            pWidget->setEnabled(false);
-        if (spec.style & kHidden)
-            pWidget->hide();
-        m_named.insert(name, pWidget);
+    if (!(row.style & kCentred) && pLabel->text().endsWith(QLatin1Char(':')))
+        m_pPendingLabel = pLabel;
+    return pLabel;
+}
+
+QLabel* DialogBase::AddTitle(const ControlRow& row)
+{
+    QLabel* pTitle = AddStatic(ControlRow {row.pszName, row.x, row.y, row.w, row.h, row.pszText, row.style | kCentred});
+    m_fontTitle = pTitle->font();
+    m_fontTitle.setWeight(QFont::Bold);
+    pTitle->setFont(m_fontTitle);
+    return pTitle;
+}
+
+QFrame* DialogBase::AddTitleFrame(const ControlRow& row)
+{
+    QFrame* pFrame = AddFrame(row);
+    m_pTitleFrame = pFrame;
+    return pFrame;
+}
+
+namespace {
+
+// A frame keeps its own colour rather than the dialog's text colour: a
+// visible black frame vanishes on the black dialog face.
+void SetFrameColour(QFrame* pFrame, bool bWhite)
+{
+    pFrame->setFrameShape(QFrame::Box);
+    pFrame->setLineWidth(1);
+    QPalette palette = pFrame->palette();
+    palette.setColor(QPalette::WindowText, bWhite ? Qt::white : Qt::black);
+    pFrame->setPalette(palette);
+}
+
+} // namespace
+
+QFrame* DialogBase::AddFrame(const ControlRow& row)
+{
+    auto* pFrame = Place(new QFrame(this), row);
+    SetFrameColour(pFrame, row.style & kWhite);
+    return pFrame;
+}
+
+ClickableFrame* DialogBase::AddLink(const ControlRow& row)
+{
+    auto* pFrame = Place(new ClickableFrame(this), row);
+    SetFrameColour(pFrame, row.style & kWhite);
+    return pFrame;
+}
+
+QPushButton* DialogBase::AddButton(const ControlRow& row)
+{
+    auto* pButton = new QPushButton(TextOf(row), this);
+    pButton->setDefault(row.style & kDefault);
+    pButton->setAutoDefault(false);
+    const QLatin1String name(row.pszName);
+    if (name == QLatin1String("ok"))
+        connect(pButton, &QPushButton::clicked, this, &DialogBase::accept);
+    else if (name == QLatin1String("cancel"))
+        connect(pButton, &QPushButton::clicked, this, &DialogBase::reject);
+    return Place(pButton, row);
+}
+
+namespace {
+
+// The box or circle keeps the system's look, a black mark on white, beside
+// the label's dialog colours.
+void SetIndicatorColours(QWidget* pButton)
+{
+    QPalette palette = pButton->palette();
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, QColor(255, 255, 255));
+        palette.setColor(group, QPalette::Text, QColor(0, 0, 0));
     }
+    pButton->setPalette(palette);
+}
+
+} // namespace
+
+QCheckBox* DialogBase::AddCheckBox(const ControlRow& row)
+{
+    auto* pBox = Place(new QCheckBox(TextOf(row), this), row);
+    SetIndicatorColours(pBox);
+    return pBox;
+}
+
+QRadioButton* DialogBase::AddRadio(const ControlRow& row)
+{
+    auto* pRadio = Place(new QRadioButton(TextOf(row), this), row);
+    SetIndicatorColours(pRadio);
+    return pRadio;
+}
+
+QLineEdit* DialogBase::AddEdit(const ControlRow& row) { return PlaceLabelled(new QLineEdit(TextOf(row), this), row); }
+
+SpinField* DialogBase::AddSpinField(const ControlRow& row) { return PlaceLabelled(new SpinField(TextOf(row), this), row); }
+
+UpDownControl* DialogBase::AddSpin(const ControlRow& row, SpinField* pField)
+{
+    auto* pSpin = Place(new UpDownControl(this), row);
+    pSpin->SetBuddy(pField);
     // A spin control sits at the right edge of its edit field and overlaps it.
-    for (QWidget* pWidget : findChildren<UpDownControl*>(Qt::FindDirectChildrenOnly)) {
-        if (auto* pSpin = qobject_cast<UpDownControl*>(pWidget); pSpin && pSpin->Buddy()) {
-            const QRect edit = pSpin->Buddy()->geometry();
-            const int w = pSpin->width();
-            pSpin->setGeometry(edit.right() - w + 1, edit.top(), w, edit.height());
-            pSpin->raise();
-        }
-    }
+    const QRect edit = pField->geometry();
+    pSpin->setGeometry(edit.right() - pSpin->width() + 1, edit.top(), pSpin->width(), edit.height());
+    return pSpin;
 }
 
-bool DialogBase::InitDialog()
+QListWidget* DialogBase::AddList(const ControlRow& row)
 {
-    if (m_bInitialised)
-        return true;
-    m_bInitialised = true;
-    return OnInitDialog();
+    auto* pList = PlaceLabelled(new QListWidget(this), row);
+    pList->setSelectionMode(QAbstractItemView::SingleSelection);
+    pList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SpeakCurrentItemOnFocus(pList);
+    return pList;
 }
 
-int DialogBase::DoModal()
+QComboBox* DialogBase::AddCombo(const ControlRow& row)
 {
-    // A dialog that could not be set up does not run.
-    if (!InitDialog()) {
-        RunDestroy();
-        return QDialog::Rejected;
-    }
-    return exec();
+    auto* pCombo = PlaceLabelled(new QComboBox(this), row);
+    // The height of the row includes the drop-down list.
+    pCombo->resize(pCombo->width(), pCombo->sizeHint().height());
+    return pCombo;
 }
 
-bool DialogBase::Create(QWidget* pOwner)
+void DialogBase::accept()
 {
-    m_bModeless = true;
-    setParent(pOwner, windowFlags() | Qt::Dialog);
-    setModal(false);
-    m_bInitialised = true;
-    // A window that could not be set up (a warning has said why) goes again.
-    if (!OnInitDialog()) {
-        EndDialog(QDialog::Rejected);
-        return false;
-    }
-    show();
-    return true;
-}
-
-void DialogBase::EndDialog(int nResult)
-{
-    if (m_bModeless) {
-        RunDestroy();
-        hide();
-        deleteLater();
-        return;
-    }
-    done(nResult);
-}
-
-void DialogBase::done(int nResult)
-{
-    QDialog::done(nResult);
-    RunDestroy();
-}
-
-void DialogBase::RunDestroy()
-{
-    if (m_bDestroyed)
-        return;
-    m_bDestroyed = true;
-    OnDestroy();
-    m_timers.KillAll();
+    emit confirmed();
+    QDialog::accept();
 }
 
 void DialogBase::SetControlName(QWidget* pWidget, const QString& name)
@@ -392,23 +335,11 @@ void DialogBase::SetControlName(QWidget* pWidget, const QString& name)
             pSpin->SetSubject(name);
 }
 
-int DialogBase::SetTimer(int nIdEvent, int nElapse) { return m_timers.Set(nIdEvent, nElapse, false); }
-
-void DialogBase::KillTimer(int nIdEvent) { m_timers.Kill(nIdEvent); }
-
-void DialogBase::timerEvent(QTimerEvent* pEvent)
-{
-    if (const int nId = m_timers.IdOf(*pEvent)) {
-        OnTimer(nId);
-        return;
-    }
-    QDialog::timerEvent(pEvent);
-}
-
 void DialogBase::paintEvent(QPaintEvent* pEvent)
 {
     QDialog::paintEvent(pEvent);
     QPainter painter(this);
+    DrawTitleFrame(painter);
     OnPaint(painter);
     // Once the keyboard has moved the focus, a light ring round the control
     // that has it shows where keys go: the style's own focus marks are too dark
@@ -422,9 +353,9 @@ void DialogBase::paintEvent(QPaintEvent* pEvent)
     }
 }
 
-void DialogBase::DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) const
+void DialogBase::DrawTitleFrame(QPainter& painter) const
 {
-    const QRect rect = pPlaceholder ? pPlaceholder->geometry() : QRect();
+    const QRect rect = m_pTitleFrame ? m_pTitleFrame->geometry() : QRect();
     if (rect.isNull())
         return;
     painter.save();
@@ -434,15 +365,4 @@ void DialogBase::DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) 
     // Windows draws the outline inside the rectangle; so do we.
     painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 4, 4);
     painter.restore();
-}
-
-QFont DialogBase::MakeBoldTitle(QWidget* pWidget)
-{
-    if (!pWidget)
-        return font();
-    QFont bold = pWidget->font();
-    bold.setWeight(QFont::Bold);
-    pWidget->setFont(bold);
-    pWidget->update();
-    return bold;
 }

@@ -1,44 +1,25 @@
-// dialogbase.h - the base of the program's dialogs: a dialog built from a
-// table of named controls in dialog units, with the usual hooks.
+// dialogbase.h - the base of the program's dialogs: a fixed-size window in the
+// program's font and colours whose controls are made from rows of name, place
+// in dialog units and text, each straight into the dialog's typed member, and
+// the title every dialog shares: its bold font and the red frame round it.
 #pragma once
-
-#include "platform/timerset.h"
 
 #include "platform/accessible.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QFrame>
-#include <QHash>
-#include <QPointer>
 
-#include <functional>
-#include <span>
-
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
 class QPainter;
-
-enum class ControlKind
-{
-    Static,        // left-aligned text
-    StaticCenter,  // centred text
-    BlackFrame,    // frame placeholder (normally hidden)
-    WhiteFrame,    // visible white frame
-    Picture,       // bitmap static
-    PushButton,
-    DefPushButton, // default push button
-    CheckBox,
-    Radio,
-    Edit,
-    ListBox,
-    ComboList,     // drop-down list
-    Spin,          // up-down control attached to the previous edit field
-};
-
-enum ControlStyle : unsigned
-{
-    kHidden = 1u << 0,
-    kDisabled = 1u << 1,
-    kNotify = 1u << 2,   // frames: clickable, a link to screen readers
-};
+class QPushButton;
+class QRadioButton;
+class SpinField;
+class UpDownControl;
 
 // A frame that can be clicked, like a link: screen readers see it as one. It
 // is a tab stop, so that the keyboard reaches it, and Space or Enter follow it
@@ -60,23 +41,31 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
 };
 
-// One control of a dialog: its name, kind, place and size in dialog units,
-// text and style. A push button named "ok" or "cancel" confirms or cancels
-// the dialog; the dialog connects the others itself.
-struct ControlSpec
+enum ControlStyle : unsigned
 {
-    const char* pszName; // a word, the control's object name
-    ControlKind kind;
-    int x, y, w, h; // dialog units
-    const char* pszText;
+    kHidden = 1u << 0,
+    kDisabled = 1u << 1,
+    kCentred = 1u << 2, // a static's text is centred
+    kDefault = 1u << 3, // the push button Enter presses
+    kWhite = 1u << 4,   // a visible white frame (else a black one, a placeholder)
+};
+
+// One control of a dialog: its name (a word, the control's object name),
+// place and size in dialog units, text and style. What kind it is, is the
+// function of the dialog base that makes it from the row.
+struct ControlRow
+{
+    const char* pszName;
+    int x, y, w, h;
+    const char* pszText = "";
     unsigned style = 0;
 };
 
+// The dialog's caption and size in dialog units.
 struct DialogTemplate
 {
     const char* pszCaption;
-    int w, h; // dialog units
-    std::span<const ControlSpec> controls;
+    int w, h;
 };
 
 class DialogBase : public QDialog, public AccessibleWindowKind
@@ -87,25 +76,11 @@ public:
     explicit DialogBase(const DialogTemplate& tmpl, QWidget* pParent = nullptr);
     ~DialogBase() override;
 
-    // Runs the dialog modally: OnInitDialog, then the dialog's own loop;
-    // Rejected without a loop when OnInitDialog fails.
-    int DoModal();
-    // Creates the dialog modeless, owned by pOwner; OnInitDialog runs inside.
-    // False, and the window gone, when OnInitDialog fails.
-    bool Create(QWidget* pOwner);
-    // Runs OnInitDialog once without showing the dialog (DoModal would run it too).
-    bool InitDialog();
-    // Ends a modal dialog with nResult, QDialog::Accepted or Rejected (or
-    // destroys a modeless one).
-    void EndDialog(int nResult);
-    // Whether the window has ended (a modeless one is deleted a little later).
-    bool IsEnded() const { return m_bDestroyed; }
-
-    // The control of the table with that name, as what it is (null for
-    // none, or one of another kind).
+    // A control by its object name, as what it is (null for none, or one of
+    // another kind): how tests and tools find the controls.
     template <class T> T* Control(const char* pszName) const
     {
-        return qobject_cast<T*>(m_named.value(QLatin1String(pszName), nullptr));
+        return findChild<T*>(QLatin1String(pszName), Qt::FindDirectChildrenOnly);
     }
 
     // The name a screen reader says for a control without a label of its own
@@ -114,20 +89,6 @@ public:
 
     // Dialog units to pixels, from the dialog font's metrics.
     QRect MapDialogRect(int x, int y, int w, int h) const;
-
-    // Periodic timers (Qt's coarse ones, which may be a few percent late);
-    // SetTimer returns 0 when the timer cannot be started. Setting a running
-    // timer again restarts it with the new period.
-    int SetTimer(int nIdEvent, int nElapse);
-    void KillTimer(int nIdEvent);
-
-    // Draws the program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
-    // over a hidden placeholder control.
-    void DrawTitleFrame(QPainter& painter, const QWidget* pPlaceholder) const;
-
-    // A bold copy of a control's font, set on that control and returned (the
-    // dialog keeps it as long as the control shows it).
-    QFont MakeBoldTitle(QWidget* pControl);
 
     // What kind of window screen readers are told this is: a dialog, unless
     // a window says otherwise (asked each time, after construction too).
@@ -139,39 +100,65 @@ public:
     // Gives a window of the program that is no dialog the dialogs' colours.
     static void ApplyDialogScheme(QWidget* pWindow);
 
-    // Tests: make every SetTimer fail.
-    static void SetTimersFail(bool bFail);
-
-    // What the F1 key does in every dialog of the program (the help).
-    static void SetHelpKeyHandler(std::function<void()> handler);
+signals:
+    // OK has confirmed the dialog's values, which it now hands back; told
+    // before the dialog closes with Accepted.
+    void confirmed();
 
 protected:
-    virtual bool OnInitDialog() { return true; }
-    virtual void OnOK() { EndDialog(QDialog::Accepted); }
-    virtual void OnCancel() { EndDialog(QDialog::Rejected); }
+    // Confirms (see confirmed) and closes: what OK does.
+    void accept() override;
+
+    // The controls, one function a kind, each made from its row into the
+    // dialog in the order of the calls (the order Tab follows). A static
+    // ending in ':' names the field, list or combo box made right after it.
+    QLabel* AddStatic(const ControlRow& row);
+    // The dialog's title: a centred static in the bold title font.
+    QLabel* AddTitle(const ControlRow& row);
+    // The hidden placeholder of the red frame the dialog draws round its title.
+    QFrame* AddTitleFrame(const ControlRow& row);
+    // A frame: black (a hidden placeholder, as a rule) or, with kWhite, white.
+    QFrame* AddFrame(const ControlRow& row);
+    // A clickable frame, a link to screen readers.
+    ClickableFrame* AddLink(const ControlRow& row);
+    // A push button; one named "ok" confirms the dialog, one named "cancel"
+    // cancels it, the dialog connects the others itself.
+    QPushButton* AddButton(const ControlRow& row);
+    QCheckBox* AddCheckBox(const ControlRow& row);
+    // Radios of one dialog form one group.
+    QRadioButton* AddRadio(const ControlRow& row);
+    QLineEdit* AddEdit(const ControlRow& row);
+    // The edit field of a spin control, and the spin control at its right edge.
+    SpinField* AddSpinField(const ControlRow& row);
+    UpDownControl* AddSpin(const ControlRow& row, SpinField* pField);
+    QListWidget* AddList(const ControlRow& row);
+    // A drop-down list; the row's height includes the list.
+    QComboBox* AddCombo(const ControlRow& row);
+
+    // The bold copy of the title's font.
+    const QFont& TitleFont() const { return m_fontTitle; }
+
+    // What a dialog paints over its face, after the title frame.
     virtual void OnPaint(QPainter&) {}
-    virtual void OnTimer(int /*nIdEvent*/) {}
-    // Runs once when the window goes away (end of a modal run, or destruction).
-    virtual void OnDestroy() {}
-
-    void accept() override { OnOK(); }
-    void reject() override { OnCancel(); }
-    void done(int nResult) override;
     void paintEvent(QPaintEvent* pEvent) override;
-    void timerEvent(QTimerEvent* pEvent) override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
-
-    bool m_bModeless = false;
 
 private:
-    void CreateControls(std::span<const ControlSpec> controls);
+    // Names, places and styles a control made from its row; bDialogColours:
+    // the control takes the dialog's colours, else the system's.
+    template <class T> T* Place(T* pControl, const ControlRow& row, bool bDialogColours = true);
+    // The same for a field, list or combo box (the system's colours), which a
+    // static ending in ':' right before it names.
+    template <class T> T* PlaceLabelled(T* pControl, const ControlRow& row);
+    void PlaceControl(QWidget* pControl, const ControlRow& row, bool bDialogColours);
     // Where the focus ring round a control is drawn, in the dialog's coordinates.
     QRect FocusRingRect(const QWidget* pControl) const;
-    void RunDestroy();
+    // The program's title frame (red 2-pixel rounded rectangle, 8 x 8 corners)
+    // over its hidden placeholder.
+    void DrawTitleFrame(QPainter& painter) const;
 
-    QHash<QString, QWidget*> m_named;
-    TimerSet m_timers {*this};
     QMetaObject::Connection m_focusWatch;
-    bool m_bInitialised = false;
-    bool m_bDestroyed = false;
+    // A label ending in ':' waiting for the field it names.
+    QLabel* m_pPendingLabel = nullptr;
+    QWidget* m_pTitleFrame = nullptr;
+    QFont m_fontTitle;
 };

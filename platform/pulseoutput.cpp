@@ -99,10 +99,9 @@ QString ErrorText(pa_context* pContext)
 } // namespace
 
 // One sound's connection. Its callbacks run on the loop's thread with the
-// loop's lock held; the program's thread touches it only to start it, to
-// open its stream under the lock and, once the loop's thread has stopped, to
-// close it. The loop's thread never waits for a file: it takes what the
-// feed's own thread has decoded.
+// loop's lock held; the program's thread touches it only to start it and,
+// once the loop's thread has stopped, to close it. The loop's thread never
+// waits for a file: it takes what the feed's own thread has decoded.
 struct PulseOutput::Connection
 {
     PulseOutput* pOwner = nullptr;
@@ -138,22 +137,16 @@ struct PulseOutput::Connection
     {
         auto* pThis = static_cast<Connection*>(pData);
         switch (pa_context_get_state(pContext)) {
-        case PA_CONTEXT_READY:
-            if (pThis->pFeed->GetState() == SoundFeed::State::Ready)
-                pThis->OpenStream();
-            break;
+        case PA_CONTEXT_READY: pThis->OpenStream(); break;
         case PA_CONTEXT_FAILED:
         case PA_CONTEXT_TERMINATED: pThis->Ended(End::ServerGone); break;
         default: break;
         }
     }
 
-    // The stream in the feed's format, once the connection is up and the
-    // feed knows its format, whichever comes last.
+    // The stream in the feed's format, once the connection is up.
     void OpenStream()
     {
-        if (pStream || bEnded)
-            return;
         const SoundFormat format = pFeed->Format();
         const pa_sample_spec spec = SampleSpec(format);
         const pa_channel_map map = ChannelMap(format, spec.channels);
@@ -274,7 +267,7 @@ PulseOutput::Result PulseOutput::Play(std::shared_ptr<SoundFeed> pFeed, const QS
     c.nGeneration = ++m_nGeneration;
     c.pFeed = std::move(pFeed);
     c.name = strName.toUtf8();
-    if (c.pFeed->GetState() == SoundFeed::State::Ready && !Takes(c.pFeed->Format())) {
+    if (!Takes(c.pFeed->Format())) {
         Close();
         return Result::Refused;
     }
@@ -305,24 +298,6 @@ PulseOutput::Result PulseOutput::Play(std::shared_ptr<SoundFeed> pFeed, const QS
         Close();
         return Result::NoServer;
     }
-    return Result::Started;
-}
-
-PulseOutput::Result PulseOutput::FeedAnswered()
-{
-    if (!m_pConnection)
-        return Result::Started;
-    Connection& c = *m_pConnection;
-    if (!Takes(c.pFeed->Format())) {
-        Close();
-        return Result::Refused;
-    }
-    // The connection may be up already, or come up later and open the
-    // stream itself.
-    pa_threaded_mainloop_lock(c.pLoop);
-    if (pa_context_get_state(c.pContext) == PA_CONTEXT_READY)
-        c.OpenStream();
-    pa_threaded_mainloop_unlock(c.pLoop);
     return Result::Started;
 }
 

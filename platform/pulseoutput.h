@@ -32,14 +32,11 @@ public:
         NoServer, // no server answers: nothing plays, and nothing else would
         Refused,  // the sound server plays no such format
     };
-    // Replaces whatever plays by the feed's sound. The connection starts now;
-    // the stream once the feed knows its format (FeedAnswered, when it did
-    // not yet). strName names the stream in the desktop's mixer. The output
-    // keeps the feed and abandons it when the sound is over or replaced.
+    // Replaces whatever plays by the sound of a feed that is ready (its
+    // format known). strName names the stream in the desktop's mixer. The
+    // output keeps the feed and abandons it when the sound is over or
+    // replaced.
     Result Play(std::shared_ptr<SoundFeed> pFeed, const QString& strName);
-    // The feed that Play got has become Ready: Started, or Refused (then
-    // nothing plays) when the server takes no such format.
-    Result FeedAnswered();
     void Stop();
     // From Play's Started until the sound has played to its end, failed or
     // been stopped.

@@ -1,13 +1,19 @@
-// screensaverwatch.h - whether the session's screen saver or screen lock is
-// on, as the desktop tells it on the session bus (org.freedesktop.ScreenSaver,
-// which GNOME and KDE serve). Without a session bus or without the service it
-// never says on.
+// screensaverwatch.h - whether a screen saver or the session's lock covers the
+// screen, by every way the desktops tell it: org.freedesktop.ScreenSaver (KDE
+// and others) and org.gnome.ScreenSaver (GNOME Shell) on the session bus, and
+// logind's lock of the login session on the system bus. Any of them on is
+// enough. Without a bus, or without the services, it never says on; a service
+// that answers an error or not at all holds up nothing.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-class QDBusServiceWatcher;
+#include <vector>
+
+class QThread;
+class SaverService;
+class SessionLockWatch;
 
 class ScreenSaverWatch : public QObject
 {
@@ -17,21 +23,28 @@ public:
     explicit ScreenSaverWatch(QObject* pParent = nullptr);
     ~ScreenSaverWatch() override;
 
-    // Connects to the session bus, when there is one, and asks for the state.
+    // Connects to the buses that are there, on a thread of its own (a bus
+    // that does not answer holds up neither the start nor the clock), then
+    // follows every service on them.
     void Start();
     bool IsActive() const { return m_bActive; }
+    // Every service is followed (or there was no bus to follow them on).
+    bool IsStarted() const { return m_bStarted; }
 
 signals:
     void activeChanged(bool bActive);
-
-private slots:
-    void OnActiveChanged(bool bActive);
+    // The buses are connected and every service followed.
+    void started();
 
 private:
-    void AskState();
-    void SetActive(bool bActive);
+    void FollowServices(bool bSession, bool bSystem);
+    void Update();
 
-    QString m_strConnection;
-    QDBusServiceWatcher* m_pWatcher = nullptr;
+    QString m_strSession;
+    QString m_strSystem;
+    QThread* m_pConnecting = nullptr;
+    std::vector<SaverService*> m_savers;
+    SessionLockWatch* m_pLock = nullptr;
     bool m_bActive = false;
+    bool m_bStarted = false;
 };

@@ -24,7 +24,6 @@ public:
     // wall clock is set or the zone changes. Replaces what was armed before.
     void Arm(std::optional<std::int64_t> nDelay);
     void Disarm();
-    bool IsArmed() const { return m_bArmed; }
     // The delay it was last armed with; nothing when disarmed or armed without one.
     std::optional<std::int64_t> ArmedDelay() const { return m_armedDelay; }
 

@@ -48,8 +48,12 @@ std::shared_ptr<SoundFeed> s_pFeed;
 std::deque<Candidate> s_rest;
 int s_nLongestSeconds = 0;
 bool s_bWaitForFiles = false;
-// Inside Play, which tells a silent end itself, once.
+// Inside Start, which tells a silent end itself, once.
 bool s_bInPlay = false;
+// Whether the sound tried now repeats a ring's, and the last line told: a
+// repeat tells no line twice.
+SoundPlayer::Play s_play = SoundPlayer::Play::First;
+QString s_strLastTold;
 
 void Notify(const SoundRequest& request)
 {
@@ -65,12 +69,16 @@ void TellEnded()
     }
 }
 
-// The one output, made with the application and gone with it.
+void AbandonFeed();
+
+// The one output, made with the application and gone with it. A file still
+// opening tells it of its answer: going, it abandons the file first.
 PulseOutput* Output()
 {
     if (!s_pOutput && QCoreApplication::instance()) {
         s_pOutput = new PulseOutput(QCoreApplication::instance());
         s_pOutput->onEnded = TellEnded;
+        QObject::connect(s_pOutput, &QObject::destroyed, [] { AbandonFeed(); });
     }
     return s_pOutput;
 }
@@ -79,42 +87,49 @@ PulseOutput* Output()
 // is over at once; whoever waits hears so from the event loop.
 void TellEndedIfSilent()
 {
-    if (s_bInPlay || (s_pOutput && s_pOutput->IsPlaying()) || !s_ended || !QCoreApplication::instance())
+    if (s_bInPlay || SoundPlayer::IsPlaying() || !s_ended || !QCoreApplication::instance())
         return;
     const unsigned nSound = s_nSound;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [nSound] {
-            if (nSound == s_nSound && !(s_pOutput && s_pOutput->IsPlaying()))
+            if (nSound == s_nSound && !SoundPlayer::IsPlaying())
                 TellEnded();
         },
         Qt::QueuedConnection);
+}
+
+// A file still opening is not waited for: its thread is left to itself.
+void AbandonFeed()
+{
+    if (s_pFeed)
+        s_pFeed->Abandon();
+    s_pFeed.reset();
+    s_bAnswered = true;
 }
 
 void StopOutput()
 {
     s_strSource.clear();
     s_rest.clear();
-    s_bAnswered = true;
+    AbandonFeed();
     if (s_pOutput)
         s_pOutput->Stop();
-    s_pFeed.reset();
 }
 
-// A sound as a user knows it: a built-in one by its name, a file by its path.
-QString Describe(const QString& strSource)
-{
-    if (strSource.startsWith(QLatin1String("qrc:")))
-        return QStringLiteral("the sound %1").arg(QFileInfo(strSource).fileName());
-    return QStringLiteral("the sound file %1").arg(strSource);
-}
+// A file is on its way to the output: opening on its thread.
+bool IsOpening() { return s_pFeed && !s_bAnswered; }
 
 // One line on stderr for each sound that stays silent, as the settings say
 // theirs: a ring nobody hears should leave a word somewhere. So does a file
-// the user chose that cannot play.
+// the user chose that cannot play. Once, for the repeats of a ring.
 void Report(const QString& strSource, const QString& strReason)
 {
-    std::fprintf(stderr, "%s: %s could not be played: %s\n", qPrintable(QCoreApplication::applicationName()),
-                 qPrintable(Describe(strSource)), qPrintable(strReason));
+    const QString strLine = QStringLiteral("%1: %2 could not be played: %3")
+                                .arg(QCoreApplication::applicationName(), SoundPlayer::DescribeSource(strSource), strReason);
+    if (s_play == SoundPlayer::Play::Again && strLine == s_strLastTold)
+        return;
+    s_strLastTold = strLine;
+    std::fprintf(stderr, "%s\n", qPrintable(strLine));
 }
 
 QString FormatWords(const SoundFeed& feed)
@@ -147,6 +162,31 @@ void GiveUp(const QString& strWhy)
     TryNext();
 }
 
+// Plays the feed, which is ready, on the output.
+void StartOutput(unsigned nSound)
+{
+    PulseOutput* pOutput = Output();
+    const QString strSource = s_strSource;
+    pOutput->onRefused = [nSound] {
+        if (nSound == s_nSound)
+            GiveUp(QStringLiteral("the sound server refused it"));
+    };
+    pOutput->onFailed = [strSource](const QString& strReason) { Report(strSource, strReason); };
+    switch (pOutput->Play(s_pFeed, QFileInfo(strSource).fileName())) {
+    case PulseOutput::Result::NoServer:
+        // Nothing else would play either: the ring is silent.
+        Report(strSource, pOutput->LastError());
+        s_rest.clear();
+        s_pFeed.reset();
+        break;
+    case PulseOutput::Result::Refused:
+        GiveUp(FormatWords(*s_pFeed));
+        break;
+    case PulseOutput::Result::Started:
+        break;
+    }
+}
+
 // The file of sound nSound has opened, or failed to.
 void OnAnswer(unsigned nSound)
 {
@@ -154,14 +194,13 @@ void OnAnswer(unsigned nSound)
         return;
     s_bAnswered = true;
     const std::shared_ptr<SoundFeed> pFeed = s_pFeed; // the next sound replaces s_pFeed
-    const SoundFeed& feed = *pFeed;
-    const bool bThere = feed.GetState() == SoundFeed::State::Ready || feed.GetFailure() != SoundFeed::Failure::NotThere;
-    if (s_current.kind == Candidate::Kind::Described && bThere)
+    const bool bReady = pFeed->GetState() == SoundFeed::State::Ready;
+    if (s_current.kind == Candidate::Kind::Described && (bReady || pFeed->GetFailure() != SoundFeed::Failure::NotThere))
         Notify(SoundRequest {SoundRequest::Kind::File, s_current.strPath, 0});
-    if (feed.GetState() == SoundFeed::State::Failed)
-        GiveUp(feed.Why());
-    else if (s_pOutput && s_pOutput->FeedAnswered() == PulseOutput::Result::Refused)
-        GiveUp(FormatWords(feed));
+    if (bReady)
+        StartOutput(nSound);
+    else
+        GiveUp(pFeed->Why());
     TellEndedIfSilent();
 }
 
@@ -173,7 +212,8 @@ void OnDeadline(unsigned nSound)
     TellEndedIfSilent();
 }
 
-// Starts the candidate on the output.
+// Starts the candidate: a built-in sound at once, a file once it has opened
+// on its own thread. What played before stops now.
 void Attempt(const Candidate& candidate)
 {
     const unsigned nSound = s_nSound;
@@ -187,45 +227,25 @@ void Attempt(const Candidate& candidate)
     // Without an application there is no output; nothing plays.
     if (!pOutput)
         return;
+    pOutput->Stop();
 
-    s_bAnswered = bBuiltin;
     if (bBuiltin) {
         QFile resource(QLatin1Char(':') + s_strSource.mid(4));
         s_pFeed = SoundFeed::OpenMemory(resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray(),
                                         s_nLongestSeconds);
-        if (s_pFeed->GetState() == SoundFeed::State::Failed) {
-            GiveUp(QStringLiteral("it could not be read"));
-            return;
-        }
-    } else {
-        // Told on the feed's thread; heard on this one, as long as the output
-        // lives (it abandons its feed when it goes).
-        s_pFeed = SoundFeed::OpenFile(candidate.strPath, s_nLongestSeconds, [pOutput, nSound] {
-            QMetaObject::invokeMethod(pOutput, [nSound] { OnAnswer(nSound); }, Qt::QueuedConnection);
-        });
-    }
-    const QString strSource = s_strSource;
-    pOutput->onRefused = [nSound] {
-        if (nSound == s_nSound)
-            GiveUp(QStringLiteral("the sound server refused it"));
-    };
-    pOutput->onFailed = [strSource](const QString& strReason) { Report(strSource, strReason); };
-    switch (pOutput->Play(s_pFeed, QFileInfo(s_strSource).fileName())) {
-    case PulseOutput::Result::NoServer:
-        // Nothing else would play either: the ring is silent.
-        Report(s_strSource, pOutput->LastError());
-        s_rest.clear();
         s_bAnswered = true;
-        s_pFeed.reset();
+        if (s_pFeed->GetState() == SoundFeed::State::Failed)
+            GiveUp(QStringLiteral("it could not be read"));
+        else
+            StartOutput(nSound);
         return;
-    case PulseOutput::Result::Refused:
-        GiveUp(FormatWords(*s_pFeed));
-        return;
-    case PulseOutput::Result::Started:
-        break;
     }
-    if (s_bAnswered)
-        return;
+    // Told on the feed's thread, heard on this one: the output is there for
+    // as long as a feed may tell (see Output).
+    s_bAnswered = false;
+    s_pFeed = SoundFeed::OpenFile(candidate.strPath, s_nLongestSeconds, [pOutput, nSound] {
+        QMetaObject::invokeMethod(pOutput, [nSound] { OnAnswer(nSound); }, Qt::QueuedConnection);
+    });
     if (s_pFeed->GetState() != SoundFeed::State::Opening) {
         OnAnswer(nSound);
     } else if (s_bWaitForFiles) {
@@ -247,6 +267,7 @@ void TryNext()
     }
     const Candidate candidate = s_rest.front();
     s_rest.pop_front();
+    AbandonFeed();
     ++s_nSound;
     s_current = candidate;
     Attempt(candidate);
@@ -256,7 +277,18 @@ void TryNext()
 
 QString SoundPlayer::ResourceUrl(int nId) { return QStringLiteral("qrc:/wave/%1.wav").arg(nId); }
 
-unsigned SoundPlayer::Play(const SoundChoice& choice)
+QString SoundPlayer::DescribeSource(const QString& strSource)
+{
+    if (strSource == ResourceUrl(9999))
+        return QStringLiteral("the built-in alarm sound");
+    if (strSource == ResourceUrl(9998))
+        return QStringLiteral("the built-in chime sound");
+    if (strSource.startsWith(QLatin1String("qrc:")))
+        return QStringLiteral("the built-in sound %1").arg(QFileInfo(strSource).completeBaseName());
+    return QStringLiteral("the sound file %1").arg(strSource);
+}
+
+unsigned SoundPlayer::Start(const SoundChoice& choice, Play play)
 {
     s_rest.clear();
     if (!choice.strChosen.isEmpty())
@@ -266,6 +298,7 @@ unsigned SoundPlayer::Play(const SoundChoice& choice)
     if (choice.nBuiltinId != 0)
         s_rest.push_back(Candidate {Candidate::Kind::Builtin, {}, choice.nBuiltinId});
     s_nLongestSeconds = choice.nLongestSeconds;
+    s_play = play;
     s_nCurrentPlay = ++s_nLastPlay;
     const unsigned nPlay = s_nCurrentPlay;
     s_bInPlay = true;
@@ -275,11 +308,11 @@ unsigned SoundPlayer::Play(const SoundChoice& choice)
     return nPlay;
 }
 
-void SoundPlayer::PlayResource(int nId)
+void SoundPlayer::PlayResource(int nId, Play play)
 {
     SoundChoice choice;
     choice.nBuiltinId = nId;
-    Play(choice);
+    Start(choice, play);
 }
 
 void SoundPlayer::Stop()
@@ -295,7 +328,7 @@ void SoundPlayer::SetEndedHandler(std::function<void()> handler) { s_ended = std
 
 QString SoundPlayer::CurrentSource() { return s_strSource; }
 
-bool SoundPlayer::IsPlaying() { return s_pOutput && s_pOutput->IsPlaying(); }
+bool SoundPlayer::IsPlaying() { return IsOpening() || (s_pOutput && s_pOutput->IsPlaying()); }
 
 void SoundPlayer::SetObserver(std::function<void(const SoundRequest&)> observer) { s_observer = std::move(observer); }
 

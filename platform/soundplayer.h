@@ -38,6 +38,17 @@ struct SoundChoice
 class SoundPlayer
 {
 public:
+    // A sound that stays silent, or a chosen file that cannot play, leaves one
+    // line on stderr that names it as a user knows it ("the built-in alarm
+    // sound", a file by its path). A sound played again, as a ring repeats its
+    // sound, leaves only a line it has not left already: a ring without a
+    // sound server says so once, not every two seconds.
+    enum class Play
+    {
+        First,
+        Again,
+    };
+
     // Plays the first of the choice's sounds that plays: a file in a format
     // libsndfile reads (WAV, FLAC, Ogg Vorbis, Opus, MP3, ...) at a rate and
     // with channels the sound server takes, or the built-in sound. A file is
@@ -46,12 +57,15 @@ public:
     // and the next sound plays. Without a sound server nothing plays, one
     // line on stderr says so, and the next sound looks for one again.
     // Returns the sound's number (see IsCurrent).
-    static unsigned Play(const SoundChoice& choice);
+    static unsigned Start(const SoundChoice& choice, Play play = Play::First);
     // Plays the built-in sound nId.
-    static void PlayResource(int nId);
+    static void PlayResource(int nId, Play play = Play::First);
+    // How a sound is named on stderr: "the built-in alarm sound" (9999),
+    // "the built-in chime sound" (9998), "the sound file PATH".
+    static QString DescribeSource(const QString& strSource);
     // Stops whatever plays.
     static void Stop();
-    // Whether the sound Play numbered nSound (or what it fell back to) is
+    // Whether the sound Start numbered nSound (or what it fell back to) is
     // still the one playing or on its way.
     static bool IsCurrent(unsigned nSound);
 
@@ -63,7 +77,7 @@ public:
     static QString CurrentSource();
     static bool IsPlaying();
 
-    // Told, on the program's thread and never inside a Play call, when the
+    // Told, on the program's thread and never inside a Start call, when the
     // sound last asked for is over by itself: played to its end, refused with
     // no fallback, its server gone, or no server there to play it. Not told
     // of a sound stopped or replaced. (nullptr: nobody.)
@@ -76,7 +90,7 @@ public:
     // always, the start folder's file when it is there, and the built-in
     // sound it falls back to (nullptr: nobody).
     static void SetObserver(std::function<void(const SoundRequest&)> observer);
-    // Tests: Play waits (up to the deadline) for each file to open, so that
+    // Tests: Start waits (up to the deadline) for each file to open, so that
     // what it turns to is known on return. Off, as the program runs, it
     // waits for nothing.
     static void SetWaitForFilesForTests(bool bWait);

@@ -2,20 +2,30 @@
 #include "state/alarmschedule.h"
 
 #include "alarm/core/missedalarms.h"
+#include "base/clocksource.h"
 
 void AlarmSchedule::SetAlarm(std::size_t i, const CAlarm& entry)
 {
     if (i >= kAlarmCount)
         return;
-    m_table.Alarms()[i] = entry;
+    TakeEdit(i, entry);
     emit alarmsChanged(Change::Edited);
+}
+
+void AlarmSchedule::TakeEdit(std::size_t i, const CAlarm& entry)
+{
+    CAlarm& alarm = m_table.Alarms()[i];
+    // Whatever the new entry counted, this one has been edited once more.
+    const unsigned nEdits = alarm.Edits + 1;
+    alarm = entry;
+    alarm.Edits = nEdits;
 }
 
 void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich)
 {
     for (std::size_t i = 0; i < kAlarmCount; ++i) {
         if (bWhich[i])
-            m_table.Alarms()[i] = entries[i];
+            TakeEdit(i, entries[i]);
     }
     emit alarmsChanged(Change::Edited);
 }
@@ -32,11 +42,16 @@ void AlarmSchedule::SetChimeSound(const std::string& strPath)
     emit chimesChanged();
 }
 
-void AlarmSchedule::Snooze(std::size_t i, const DateTime& now)
+void AlarmSchedule::Snooze(std::size_t i, const Instant& now)
 {
     if (i >= kAlarmCount)
         return;
-    m_table.Alarms()[i].Snooze(now);
+    CAlarm& alarm = m_table.Alarms()[i];
+    alarm.Snooze(now);
+    // Across a daylight-saving change the ring's moment reads in the other
+    // offset: the indicator and the settings file show the time the wall
+    // clock will show (01:55 CET and ten minutes is 03:05 CEST).
+    alarm.Snoozed = InSystemZone(alarm.Snoozed);
     // The snoozed ring may be the next alarm: the indicator and the wake-up
     // follow, and the ring is kept for a clock closed or killed before it.
     emit alarmsChanged(Change::Snoozed);
@@ -52,7 +67,16 @@ std::size_t AlarmSchedule::IndexOf(const CAlarm& entry) const
     return kAlarmCount;
 }
 
-CheckPassResult AlarmSchedule::RunCheckPass(const DateTime& lastChecked, const DateTime& now)
+bool AlarmSchedule::MoveSnoozes(std::int64_t nSeconds)
+{
+    if (!m_table.MoveSnoozes(nSeconds))
+        return false;
+    for (CAlarm& alarm : m_table.Alarms())
+        alarm.Snoozed = InSystemZone(alarm.Snoozed);
+    return true;
+}
+
+CheckPassResult AlarmSchedule::RunCheckPass(const DateTime& lastChecked, const Instant& now)
 {
     return m_table.RunCheckPass(lastChecked, now);
 }

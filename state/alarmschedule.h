@@ -19,7 +19,7 @@ public:
     {
         Edited,  // set anew: the alarm dialog's OK, the settings read at start
         Rang,    // an alarm rang: latches moved, a one-time alarm is used up
-        Snoozed, // Snooze put a ring off
+        Snoozed, // Snooze put a ring off, or a setting of the wall clock moved one
     };
     Q_ENUM(Change)
 
@@ -33,14 +33,22 @@ public:
     void SetChimes(int nMode, bool bReminder);
     // The chimes' chosen sound file (empty: chime.wav, else the built-in chime).
     void SetChimeSound(const std::string& strPath);
-    // Snooze on the window of alarm i at now: it rings again ten minutes on.
-    void Snooze(std::size_t i, const DateTime& now);
+    // Snooze on the window of alarm i at now (the moment of the press): it
+    // rings again ten minutes of real time on. Kept as the wall clock of the
+    // system's zone will read that moment.
+    void Snooze(std::size_t i, const Instant& now);
+    // The wall clock was set by nSeconds while no time passed: the snoozed
+    // rings move with it, so they still ring ten minutes after their press.
+    // In silence (inside a wake-up, before its check pass); true when one
+    // moved, which TellSnoozesMoved then tells.
+    bool MoveSnoozes(std::int64_t nSeconds);
+    void TellSnoozesMoved() { emit alarmsChanged(Change::Snoozed); }
     // The index of an alarm of the table, or kAlarmCount for another entry.
     std::size_t IndexOf(const CAlarm& entry) const;
 
     // The check pass at now, compared with the last one (see RunCheckPass):
     // moves the entries' latches and takes up snoozed rings that fall due.
-    CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now);
+    CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now);
     // Marks what the last pass of the previous run rang (see TakeUpFromLastRun).
     DateTime TakeUpFromLastRun(const DateTime& lastRun, const DateTime& start);
     // Hands firer the entries a pass fired; an alarm among them changes the
@@ -54,6 +62,9 @@ signals:
     void chimesChanged();
 
 private:
+    // Entry i takes entry's place, counted as an edit.
+    void TakeEdit(std::size_t i, const CAlarm& entry);
+
     // Tests set up tables in place.
     friend struct AlarmScheduleTestAccess;
 

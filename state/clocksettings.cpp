@@ -1,6 +1,7 @@
 // clocksettings.cpp - the clock's settings file.
 #include "state/clocksettings.h"
 
+#include "base/clocksource.h"
 #include "base/snapshot.h"
 #include "base/strings.h"
 #include "platform/messagebox.h"
@@ -66,8 +67,6 @@ void ClockSettings::SaveConfirmed(bool bSaved)
         emit saveFailed();
 }
 
-QString ClockSettings::FileName() const { return m_store.FileName(); }
-
 RunState ClockSettings::Load(const ClockSnapshot& snapshot)
 {
     const StoredSettings stored = LoadStoredSettings(m_store);
@@ -84,7 +83,13 @@ RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         alarms[i].SetSettings(stored.aAlarm[i].settings); // clears the latch
         alarms[i].Enabled = stored.aAlarm[i].Enabled;
-        alarms[i].Snoozed = stored.aAlarm[i].snoozed;
+        // A ring this clock cannot have snoozed (no reminder, or further
+        // ahead than a snooze lies) is dropped; the file loses it with the
+        // next write of the alarms. A kept one reads as this zone's clock
+        // will show it.
+        alarms[i].Snoozed = InSystemZone(stored.aAlarm[i].snoozed);
+        if (!IsPossibleSnooze(alarms[i], snapshot.NowInstant()))
+            alarms[i].Snoozed = Instant {};
     }
     std::array<bool, kAlarmCount> all {};
     all.fill(true);

@@ -8,7 +8,6 @@
 #include "state/clockrun.h"
 
 #include <QObject>
-#include <QString>
 
 class ClockSnapshot;
 class SettingsStore;
@@ -24,8 +23,6 @@ public:
     // Reads every setting into the state; a stored special or lunch set not on offer at the snapshot's
     // time is not kept. What the window and the controller start from.
     RunState Load(const ClockSnapshot& snapshot);
-
-    QString FileName() const;
 
 signals:
     // What a dialog confirmed could not be written (it holds for this run

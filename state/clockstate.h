@@ -1,5 +1,6 @@
-// clockstate.h - the program's state, owned by the application and handed to
-// the window, the dialogs and the clock's controller.
+// clockstate.h - the program's state: owned by the running clock, shown by the
+// window, changed by its commands and the clock's controller, kept by the
+// settings file. Dialogs never see it: they get the values they edit.
 #pragma once
 
 #include "state/alarmschedule.h"

@@ -11,16 +11,10 @@
 
 namespace {
 
-constexpr ControlSpec kControls[] = {
-    {"ok", ControlKind::DefPushButton, 5, 80, 215, 15, "OK"},
-    {"versionLine", ControlKind::Static, 10, 17, 130, 10, "Version 1.02e"},
-    {"productLine", ControlKind::Static, 10, 43, 145, 12, "TONDORA"},
-    {"logoFrame", ControlKind::BlackFrame, 164, 6, 55, 51, "", kHidden},
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 215, 55, "", kHidden},
-    {"contactLine", ControlKind::BlackFrame, 5, 65, 215, 11, "", kNotify},
-};
+constexpr DialogTemplate kTemplate {"About TONDORA", 223, 99};
 
-constexpr DialogTemplate kTemplate {"About TONDORA", 223, 99, kControls};
+// The logo's picture: 96 x 96 pixels, 16 colours.
+constexpr int kLogoBitmap = 300;
 
 QString ContactAddress() { return FromUtf8(kContactAddress); }
 QString ContactLine() { return QStringLiteral("E-mail:") + ContactAddress(); }
@@ -29,17 +23,15 @@ QString ContactLine() { return QStringLiteral("E-mail:") + ContactAddress(); }
 
 CAboutDlg::CAboutDlg(QWidget* pParent)
     : DialogBase(kTemplate, pParent)
-    , m_pVersionLine(Control<QLabel>("versionLine"))
-    , m_pProductLine(Control<QLabel>("productLine"))
-    , m_pLogoFrame(Control<QWidget>("logoFrame"))
-    , m_pTitleFrame(Control<QWidget>("titleFrame"))
-    , m_pContactLine(Control<ClickableFrame>("contactLine"))
 {
+    AddButton({"ok", 5, 80, 215, 15, "OK", kDefault});
+    m_pVersionLine = AddStatic({"versionLine", 10, 17, 130, 10, "Version 1.02e"});
+    m_pProductLine = AddStatic({"productLine", 10, 43, 145, 12, "TONDORA"});
+    m_pLogoFrame = AddFrame({"logoFrame", 164, 6, 55, 51, "", kHidden});
+    AddTitleFrame({"titleFrame", 5, 5, 215, 55, "", kHidden});
+    m_pContactLine = AddLink({"contactLine", 5, 65, 215, 11, ""});
     connect(m_pContactLine, &ClickableFrame::clicked, this, &CAboutDlg::OnContactLine);
-}
 
-bool CAboutDlg::OnInitDialog()
-{
     const QFont base = m_pProductLine->font();
 
     m_fontProduct = base;
@@ -61,7 +53,6 @@ bool CAboutDlg::OnInitDialog()
     // texts alone it would leave out.
     setAccessibleDescription(m_pProductLine->text() + QStringLiteral(". ") + m_pVersionLine->text()
                              + QStringLiteral(". ") + ContactLine());
-    return true;
 }
 
 QRect CAboutDlg::LogoRect() const
@@ -72,8 +63,6 @@ QRect CAboutDlg::LogoRect() const
 
 void CAboutDlg::OnPaint(QPainter& painter)
 {
-    DrawTitleFrame(painter, m_pTitleFrame);
-
     painter.save();
     painter.setBackgroundMode(Qt::TransparentMode);
     painter.setPen(QColor(255, 0, 255));
@@ -82,7 +71,7 @@ void CAboutDlg::OnPaint(QPainter& painter)
                      ContactLine());
 
     // The whole 96 x 96 picture, stretched pixel for pixel without smoothing.
-    const QImage logo(QStringLiteral(":/bitmap/300.bmp"));
+    const QImage logo(QStringLiteral(":/bitmap/%1.bmp").arg(kLogoBitmap));
     if (!logo.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         painter.drawImage(LogoRect(), logo);

@@ -21,7 +21,6 @@ public:
     QRect LogoRect() const;
 
 protected:
-    bool OnInitDialog() override;
     void OnPaint(QPainter& painter) override;
 
 private:
@@ -31,7 +30,6 @@ private:
     QLabel* m_pVersionLine;
     QLabel* m_pProductLine;
     QWidget* m_pLogoFrame;
-    QWidget* m_pTitleFrame;
     ClickableFrame* m_pContactLine; // a link; its text is painted over it
 
     QFont m_fontProduct; // product line: twice the height, bold

@@ -1,6 +1,6 @@
-// clockcommands.cpp - the main window's commands: the actions, the menu bar
-// and the right-click menu made of them, and what each command does.
-#include "ui/clockdlg.h"
+// clockcommands.cpp - the clock's commands: the actions, the menu bar and the
+// right-click menu made of them, and what each command does.
+#include "ui/clockcommands.h"
 
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
@@ -9,36 +9,31 @@
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
 #include "platform/autostart.h"
-#include "platform/clientarea.h"
-#include "platform/helpviewer.h"
 #include "platform/dialogbase.h"
+#include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "state/clockstate.h"
-#include "state/core/settingstable.h"
 #include "ui/aboutdlg.h"
+#include "ui/clockdlg.h"
 #include "ui/optiondlg.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
-#include <QCoreApplication>
-#include <QCursor>
+#include <QApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 
 #include <span>
 
 namespace {
 
 // The actions: their names, texts and what they do.
-struct ActionSpec
+struct ActionRow
 {
     QAction* ClockActions::*pAction;
     const char* pszName;
     const char* pszText;
-    void (CClockDlg::*pfnCommand)();
+    void (ClockCommands::*pfnCommand)();
 };
 
 // A menu item: an action, a separator (neither) or a popup (children).
@@ -57,7 +52,7 @@ constexpr MenuNode kBarOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockAction
 constexpr MenuNode kBarSettings[] = {{&ClockActions::pAlarm, nullptr}, {&ClockActions::pChime, nullptr}, kSeparator,
                                      {&ClockActions::pOption, nullptr}};
 constexpr MenuNode kBarHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
-constexpr MenuNode kMenu201[] = {
+constexpr MenuNode kMenuBar[] = {
     {nullptr, "&Order", kBarOrder}, {nullptr, "&Settings", kBarSettings}, {nullptr, "&Help", kBarHelp}};
 
 // The right-click menu: the items of its one popup "PopUp".
@@ -80,45 +75,67 @@ void AddItems(Menu* pMenu, std::span<const MenuNode> nodes, const ClockActions& 
     }
 }
 
+// F1 pressed where the program offers its help: in any window that takes
+// input, except where a modal window other than one of the program's
+// dialogs has closed the others to input (a message box, the help window
+// over a dialog).
+bool IsHelpKey(QObject* pObject, QEvent* pEvent)
+{
+    if (pEvent->type() != QEvent::KeyPress || !pObject->isWidgetType())
+        return false;
+    const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+    if (pKey->key() != Qt::Key_F1 || pKey->modifiers() != Qt::NoModifier)
+        return false;
+    const QWidget* pModal = QApplication::activeModalWidget();
+    return !pModal || (static_cast<QWidget*>(pObject)->window() == pModal && qobject_cast<const DialogBase*>(pModal));
+}
+
 } // namespace
 
-void CClockDlg::CreateActions()
+ClockCommands::ClockCommands(ClockState& state, const ClockController& controller, CClockDlg& window)
+    : QObject(&window)
+    , m_state(state)
+    , m_controller(controller)
+    , m_window(window)
 {
-    static constexpr ActionSpec kActions[] = {
-        {&ClockActions::pMenu, "actionMenu", "&Menu", &CClockDlg::OnOrderMenu},
-        {&ClockActions::pMadeByOrder, "actionMadeByOrder", "Made by &Order", &CClockDlg::OnMadeByOrder},
-        {&ClockActions::pExit, "actionExit", "E&xit", &CClockDlg::OnExit},
-        {&ClockActions::pAlarm, "actionAlarm", "&Alarm", &CClockDlg::OnAlarmSetup},
-        {&ClockActions::pChime, "actionChime", "&Chime", &CClockDlg::OnChimeSetup},
-        {&ClockActions::pOption, "actionOption", "&Option", &CClockDlg::OnOptions},
-        {&ClockActions::pContents, "actionContents", "&Contents", &CClockDlg::OnHelpContents},
-        {&ClockActions::pAbout, "actionAbout", "&About...", &CClockDlg::OnAbout},
+    CreateActions();
+    AddItems(window.MenuBar(), kMenuBar, m_actions);
+    connect(&window, &CClockDlg::popupMenuRequested, this, &ClockCommands::ShowPopupMenu);
+    // One way for F1 to every window: a modal dialog would shut a shortcut
+    // of the clock's window out.
+    qApp->installEventFilter(this);
+}
+
+void ClockCommands::CreateActions()
+{
+    static constexpr ActionRow kActions[] = {
+        {&ClockActions::pMenu, "actionMenu", "&Menu", &ClockCommands::OnOrderMenu},
+        {&ClockActions::pMadeByOrder, "actionMadeByOrder", "Made by &Order", &ClockCommands::OnMadeByOrder},
+        {&ClockActions::pExit, "actionExit", "E&xit", &ClockCommands::OnExit},
+        {&ClockActions::pAlarm, "actionAlarm", "&Alarm", &ClockCommands::OnAlarmSetup},
+        {&ClockActions::pChime, "actionChime", "&Chime", &ClockCommands::OnChimeSetup},
+        {&ClockActions::pOption, "actionOption", "&Option", &ClockCommands::OnOptions},
+        {&ClockActions::pContents, "actionContents", "&Contents", &ClockCommands::OnHelpContents},
+        {&ClockActions::pAbout, "actionAbout", "&About...", &ClockCommands::OnAbout},
     };
-    for (const ActionSpec& spec : kActions) {
-        auto* pAction = new QAction(QString::fromUtf8(spec.pszText), this);
-        pAction->setObjectName(QLatin1String(spec.pszName));
-        m_actions.*spec.pAction = pAction;
-        connect(pAction, &QAction::triggered, this, [this, pfn = spec.pfnCommand] { RunCommand(pfn); });
+    for (const ActionRow& row : kActions) {
+        auto* pAction = new QAction(QString::fromUtf8(row.pszText), &m_window);
+        pAction->setObjectName(QLatin1String(row.pszName));
+        m_actions.*row.pAction = pAction;
+        connect(pAction, &QAction::triggered, this, [this, pfn = row.pfnCommand] { RunCommand(pfn); });
     }
 }
 
-void CClockDlg::CreateMenuBar()
+bool ClockCommands::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    m_pMenuBar = new QMenuBar(this);
-    // The menu bar belongs inside the window: its height is part of the
-    // window's fixed layout.
-    m_pMenuBar->setNativeMenuBar(false);
-    AddItems(m_pMenuBar, kMenu201, m_actions);
-
-    // F1 opens the help from every window of the program that takes input.
-    auto* pHelpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    pHelpKey->setContext(Qt::ApplicationShortcut);
-    connect(pHelpKey, &QShortcut::activated, this, &CClockDlg::OnHelpContents);
-    // A modal dialog shuts the main window's shortcut out; the dialog passes F1 on.
-    DialogBase::SetHelpKeyHandler([this] { OnHelpContents(); });
+    if (IsHelpKey(pObject, pEvent)) {
+        OnHelpContents();
+        return true;
+    }
+    return QObject::eventFilter(pObject, pEvent);
 }
 
-QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
+QMenu* ClockCommands::CreatePopupMenu(QWidget* pParent)
 {
     auto* pPopup = new QMenu(QStringLiteral("PopUp"), pParent);
     AddItems(pPopup, kPopUp, m_actions);
@@ -131,10 +148,10 @@ QMenu* CClockDlg::CreatePopupMenu(QWidget* pParent)
     return pPopup;
 }
 
-void CClockDlg::RunCommand(void (CClockDlg::*pfnCommand)())
+void ClockCommands::RunCommand(void (ClockCommands::*pfnCommand)())
 {
-    // Like a posted command message: a command chosen in the popup menu runs
-    // once the menu has closed and been released, not inside its own loop.
+    // A command chosen in the popup menu runs once the menu has closed and
+    // been released, not inside its own loop.
     if (m_bTrackingPopup) {
         QMetaObject::invokeMethod(this, [this, pfnCommand] { (this->*pfnCommand)(); }, Qt::QueuedConnection);
         return;
@@ -142,129 +159,87 @@ void CClockDlg::RunCommand(void (CClockDlg::*pfnCommand)())
     (this->*pfnCommand)();
 }
 
-void CClockDlg::ShowPopupMenu(QPoint at)
+void ClockCommands::ShowPopupMenu(QPoint at)
 {
-    // The menu takes the pointer: a drag under way ends here, or the window
-    // would follow the pointer after the menu with no button held.
-    EndDrag();
-    QMenu* pMenu = CreatePopupMenu(this);
+    QMenu* pMenu = CreatePopupMenu(&m_window);
     m_bTrackingPopup = true;
     pMenu->exec(at);
     m_bTrackingPopup = false;
     delete pMenu;
 }
 
-QPoint CClockDlg::KeyboardPopupPosition() const
+void KeepWhenConfirmed(CAlarmDlg& dlg, AlarmSchedule& alarms)
 {
-    // Over the clock means over what shows of it: the disc of the round
-    // window, the menu bar and face of the rectangular one.
-    const QPoint cursor = QCursor::pos();
-    const QPoint local = mapFromGlobal(cursor);
-    const bool bOverClock = rect().contains(local) && (mask().isEmpty() || mask().contains(local));
-    if (bOverClock)
-        return cursor;
-    return Client()->mapToGlobal(QPoint(m_nFaceWidth / 2, m_nFaceWidth / 2));
+    QObject::connect(&dlg, &DialogBase::confirmed, &alarms, [&dlg, &alarms] { alarms.SetAlarms(dlg.Alarms(), dlg.Applied()); });
 }
 
-void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
+void KeepWhenConfirmed(CChimeDlg& dlg, AlarmSchedule& alarms)
 {
-    // Shift+F10 is the keyboard's right click, the only way to the commands
-    // of the round window without a mouse.
-    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
-        ShowPopupMenu(KeyboardPopupPosition());
-        return;
-    }
-    // Enter does nothing here. A dialog's own handling would press the
-    // default button of any window it owns: the OK of every notification
-    // window open, which a Return meant for the clock (or one held down,
-    // repeating into the clock) would close unseen.
-    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
-        pEvent->accept();
-        return;
-    }
-    // F1 reaches the window when no shortcut took it.
-    if (pEvent->key() == Qt::Key_F1 && pEvent->modifiers() == Qt::NoModifier) {
-        OnHelpContents();
-        return;
-    }
-    // Escape ends the clock, as Exit does.
-    if (pEvent->matches(QKeySequence::Cancel)) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(pEvent);
+    QObject::connect(&dlg, &DialogBase::confirmed, &alarms, [&dlg, &alarms] { alarms.SetChimes(dlg.ChimeMode(), dlg.Reminder()); });
 }
 
-void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
-{
-    // The Menu key; a right click has opened the menu on its press already.
-    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
-        pEvent->accept();
-        ShowPopupMenu(KeyboardPopupPosition());
-        return;
-    }
-    QWidget::contextMenuEvent(pEvent);
-}
+// Every dialog is modal, belongs to the clock's window and lives on this
+// stack: it opens on the values it edits, and what it confirms goes into the
+// state, where the settings file keeps it at once, so a crash loses none of it.
 
-// Every dialog is modal, belongs to this window and lives on this stack. What
-// a dialog confirms goes into the state, and the settings file keeps it at
-// once, so a crash loses none of it.
-
-void CClockDlg::OnOrderMenu()
+void ClockCommands::OnOrderMenu()
 {
-    CMenuDlg dlg(m_state.pizza.Choice(), m_controller.Snapshot(), m_state.options.Values().bJapanese, this);
-    dlg.DoModal();
+    CMenuDlg dlg(m_state.pizza.Choice(), m_controller.Snapshot(), m_state.options.Values().bJapanese, &m_window);
+    dlg.exec();
     if (dlg.m_bOrdered)
         m_state.pizza.Set(dlg.Choice());
 }
 
-void CClockDlg::OnMadeByOrder()
+void ClockCommands::OnMadeByOrder()
 {
-    COrderDlg dlg(m_state.pizza.Choice(), m_state.options.Values().bJapanese, this);
-    dlg.DoModal();
+    COrderDlg dlg(m_state.pizza.Choice(), m_state.options.Values().bJapanese, &m_window);
+    dlg.exec();
     if (dlg.m_bOrdered)
         m_state.pizza.Set(dlg.Choice());
 }
 
-void CClockDlg::OnAlarmSetup()
+void ClockCommands::OnAlarmSetup()
 {
-    CAlarmDlg dlg(m_state.alarms, m_controller.Snapshot(), this);
-    dlg.DoModal();
+    CAlarmDlg dlg(m_state.alarms.Table().Alarms(), m_controller.Snapshot().NowInstant(), &m_window);
+    KeepWhenConfirmed(dlg, m_state.alarms);
+    dlg.exec();
 }
 
-void CClockDlg::OnChimeSetup()
+void ClockCommands::OnChimeSetup()
 {
-    CChimeDlg dlg(m_state.alarms, this);
-    dlg.DoModal();
+    const AlarmTable& table = m_state.alarms.Table();
+    CChimeDlg dlg(table.ChimeMode(), table.ChimeReminder(), &m_window);
+    KeepWhenConfirmed(dlg, m_state.alarms);
+    dlg.exec();
 }
 
-void CClockDlg::OnOptions()
+void ClockCommands::OnOptions()
 {
     // Start at login is the autostart entry's, not a setting.
     const AutostartEntry autostart = AutostartEntry::ForThisProgram();
-    COptionDlg dlg(m_state.options.Values(), autostart.IsOn(), this);
-    if (dlg.DoModal() != QDialog::Accepted) {
+    COptionDlg dlg(m_state.options.Values(), autostart.IsOn(), &m_window);
+    if (dlg.exec() != QDialog::Accepted) {
         // Whatever closed the dialog, the window options are applied again.
-        ApplyWindowOptions(Placement::AfterChange);
+        m_window.ApplyWindowOptions();
         return;
     }
     m_state.options.Set(dlg.Options());
     if (!autostart.Set(dlg.StartAtLogin()))
-        ShowWarning(this, LoadMessage(kMsgSettingsNotSaved));
+        ShowWarning(&m_window, LoadMessage(kMsgSettingsNotSaved));
 }
 
-void CClockDlg::OnExit() { close(); }
+void ClockCommands::OnExit() { m_window.close(); }
 
-void CClockDlg::OnHelpContents()
+void ClockCommands::OnHelpContents()
 {
     // The help file is named after the executable, with ".HLP" appended.
     const QString path = FindHelpFile(QCoreApplication::applicationFilePath());
-    if (!ShowHelpContents(path, this))
-        ShowWarning(this, "Failed to launch help.");
+    if (!ShowHelpContents(path, &m_window))
+        ShowWarning(&m_window, "Failed to launch help.");
 }
 
-void CClockDlg::OnAbout()
+void ClockCommands::OnAbout()
 {
-    CAboutDlg dlg(this);
-    dlg.DoModal();
+    CAboutDlg dlg(&m_window);
+    dlg.exec();
 }

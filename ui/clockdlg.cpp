@@ -1,5 +1,6 @@
 // clockdlg.cpp - the main window's life: initialisation, the face and the
-// indicator it shows as the state and the clock's wake-ups call for, the end.
+// indicator it shows as the state and the clock's wake-ups call for, the keys
+// it takes, the end.
 #include "ui/clockdlg.h"
 
 #include "base/strings.h"
@@ -7,15 +8,19 @@
 #include "face/core/facetext.h"
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
-#include "platform/inputstate.h"
+#include "platform/heldkeyguard.h"
 #include "platform/messagebox.h"
+#include "platform/workspacewatch.h"
 #include "state/clockstate.h"
 #include "state/core/settingstable.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QRegion>
@@ -55,7 +60,7 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     m_pClient = new ClientArea(this);
     m_pClient->onLeftPress = [this](QMouseEvent* e) { StartDrag(e); };
     m_pClient->onLeftRelease = [this](QMouseEvent*) { EndDrag(); };
-    m_pClient->onRightPress = [this](QMouseEvent*) { ShowPopupMenu(QCursor::pos()); };
+    m_pClient->onRightPress = [this](QMouseEvent*) { RequestPopupMenu(QCursor::pos()); };
     m_indicator.CreateIcons(m_pClient);
     // The face holds the keyboard focus. Without a widget to hold it, the
     // menu bar keeps the focus it took for keyboard navigation (Alt, a menu
@@ -63,36 +68,36 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     // the menu bar hands the focus back when it is done.
     m_pClient->setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(m_pClient);
-    CreateActions();
-    CreateMenuBar();
-
-    // Until a drag starts the cursor position is the current one, so a first
-    // tick in the round shape cannot jump.
-    m_ptLastCursor = QCursor::pos();
+    m_pMenuBar = new QMenuBar(this);
+    // The menu bar belongs inside the window: its height is part of the
+    // window's fixed layout.
+    m_pMenuBar->setNativeMenuBar(false);
+    m_pPlacement = std::make_unique<WindowPlacement>(*this, *m_pMenuBar, QSize(m_face.FaceWidth(), m_face.FaceHeight()));
+    // A key held since before the clock had the keyboard does nothing here:
+    // Escape held on a notification window closes it, and its repeats must
+    // not then quit the clock.
+    new HeldKeyGuard(this);
 }
 
-CClockDlg::~CClockDlg() { DialogBase::SetHelpKeyHandler(nullptr); }
+CClockDlg::~CClockDlg() = default;
 
 QImage& CClockDlg::ClientImage() { return m_pClient->Image(); }
 
 void CClockDlg::Prepare(QPoint savedTopLeft)
 {
     setWindowIcon(m_icon);
-    m_ptSaved = savedTopLeft;
+    m_pPlacement->SetSaved(savedTopLeft);
     // On a high-density screen the face is drawn at the device's resolution.
     const double dRatio = devicePixelRatioF();
     m_face.SetDevicePixelRatio(dRatio);
     m_indicator.LoadBitmaps(dRatio);
 
-    // The client area is the face wide and the face plus 8 pixels high, plus
-    // 25 more while the band shows; its image holds the whole band always.
+    // The client area's image holds the face and the whole band always.
     m_nFaceWidth = m_face.FaceWidth();
     m_nFaceHeight = m_face.FaceHeight();
-    m_nWindowWidth = m_nFaceWidth;
-    m_nWindowHeight = m_nFaceHeight + 8;
     m_pClient->SetImageSize(QSize(m_nFaceWidth, m_nFaceHeight + kBandHeight), dRatio);
 
-    ApplyWindowOptions(Placement::AtStart);
+    ApplyWindowOptions(true);
     ComposePizzaImage();
     // The icons carry their names before the window first shows.
     UpdateAlarmIndicator();
@@ -108,7 +113,7 @@ void CClockDlg::WarnUnsaved()
 void CClockDlg::ConnectState()
 {
     // The window redraws what changed, whoever changed it.
-    connect(&m_state.options, &ClockOptions::changed, this, [this] { ApplyWindowOptions(Placement::AfterChange); });
+    connect(&m_state.options, &ClockOptions::changed, this, [this] { ApplyWindowOptions(false); });
     connect(&m_state.pizza, &PizzaOrder::changed, this, &CClockDlg::OnPizzaChanged);
     connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, this, &CClockDlg::UpdateAlarmIndicator);
     connect(&m_state.alarms, &AlarmSchedule::chimesChanged, this, &CClockDlg::UpdateAlarmIndicator);
@@ -131,12 +136,17 @@ void CClockDlg::showEvent(QShowEvent* pEvent)
     QWidget::showEvent(pEvent);
     if (!m_bFirstPaintDone) {
         m_bFirstPaintDone = true;
-        FollowScreens();
+        m_pPlacement->FollowScreens();
         // Moved to a screen of another density, the face follows it; its
         // expose events tell whether anybody can see it.
         if (QWindow* pWindow = windowHandle()) {
             connect(pWindow, &QWindow::screenChanged, this, &CClockDlg::FollowDevicePixelRatio);
             pWindow->installEventFilter(this);
+            // A window manager that keeps the windows of the workspaces it
+            // does not show mapped and exposed (KWin, mutter) tells only
+            // through the window's properties where it stands.
+            m_pWorkspace = new WorkspaceWatch(pWindow, this);
+            connect(m_pWorkspace, &WorkspaceWatch::shownChanged, this, &CClockDlg::FollowSight);
         }
         FollowDevicePixelRatio();
         // The window now exists on the screen: its disc can take the device's pixels.
@@ -165,7 +175,8 @@ void CClockDlg::hideEvent(QHideEvent* pEvent)
 void CClockDlg::FollowSight()
 {
     const QWindow* pWindow = windowHandle();
-    const bool bSeen = isVisible() && !isMinimized() && pWindow && pWindow->isExposed();
+    const bool bSeen = isVisible() && !isMinimized() && pWindow && pWindow->isExposed()
+        && (!m_pWorkspace || m_pWorkspace->IsShown());
     const bool bWasAsleep = m_controller.IsAsleep();
     m_controller.SetWindowSeen(bSeen);
     // Shown again, the caption gives up the title it kept while asleep.
@@ -201,24 +212,6 @@ void CClockDlg::changeEvent(QEvent* pEvent)
     // Losing the activation repaints the whole face, as a paint would.
     if (pEvent->type() == QEvent::ActivationChange && !isActiveWindow() && !isMinimized() && m_bFirstPaintDone)
         DrawClockFace(true);
-}
-
-void CClockDlg::FollowDrag()
-{
-    // The round window follows a drag. Asking the window system for the cursor
-    // costs a round trip, so the wake-up asks only during a drag: the press
-    // that starts one records where it starts.
-    if (!m_state.options.Values().bRound || !m_bDragging)
-        return;
-    // A release the window never saw (another program or a menu had the
-    // pointer) ends the drag all the same.
-    const PointerState pointer = ReadPointer(this);
-    if (!pointer.bLeftHeld) {
-        EndDrag();
-        return;
-    }
-    move(pos() + pointer.pos - m_ptLastCursor);
-    m_ptLastCursor = pointer.pos;
 }
 
 void CClockDlg::OnSecondChanged()
@@ -286,7 +279,7 @@ void CClockDlg::ComposePizzaImage()
 
 void CClockDlg::UpdateAlarmIndicator()
 {
-    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().Now(),
+    for (const Rect& line : m_indicator.UpdateAlarmIndicator(ClientImage(), m_controller.Snapshot().NowInstant(),
                                                               m_state.alarms.Table()))
         m_pClient->update(ToQRect(line));
     UpdateAccessibleFace();
@@ -297,7 +290,7 @@ void CClockDlg::UpdateAccessibleFace()
     const ClockSnapshot& snapshot = m_controller.Snapshot();
     const AlarmTable& table = m_state.alarms.Table();
     int nDays = 0;
-    const int nNext = table.FindNextAlarm(snapshot.Now(), nDays);
+    const int nNext = table.FindNextAlarm(snapshot.NowInstant(), nDays);
     const std::string description =
         FaceDescription(m_state.pizza.Name(m_state.options.Values().bJapanese), m_state.pizza.Price(),
                         nNext >= 0 ? &table.Alarms()[static_cast<std::size_t>(nNext)] : nullptr);
@@ -315,4 +308,51 @@ void CClockDlg::closeEvent(QCloseEvent* pEvent)
     QWidget::closeEvent(pEvent);
     if (pEvent->isAccepted())
         emit closed();
+}
+
+void CClockDlg::RequestPopupMenu(QPoint at)
+{
+    // The menu takes the pointer: a drag under way ends here, or the window
+    // would follow the pointer after the menu with no button held.
+    EndDrag();
+    emit popupMenuRequested(at);
+}
+
+QPoint CClockDlg::KeyboardPopupPosition() const
+{
+    // Over the clock means over what shows of it: the disc of the round
+    // window, the menu bar and face of the rectangular one.
+    const QPoint cursor = QCursor::pos();
+    const QPoint local = mapFromGlobal(cursor);
+    const bool bOverClock = rect().contains(local) && (mask().isEmpty() || mask().contains(local));
+    if (bOverClock)
+        return cursor;
+    return Client()->mapToGlobal(QPoint(m_nFaceWidth / 2, m_nFaceWidth / 2));
+}
+
+void CClockDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    // Shift+F10 is the keyboard's right click, the only way to the commands
+    // of the round window without a mouse.
+    if (pEvent->key() == Qt::Key_F10 && pEvent->modifiers() == Qt::ShiftModifier) {
+        RequestPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    // Escape ends the clock, as Exit does.
+    if (pEvent->matches(QKeySequence::Cancel)) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(pEvent);
+}
+
+void CClockDlg::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    // The Menu key; a right click has opened the menu on its press already.
+    if (pEvent->reason() == QContextMenuEvent::Keyboard) {
+        pEvent->accept();
+        RequestPopupMenu(KeyboardPopupPosition());
+        return;
+    }
+    QWidget::contextMenuEvent(pEvent);
 }

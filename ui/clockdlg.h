@@ -1,20 +1,21 @@
-// clockdlg.h - the main window: shows the face, the indicator and the caption
-// the program's state and its clock controller call for, lays itself out in
-// either shape, and turns the person's input into commands.
+// clockdlg.h - the main window, the clock's view: shows the face, the
+// indicator and the caption the program's state and its clock controller call
+// for, in either shape, and passes the person's input on. Where it stands on
+// the screens is its placement's business; what its menus do, the commands'.
 #pragma once
 
 #include "alarm/alarmindicator.h"
 #include "face/facerenderer.h"
 #include "platform/accessible.h"
-#include "ui/clockactions.h"
+#include "ui/windowplacement.h"
 
 #include <QIcon>
 #include <QImage>
-#include <QMargins>
 #include <QPoint>
 #include <QRegion>
-#include <QSize>
 #include <QWidget>
+
+#include <memory>
 
 class ClientArea;
 class ClockController;
@@ -22,11 +23,9 @@ class QCloseEvent;
 class QContextMenuEvent;
 class QHideEvent;
 class QKeyEvent;
-class QMenu;
 class QMenuBar;
 class QMouseEvent;
-class QMoveEvent;
-class QScreen;
+class WorkspaceWatch;
 struct ClockState;
 
 class CClockDlg : public QWidget, public AccessibleWindowKind
@@ -34,8 +33,7 @@ class CClockDlg : public QWidget, public AccessibleWindowKind
     Q_OBJECT
 
 public:
-    // The state it shows and its commands change, and the controller whose
-    // wake-ups move it.
+    // The state it shows, and the controller whose wake-ups move it.
     CClockDlg(ClockState& state, ClockController& controller, QWidget* pParent = nullptr);
     ~CClockDlg() override;
 
@@ -52,24 +50,14 @@ public:
     // Draws the face into the window's content now: all of it, or what a
     // tick changes.
     void DrawClockFace(bool bFullRepaint);
+    // Takes the display options as they are now (shape, always on top, band,
+    // caption) and places the window anew from where it stands.
+    void ApplyWindowOptions() { ApplyWindowOptions(false); }
 
-    // The restored window's top-left on screen, frame included: what
-    // POSITION/Left and POSITION/Top store (also while minimised, and after
-    // the window has closed). Before the window options have placed the
-    // window, the saved position.
-    QPoint RestoredTopLeft() const;
-    // The outer window size without the band extension.
-    QSize WindowSize() const { return QSize(m_nWindowWidth, m_nWindowHeight); }
-    bool IsDragging() const { return m_bDragging; }
-
-    // The commands, shared by the menu bar and the popup menu.
-    const ClockActions& Actions() const { return m_actions; }
+    // Where the window stands on the screens.
+    const WindowPlacement& Placement() const { return *m_pPlacement; }
+    // The menu bar over the face of the rectangular window; the commands fill it.
     QMenuBar* MenuBar() const { return m_pMenuBar; }
-    // A fresh copy of the right-click menu ("PopUp").
-    QMenu* CreatePopupMenu(QWidget* pParent);
-    // Where the popup menu opens from the keyboard (Shift+F10, the Menu key):
-    // at the pointer while it is over the clock, else at the dial's centre.
-    QPoint KeyboardPopupPosition() const;
     // Shows the window, not minimised, in front with the focus (an open
     // dialog in front of it); a second start of the clock asks for this.
     void BringToFront();
@@ -84,6 +72,9 @@ signals:
     // The window has closed (Escape, Exit, its close box, the end of the
     // session): the clock's run ends.
     void closed();
+    // A right click, Shift+F10 or the Menu key asks for the right-click menu
+    // at a screen point.
+    void popupMenuRequested(QPoint at);
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -92,14 +83,14 @@ protected:
     void hideEvent(QHideEvent* pEvent) override;
     // The window system's expose events of the window: whether the face can be seen.
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
-    void moveEvent(QMoveEvent* pEvent) override;
+    // Escape closes the clock; Shift+F10 asks for the right-click menu.
+    // Return and Enter, like every other key, do nothing here.
     void keyPressEvent(QKeyEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
     // --- what the state and the controller call for
     void ConnectState();
-    void FollowDrag();
     void OnSecondChanged();
     void OnPizzaChanged();
     void UpdateAlarmIndicator();
@@ -111,56 +102,34 @@ private:
     // While the clock sleeps nothing moves it: a minimised window's caption
     // then says the title (or the date) rather than a time that stands still.
     void UpdateCaption(bool bAsleep = false);
-    // Tells the controller whether the face can be seen: shown, not minimised
-    // and exposed by the window system.
+    // Tells the controller whether the face can be seen: shown, not minimised,
+    // exposed by the window system and on a workspace the window manager shows.
     void FollowSight();
     FaceContent CurrentFaceContent() const;
     // Sends changed rectangles of the client image to the screen at once.
     void RepaintNow(const QRegion& changed);
     // Draws the face for the device pixel ratio of the screen the window is on.
     void FollowDevicePixelRatio();
+    // Asks for the right-click menu; the menu takes the pointer, so a drag
+    // under way ends first.
+    void RequestPopupMenu(QPoint at);
+    // Where the popup menu opens from the keyboard (Shift+F10, the Menu key):
+    // at the pointer while it is over the clock, else at the dial's centre.
+    QPoint KeyboardPopupPosition() const;
 
-    // --- commands (clockcommands.cpp)
-    void CreateActions();
-    void CreateMenuBar();
-    // Runs a command of the menus; one chosen in the popup menu runs once
-    // the menu has closed, not inside the menu's own loop.
-    void RunCommand(void (CClockDlg::*pfnCommand)());
-    void OnOrderMenu();
-    void OnMadeByOrder();
-    void OnAlarmSetup();
-    void OnChimeSetup();
-    void OnOptions();
-    void OnExit();
-    void OnHelpContents();
-    void OnAbout();
-    // Shows the right-click menu with its top-left corner at a screen point.
-    void ShowPopupMenu(QPoint at);
-
-    // --- the window's shapes and placement (clockwindow.cpp)
-    // Where the window starts from when the options are applied: the saved
-    // position at start, where it stands after a change.
-    enum class Placement
-    {
-        AtStart,
-        AfterChange,
-    };
-    void ApplyWindowOptions(Placement placement);
+    // --- the window's shapes and the drag of the round one (clockwindow.cpp)
+    void ApplyWindowOptions(bool bAtStart);
     void ApplyShape(bool bRound, bool bTop);
+    // The menu bar and the client area in the window, and its fixed size:
+    // the client area is the face wide and the face plus 8 pixels high, plus
+    // the band's extension while the band shows.
+    void LayOut(bool bRound, bool bBand);
     // What lies round the round window's disc, in device pixels of the client area.
     QRegion OutsideDisc(double dRatio);
-    void PlaceWindow(QPoint topLeft);
-    void UpdateWindowSize();
-    QMargins FrameMargins() const;
-    QPoint ClampedPosition(QPoint start) const;
-    // Keeps the window inside the work area as screens change.
-    void FollowScreens();
-    void WatchScreen(QScreen* pScreen);
-    void KeepOnScreen();
-    void NoteFrame();
-    void WatchFrame(int nTries);
-    // A press of the left button on the round window starts dragging it.
+    // A press of the left button on the round window starts dragging it; the
+    // controller's wake-ups move it after the pointer until it is let go.
     void StartDrag(QMouseEvent* pEvent);
+    void FollowDrag();
     // Lets the round window go: released, or the pointer taken by a menu.
     void EndDrag();
 
@@ -168,29 +137,14 @@ private:
     ClockController& m_controller;
     FaceRenderer m_face;
     AlarmIndicator m_indicator;
-    ClockActions m_actions;
     QIcon m_icon;
     int m_nFaceWidth = 340;
     int m_nFaceHeight = 332;
-    QPoint m_ptSaved;
-    int m_nWindowHeight = 0;
-    int m_nWindowWidth = 0;
-    bool m_bDragging = false;
-    QPoint m_ptLastCursor;
 
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
+    std::unique_ptr<WindowPlacement> m_pPlacement;
+    // Whether the window manager shows the window's workspace (X11 only).
+    WorkspaceWatch* m_pWorkspace = nullptr;
     bool m_bFirstPaintDone = false;
-    // Inside the popup menu's own loop: a command waits until it has closed.
-    bool m_bTrackingPopup = false;
-    // The shape and band at the last application of the window options.
-    bool m_bAppliedRound = false;
-    bool m_bAppliedBand = false;
-    // The window system's frame round the rectangular window, as last seen;
-    // unknown (zero) until the window manager has framed the window.
-    QMargins m_frameMargins;
-    // A clamped placement made before the frame was known, redone once it is.
-    bool m_bPlacementPending = false;
-    QPoint m_ptRequested;
-    bool m_bPlaced = false; // the window options have placed the window
 };

@@ -4,50 +4,37 @@
 #include "ui/optiondlg.h"
 
 #include <QCheckBox>
-#include <QLabel>
-#include <QPainter>
 
 namespace {
 
-// Top to bottom: date, digital time, price, shadow, on top, round window,
-// start at login, ring until answered; the Japanese box stays hidden below them.
-constexpr ControlSpec kControls[] = {
-    {"title", ControlKind::StaticCenter, 10, 8, 140, 10, "Option Settings"},
-    {"titleFrame", ControlKind::BlackFrame, 5, 5, 150, 15, "", kHidden},
-    {"date", ControlKind::CheckBox, 15, 28, 140, 10, "Display Date at Caption Bar"},
-    {"digital", ControlKind::CheckBox, 15, 40, 140, 10, "Display Digital Time"},
-    {"price", ControlKind::CheckBox, 15, 52, 140, 10, "Display a Price"},
-    {"shadow", ControlKind::CheckBox, 15, 64, 140, 10, "Display Hands with Shadow"},
-    {"top", ControlKind::CheckBox, 15, 76, 140, 10, "Keep Always on Top"},
-    {"round", ControlKind::CheckBox, 15, 88, 140, 10, "Round Window"},
-    {"startAtLogin", ControlKind::CheckBox, 15, 100, 140, 10, "Start at &login"},
-    {"ringUntilAnswered", ControlKind::CheckBox, 15, 112, 140, 10, "Ring until &answered"},
-    {"japanese", ControlKind::CheckBox, 15, 124, 140, 10, "Japanese"},
-    {"ok", ControlKind::DefPushButton, 50, 140, 50, 14, "OK"},
-    {"cancel", ControlKind::PushButton, 105, 140, 50, 14, "CANCEL"},
-};
-
-constexpr DialogTemplate kTemplate {"Option", 160, 160, kControls};
+constexpr DialogTemplate kTemplate {"Option", 160, 160};
 
 } // namespace
 
 COptionDlg::COptionDlg(const DisplayOptions& options, bool bStartAtLogin, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
-    , m_pTitle(Control<QLabel>("title"))
-    , m_pTitleFrame(Control<QWidget>("titleFrame"))
-    , m_pDate(Control<QCheckBox>("date"))
-    , m_pDigital(Control<QCheckBox>("digital"))
-    , m_pPrice(Control<QCheckBox>("price"))
-    , m_pShadow(Control<QCheckBox>("shadow"))
-    , m_pTop(Control<QCheckBox>("top"))
-    , m_pRound(Control<QCheckBox>("round"))
-    , m_pStartAtLogin(Control<QCheckBox>("startAtLogin"))
-    , m_pRingUntilAnswered(Control<QCheckBox>("ringUntilAnswered"))
-    , m_pJapanese(Control<QCheckBox>("japanese"))
     , m_options(options)
     , m_bStartAtLogin(bStartAtLogin)
 {
+    AddTitle({"title", 10, 8, 140, 10, "Option Settings"});
+    AddTitleFrame({"titleFrame", 5, 5, 150, 15, "", kHidden});
+    // Top to bottom; the Japanese box stays hidden below the others.
+    m_pDate = AddCheckBox({"date", 15, 28, 140, 10, "Display Date at Caption Bar"});
+    m_pDigital = AddCheckBox({"digital", 15, 40, 140, 10, "Display Digital Time"});
+    m_pPrice = AddCheckBox({"price", 15, 52, 140, 10, "Display a Price"});
+    m_pShadow = AddCheckBox({"shadow", 15, 64, 140, 10, "Display Hands with Shadow"});
+    m_pTop = AddCheckBox({"top", 15, 76, 140, 10, "Keep Always on Top"});
+    m_pRound = AddCheckBox({"round", 15, 88, 140, 10, "Round Window"});
+    m_pStartAtLogin = AddCheckBox({"startAtLogin", 15, 100, 140, 10, "Start at &login"});
+    m_pRingUntilAnswered = AddCheckBox({"ringUntilAnswered", 15, 112, 140, 10, "Ring until &answered"});
+    m_pJapanese = AddCheckBox({"japanese", 15, 124, 140, 10, "Japanese"});
+    AddButton({"ok", 50, 140, 50, 14, "OK", kDefault});
+    AddButton({"cancel", 105, 140, 50, 14, "CANCEL"});
     connect(m_pRound, &QCheckBox::clicked, this, &COptionDlg::OnRoundWindow);
+
+    DoDataExchange(false);
+    m_pJapanese->hide();
+    OnRoundWindow();
 }
 
 void COptionDlg::DoDataExchange(bool bSave)
@@ -69,21 +56,10 @@ void COptionDlg::DoDataExchange(bool bSave)
     exchange(m_pRingUntilAnswered, m_options.bRingUntilAnswered);
 }
 
-bool COptionDlg::OnInitDialog()
-{
-    DoDataExchange(false);
-
-    m_fontTitle = MakeBoldTitle(m_pTitle);
-
-    m_pJapanese->hide();
-    OnRoundWindow();
-    return true;
-}
-
-void COptionDlg::OnOK()
+void COptionDlg::accept()
 {
     DoDataExchange(true);
-    EndDialog(QDialog::Accepted);
+    DialogBase::accept();
 }
 
 void COptionDlg::OnRoundWindow()
@@ -93,9 +69,4 @@ void COptionDlg::OnRoundWindow()
     const bool bRound = m_pRound->isChecked();
     m_pDigital->setEnabled(!bRound);
     m_pPrice->setEnabled(!bRound);
-}
-
-void COptionDlg::OnPaint(QPainter& painter)
-{
-    DrawTitleFrame(painter, m_pTitleFrame);
 }

@@ -4,10 +4,7 @@
 #include "base/displayoptions.h"
 #include "platform/dialogbase.h"
 
-#include <QFont>
-
 class QCheckBox;
-class QLabel;
 
 class COptionDlg : public DialogBase
 {
@@ -26,9 +23,7 @@ public:
     bool StartAtLogin() const { return m_bStartAtLogin; }
 
 protected:
-    bool OnInitDialog() override;
-    void OnOK() override;
-    void OnPaint(QPainter& painter) override;
+    void accept() override;
 
     // Between the check boxes and the options: bSave false fills the boxes,
     // true takes them in.
@@ -36,8 +31,6 @@ protected:
     void OnRoundWindow();
 
 private:
-    QLabel* m_pTitle;
-    QWidget* m_pTitleFrame;
     QCheckBox* m_pDate;
     QCheckBox* m_pDigital;
     QCheckBox* m_pPrice;
@@ -51,5 +44,4 @@ private:
 
     DisplayOptions m_options;
     bool m_bStartAtLogin;
-    QFont m_fontTitle;
 };

@@ -1,23 +1,18 @@
 // runningclock.cpp - one running clock and its life.
 #include "ui/runningclock.h"
 
+#include "base/clocksource.h"
 #include "base/strings.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
-
-namespace {
-
-// The warning of a clock that could not get a timer.
-constexpr int kMsgNoTimer = 11000;
-
-} // namespace
 
 RunningClock::RunningClock(SettingsStore& store)
     : settings(store, state)
     , firer(state.alarms.Table())
     , controller(state.alarms, firer)
     , window(state, controller)
+    , commands(*new ClockCommands(state, controller, window))
 {
     // The notification windows belong to the clock's window.
     firer.SetOwner(&window);
@@ -27,13 +22,20 @@ RunningClock::RunningClock(SettingsStore& store)
     firer.SetRingUntilAnswered(state.options.Values().bRingUntilAnswered);
     QObject::connect(&state.options, &ClockOptions::changed, &window,
                      [this] { firer.SetRingUntilAnswered(state.options.Values().bRingUntilAnswered); });
+    // Ten minutes from the press: the clock is read now, since the snapshot
+    // of a clock asleep (minimised) may be minutes old.
     firer.onSnooze = [this](const CAlarm& alarm) {
-        state.alarms.Snooze(state.alarms.IndexOf(alarm), controller.Snapshot().Now());
+        state.alarms.Snooze(state.alarms.IndexOf(alarm), InstantOf(ReadLocalClock()));
     };
+    QObject::connect(&state.alarms, &AlarmSchedule::alarmsChanged, &window, [this](AlarmSchedule::Change why) {
+        if (why == AlarmSchedule::Change::Edited)
+            firer.FollowEdits();
+    });
+    QObject::connect(&controller, &ClockController::secondChanged, &window, [this] { firer.CheckRingLimit(); });
     // What the settings keep of the run is where the window stands and what
     // the controller holds, read when they are written.
     state.run.SetSource([this] {
-        return RunState {window.RestoredTopLeft(), controller.Interval(), controller.LastChecked()};
+        return RunState {window.Placement().RestoredTopLeft(), controller.Interval(), controller.LastChecked()};
     });
     QObject::connect(&settings, &ClockSettings::saveFailed, &window, &CClockDlg::WarnUnsaved);
     QObject::connect(&window, &CClockDlg::closed, &window, [this] { Stop(); });

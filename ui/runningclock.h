@@ -9,6 +9,7 @@
 #include "clock/clockcontroller.h"
 #include "state/clocksettings.h"
 #include "state/clockstate.h"
+#include "ui/clockcommands.h"
 #include "ui/clockdlg.h"
 
 class SettingsStore;
@@ -39,6 +40,8 @@ public:
     ProgramAlarmFirer firer;
     ClockController controller;
     CClockDlg window;
+    // Its commands, owned by the window whose menus they fill.
+    ClockCommands& commands;
 
 private:
     bool m_bRunning = false;

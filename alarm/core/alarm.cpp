@@ -70,7 +70,7 @@ void CAlarm::SetSettings(const AlarmSettings& settings)
     // A changed (or re-applied) alarm starts afresh: it may ring in this minute.
     LastRung = DateTime {};
     // What was snoozed was the alarm as it stood.
-    Snoozed = DateTime {};
+    Snoozed = Instant {};
 }
 
 AlarmSettings CAlarm::GetSettings() const
@@ -162,14 +162,16 @@ void CAlarm::Fire()
         Enabled = false;
 }
 
-void CAlarm::Snooze(const DateTime& now) { Snoozed = AddMinutes(now, kSnoozeMinutes); }
+void CAlarm::Snooze(const Instant& now) { Snoozed = AddSeconds(now, std::int64_t {kSnoozeMinutes} * 60); }
 
-bool CAlarm::CheckSnooze(const DateTime& now)
+bool CAlarm::CheckSnooze(const Instant& now)
 {
-    if (!IsSnoozed() || IsEarlier(now, Snoozed))
+    if (!IsSnoozed() || !IsValidInstant(now))
         return false;
     const std::int64_t nLate = DiffSeconds(now, Snoozed);
-    Snoozed = DateTime {};
+    if (nLate < 0)
+        return false;
+    Snoozed = Instant {};
     // Over a day late (a machine that slept for days): dropped, as a missed
     // alarm would be.
     return nLate <= std::int64_t {kCatchUpMinutes} * 60;
@@ -200,6 +202,24 @@ std::string CAlarm::TimeText() const
         return FormatText("%.2d:%.2d %.2d/%.2d/%.4d", int {Hour}, int {Minute}, int {Month}, int {Day}, int {Year});
     const std::string name(FrequencyName(Frequency));
     return FormatText("%s %.2d:%.2d", name.c_str(), int {Hour}, int {Minute});
+}
+
+bool IsPossibleSnooze(const CAlarm& alarm, const Instant& now)
+{
+    return alarm.IsSnoozed() && !alarm.Reminder.empty()
+        && DiffSeconds(alarm.Snoozed, now) <= std::int64_t {kSnoozeMinutes} * 60;
+}
+
+bool MoveSnoozes(std::span<CAlarm> alarms, std::int64_t nSeconds)
+{
+    bool bMoved = false;
+    for (CAlarm& alarm : alarms) {
+        if (!alarm.IsSnoozed() || nSeconds == 0)
+            continue;
+        alarm.Snoozed = AddSeconds(alarm.Snoozed, nSeconds);
+        bMoved = true;
+    }
+    return bMoved;
 }
 
 // --- the tables
@@ -236,23 +256,26 @@ DateTime NextOccurrence(const AlarmSettings& s, const DateTime& from)
     return next;
 }
 
-} // namespace
-
-NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms)
+// The next alarm after now by the rules, and the snoozed rings among them
+// unless bSnoozes is false. A snoozed ring lies the real seconds between two
+// moments away, a rule's occurrence the seconds of the local calendar.
+NextAlarm FindNextOf(const Instant& moment, std::span<const CAlarm> alarms, bool bSnoozes)
 {
+    const DateTime& now = moment.local;
     NextAlarm best;
     std::int64_t nBestDiff = 0;
     for (int i = 0; i < static_cast<int>(alarms.size()); ++i) {
         const CAlarm& alarm = alarms[static_cast<std::size_t>(i)];
-        // A snoozed ring rings at its own time, the alarm on or off.
-        if (alarm.IsSnoozed() && IsEarlier(now, alarm.Snoozed)) {
-            const std::int64_t nDiff = DiffSeconds(alarm.Snoozed, now);
+        // A snoozed ring rings at its own moment, the alarm on or off.
+        if (bSnoozes && alarm.IsSnoozed() && DiffSeconds(alarm.Snoozed, moment) > 0) {
+            const std::int64_t nDiff = DiffSeconds(alarm.Snoozed, moment);
             if (best.nIndex < 0 || nDiff < nBestDiff) {
                 best.nIndex = i;
-                best.when = alarm.Snoozed;
+                best.when = alarm.Snoozed.local;
                 best.bSnoozed = true;
+                best.snoozed = alarm.Snoozed;
                 nBestDiff = nDiff;
-                best.nDays = static_cast<int>(CalendarDaysBetween(now, alarm.Snoozed));
+                best.nDays = static_cast<int>(CalendarDaysBetween(now, alarm.Snoozed.local));
             }
         }
         if (!alarm.Enabled)
@@ -273,6 +296,7 @@ NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms)
             best.nIndex = i;
             best.when = next;
             best.bSnoozed = false;
+            best.snoozed = Instant {};
             nBestDiff = nDiff;
             best.nDays = static_cast<int>(CalendarDaysBetween(now, next));
         }
@@ -280,16 +304,21 @@ NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms)
     return best;
 }
 
-int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays)
+} // namespace
+
+NextAlarm FindNext(const Instant& now, std::span<const CAlarm> alarms) { return FindNextOf(now, alarms, true); }
+
+int FindNextAlarm(const Instant& now, std::span<const CAlarm> alarms, int& nDays)
 {
     const NextAlarm next = FindNext(now, alarms);
     nDays = next.nDays;
     return next.nIndex;
 }
 
-CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
+CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& moment, std::span<CAlarm> alarms,
                              std::span<CAlarm> chimes)
 {
+    const DateTime& now = moment.local;
     CheckPassResult result;
     const bool bCompared = IsValidDateTime(lastChecked) && IsValidDateTime(now);
     const std::int64_t nStep = bCompared ? DiffSeconds(MinuteOf(now), MinuteOf(lastChecked)) : 0;
@@ -313,7 +342,7 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, s
     for (std::size_t i = 0; i < alarms.size() && i < kAlarmCount; ++i) {
         CAlarm& alarm = alarms[i];
         // A snoozed ring due with the alarm's own occurrence rings once.
-        const bool bSnoozeDue = alarm.CheckSnooze(now);
+        const bool bSnoozeDue = alarm.CheckSnooze(moment);
         if (alarm.CheckDue(now) || (bSkipped && alarm.CatchUp(lastChecked, now)) || bSnoozeDue) {
             result.bAlarmFired = true;
             result.alarmsFired.set(i);
@@ -345,7 +374,7 @@ DateTime NextDueMinute(const DateTime& now, std::span<const CAlarm> alarms, std:
     const auto bUnchecked = [&](const CAlarm& entry) { return entry.Enabled && !entry.Fired && entry.IsDueAt(now); };
     if (std::any_of(alarms.begin(), alarms.end(), bUnchecked) || std::any_of(chimes.begin(), chimes.end(), bUnchecked))
         return MinuteOf(now);
-    DateTime due = FindNext(now, alarms).when;
+    DateTime due = FindNextOf(Instant {now}, alarms, false).when;
     // The chimes fall due at least once an hour: the next hour's minutes
     // hold the next one of every enabled chime.
     const DateTime minute = MinuteOf(now);

@@ -71,14 +71,14 @@ public:
     // What firing does to the entry itself: a one-time alarm is used up. The
     // sound and the window are the firer's.
     void Fire();
-    // Snooze: the alarm rings again kSnoozeMinutes after now, whatever its
-    // rule says (a one-time alarm that is off already too).
-    void Snooze(const DateTime& now);
-    bool IsSnoozed() const { return IsValidDateTime(Snoozed); }
-    // The snoozed ring at now: true when it falls due (at or after its time,
-    // at most a day late, as a missed alarm rings). A due or overdue snooze is
-    // used up either way.
-    bool CheckSnooze(const DateTime& now);
+    // Snooze: the alarm rings again kSnoozeMinutes of real time after now,
+    // whatever its rule says (a one-time alarm that is off already too).
+    void Snooze(const Instant& now);
+    bool IsSnoozed() const { return IsValidInstant(Snoozed); }
+    // The snoozed ring at now: true when it falls due (at or after its
+    // moment, at most a day late, as a missed alarm rings). A due or overdue
+    // snooze is used up either way.
+    bool CheckSnooze(const Instant& now);
     void FormatLine(std::string& strLine) const;
     // The list line in words, for screen readers, where the drawn markers
     // "E | " and "  | " mean nothing by ear: "Tea, Daily 07:30, on" for an
@@ -95,10 +95,17 @@ public:
     // of its minute kept silent (chimes); invalid when none has. Never persisted;
     // cleared with Fired by SetSettings.
     DateTime LastRung;
-    // When a snoozed ring is due (seconds count); invalid when the alarm is
-    // not snoozed. Kept with the alarm's settings; SetSettings drops it, so
-    // an alarm changed, switched off or emptied is no longer snoozed.
-    DateTime Snoozed;
+    // When a snoozed ring is due: a moment on the time line (seconds count),
+    // so a daylight-saving change or a new zone moves it no more than the
+    // time it takes; invalid when the alarm is not snoozed. Kept with the
+    // alarm's settings; SetSettings drops it, so an alarm changed, switched
+    // off or emptied is no longer snoozed.
+    Instant Snoozed;
+    // How often the clock's alarms were set anew at this entry (the alarm
+    // dialog's OK): whoever rang it knows by this whether it has been changed
+    // since (a notification window whose alarm was edited snoozes nothing).
+    // Never persisted.
+    unsigned Edits = 0;
     int Frequency = 0;
     std::uint16_t Year = 1900;
     std::uint16_t Month = 1;
@@ -126,25 +133,34 @@ int ClampAlarmField(int nValue, int nKind);
 // How long Snooze puts an alarm off.
 constexpr int kSnoozeMinutes = 10;
 
+// Whether a snoozed ring read from the settings is one this clock can have
+// made at now: on an alarm with a reminder (Snooze is a button of its window)
+// and at most kSnoozeMinutes ahead. Any other is no ring to keep: it would
+// sound with no window, or wake the computer years ahead.
+bool IsPossibleSnooze(const CAlarm& alarm, const Instant& now);
+
+// The wall clock was set by nSeconds (ahead when positive) while no time
+// passed: every snoozed ring keeps its distance in real time, so it moves
+// with the clock. True when one moved.
+bool MoveSnoozes(std::span<CAlarm> alarms, std::int64_t nSeconds);
+
 // The next of the alarms after now (seconds count), a snoozed ring among them:
 // its index or -1; nDays gets the calendar-day distance from now's date, or -1
 // when there is none.
-int FindNextAlarm(const DateTime& now, std::span<const CAlarm> alarms, int& nDays);
-
-// Frequency names are messages at this id + the code, for the codes -3..9.
-constexpr int kMsgFrequencyNames = 10003;
+int FindNextAlarm(const Instant& now, std::span<const CAlarm> alarms, int& nDays);
 
 // The next alarm with the moment it rings (invalid when there is none): the
 // minute of its rule (seconds 0), or a snoozed ring's own second when that
-// comes first.
+// comes first; then snoozed holds that ring's moment on the time line too.
 struct NextAlarm
 {
     int nIndex = -1;
     int nDays = -1;
     DateTime when;
     bool bSnoozed = false;
+    Instant snoozed;
 };
-NextAlarm FindNext(const DateTime& now, std::span<const CAlarm> alarms);
+NextAlarm FindNext(const Instant& now, std::span<const CAlarm> alarms);
 
 // The name of a frequency code (empty for an unknown code), in the program's
 // message language or another of the string tables.
@@ -176,11 +192,13 @@ struct CheckPassResult
     std::bitset<kAlarmCount> alarmsFired;
     std::bitset<kChimeCount> chimesFired;
 };
-CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now, std::span<CAlarm> alarms,
+CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now, std::span<CAlarm> alarms,
                              std::span<CAlarm> chimes);
 
-// The next minute at which an enabled alarm or chime is due (seconds 0): now's
-// own when an entry is due in it that no pass has latched yet, else the first
-// after it; invalid when none is. A clock that nobody sees sleeps until then:
-// the passes it leaves out in between would find nothing due.
+// The next minute at which an enabled alarm or chime is due by its rule
+// (seconds 0): now's own when an entry is due in it that no pass has latched
+// yet, else the first after it; invalid when none is. Snoozed rings are not
+// among them: they fall due at moments of real time (FindNext). A clock that
+// nobody sees sleeps until the earlier of the two: the passes it leaves out
+// in between would find nothing due.
 DateTime NextDueMinute(const DateTime& now, std::span<const CAlarm> alarms, std::span<const CAlarm> chimes);

@@ -35,7 +35,7 @@ public:
     }
 
     // The check pass at now (see RunCheckPass).
-    CheckPassResult RunCheckPass(const DateTime& lastChecked, const DateTime& now)
+    CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now)
     {
         return ::RunCheckPass(lastChecked, now, m_aAlarm, m_aChime);
     }
@@ -44,8 +44,12 @@ public:
     // the chimes.
     void FireEntries(const CheckPassResult& pass, AlarmFirer& firer, const DateTime& now);
 
-    // The next enabled alarm after now: its index or -1, nDays as FindNextAlarm.
-    int FindNextAlarm(const DateTime& now, int& nDays) const { return ::FindNextAlarm(now, m_aAlarm, nDays); }
+    // The next enabled alarm (or snoozed ring) after now: its index or -1,
+    // nDays as FindNextAlarm.
+    int FindNextAlarm(const Instant& now, int& nDays) const { return ::FindNextAlarm(now, m_aAlarm, nDays); }
+
+    // The wall clock was set by nSeconds: the snoozed rings move with it (see MoveSnoozes).
+    bool MoveSnoozes(std::int64_t nSeconds) { return ::MoveSnoozes(m_aAlarm, nSeconds); }
 
 private:
     std::array<CAlarm, kAlarmCount> m_aAlarm {};

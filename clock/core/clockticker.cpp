@@ -5,14 +5,17 @@
 #include "base/clocksource.h"
 #include "base/tickschedule.h"
 
+#include <algorithm>
+
 ClockTicker::ClockTicker(AlarmTable& table)
     : ClockTicker(table,
-                  TableChanges {[&table](const DateTime& lastChecked, const DateTime& now) {
+                  TableChanges {[&table](const DateTime& lastChecked, const Instant& now) {
                                     return table.RunCheckPass(lastChecked, now);
                                 },
                                 [&table](const DateTime& lastRun, const DateTime& start) {
                                     return TakeUpFromLastRun(lastRun, start, table.Alarms(), table.Chimes());
-                                }})
+                                },
+                                [&table](std::int64_t nSeconds) { return table.MoveSnoozes(nSeconds); }})
 {
 }
 
@@ -41,10 +44,18 @@ int ClockTicker::SleptQuietly()
 ClockTicker::Tick ClockTicker::Step()
 {
     Tick tick;
-    const DateTime last = m_snapshot.Now();
+    const ClockSnapshot before = m_snapshot;
+    const DateTime last = before.Now();
     m_snapshot.Update();
     const DateTime& now = m_snapshot.Now();
     ++m_counters.nTicks;
+
+    // How far the wall clock moved beyond the real time that passed: a
+    // setting of it (a suspend moves both, a daylight-saving change neither
+    // on the time line). Below a second it is the readings' own spread.
+    const std::int64_t nSetMs = (m_snapshot.UtcMs() - before.UtcMs()) - (m_snapshot.RealTimeMs() - before.RealTimeMs());
+    if (IsValidDateTime(last) && (nSetMs >= 1000 || nSetMs <= -1000) && m_changes.moveSnoozes)
+        tick.bSnoozesMoved = m_changes.moveSnoozes((nSetMs + (nSetMs > 0 ? 500 : -500)) / 1000);
 
     // A new day moves every alarm's date line a day closer, before the checks.
     if (now.nDay != last.nDay) {
@@ -56,7 +67,7 @@ ClockTicker::Tick ClockTicker::Step()
     ++m_counters.nSecondChanges;
     tick.bNewSecond = true;
     tick.bNewMinute = now.nMinute != last.nMinute || now.nHour != last.nHour;
-    tick.pass = m_changes.runCheckPass(m_lastChecked, now);
+    tick.pass = m_changes.runCheckPass(m_lastChecked, m_snapshot.NowInstant());
     m_lastChecked = now;
     if (tick.pass.bAlarmFired)
         StartRing(RingKind::Alarm);
@@ -83,15 +94,21 @@ int ClockTicker::NextDelay(bool bBusy, int nInterval) const
 
 std::optional<std::int64_t> ClockTicker::DelayToNextDue() const
 {
+    // A snoozed ring: its own moment, whatever the local clock does meanwhile.
+    std::optional<std::int64_t> nSnoozeDelay;
+    if (const NextAlarm next = FindNext(m_snapshot.NowInstant(), m_table.Alarms()); next.bSnoozed)
+        nSnoozeDelay = DiffSeconds(next.snoozed, m_snapshot.NowInstant()) * 1000 - m_snapshot.MillisecondSinceReading()
+            + kSecondMargin;
     const DateTime due = NextDueMinute(m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
     const std::optional<std::int64_t> nDue = EpochOfLocalTime(due);
     const std::optional<std::int64_t> nNow = EpochOfLocalTime(m_snapshot.Now());
     if (!nDue || !nNow)
-        return std::nullopt;
+        return nSnoozeDelay;
     // An entry due in this minute and not checked yet is checked at the next
     // second, as a ticking clock would check it.
     if (*nDue <= *nNow)
         return NextDelay(false, 0);
     // As the ticks: kSecondMargin late, so that the wake-up finds the minute begun.
-    return (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
+    const std::int64_t nDelay = (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
+    return nSnoozeDelay ? std::min(*nSnoozeDelay, nDelay) : nDelay;
 }

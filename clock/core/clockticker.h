@@ -34,6 +34,9 @@ public:
         bool bNewSecond = false;
         bool bNewMinute = false;
         CheckPassResult pass; // of a new second only
+        // The wall clock was set since the last wake-up, and the snoozed
+        // rings moved with it to keep their distance in real time.
+        bool bSnoozesMoved = false;
     };
 
     // What one step of a running ring shows.
@@ -43,15 +46,18 @@ public:
         bool bBlinkOn = false; // else: the icon's blink phase
     };
 
-    // The two changes the ticker makes to the alarms and chimes, made by
-    // whoever owns them: the check pass, which moves the latches and reports
-    // what fell due between the last pass and now; and the take-up at start,
-    // which marks what the last pass of the previous run rang (see
-    // TakeUpFromLastRun).
+    // The changes the ticker makes to the alarms and chimes, made by whoever
+    // owns them: the check pass, which moves the latches and reports what
+    // fell due between the last pass and now; the take-up at start, which
+    // marks what the last pass of the previous run rang (see
+    // TakeUpFromLastRun); and the snoozed rings moved with a setting of the
+    // wall clock (see MoveSnoozes), true when one moved. Each changes the
+    // table in silence: what the wake-up changed is told after it.
     struct TableChanges
     {
-        std::function<CheckPassResult(const DateTime& lastChecked, const DateTime& now)> runCheckPass;
+        std::function<CheckPassResult(const DateTime& lastChecked, const Instant& now)> runCheckPass;
         std::function<DateTime(const DateTime& lastRun, const DateTime& start)> takeUpFromLastRun;
+        std::function<bool(std::int64_t nSeconds)> moveSnoozes;
     };
 
     ClockTicker(const AlarmTable& table, TableChanges changes)
@@ -84,6 +90,8 @@ public:
     // (suspend, a stopped process, a step of the clock or of its time zone)
     // still ring their alarms, and a step back rings none twice. The entries
     // that fired are in the result, to be sounded; a firing starts its ring.
+    // A wall clock set since the last wake-up (by more than a second, as
+    // against the clock of real time) first moves the snoozed rings with it.
     Tick Step();
 
     void StartRing(RingKind kind) { RingOf(kind) = kRingMs; }
@@ -98,8 +106,9 @@ public:
     int NextDelay(bool bBusy, int nInterval) const;
     // Milliseconds from the snapshot just taken to just after the start of the
     // next minute at which an alarm or a chime is due (counted in the wall
-    // clock's seconds, so across a daylight-saving change too); nothing when
-    // none is. A clock that nobody sees sleeps that long.
+    // clock's seconds, so across a daylight-saving change too), or to the
+    // moment of a snoozed ring when that comes first; nothing when none is. A
+    // clock that nobody sees sleeps that long.
     std::optional<std::int64_t> DelayToNextDue() const;
 
     const ClockSnapshot& Snapshot() const { return m_snapshot; }

@@ -2,12 +2,14 @@
 // defaults and load rules.
 #include "state/core/settingstable.h"
 
+#include "base/clocksource.h"
 #include "base/settingsrules.h"
 #include "base/strings.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -85,8 +87,11 @@ constexpr const char* kLastRunSection = "TIMER";
 constexpr const char* kLastRunKey = "LastRun";
 constexpr const char* kLastRunFormat = "%04d-%02d-%02d %02d:%02d:%02d";
 // A snoozed ring, in an alarm's section; written only while one is pending,
-// so a clock that never snoozes keeps its sections as they always were.
+// so a clock that never snoozes keeps its sections as they always were. Its
+// moment reads as the wall clock showed it, with the offset that tells which
+// moment it is (on the night the clocks go back, 02:05 comes twice).
 constexpr const char* kSnoozeKey = "Snooze";
+constexpr const char* kSnoozeFormat = "%04d-%02d-%02d %02d:%02d:%02d %c%02d:%02d";
 // A chosen sound file, in an alarm's section and in CHIME; written only where
 // one is chosen (or was), so a clock whose sounds are as they come keeps its
 // sections as they always were.
@@ -143,6 +148,7 @@ std::uint16_t* TimeField(AlarmSettings& s, AlarmField field)
 }
 
 DateTime ParseDateTime(const std::string& text);
+Instant ParseSnooze(const std::string& text);
 
 StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
 {
@@ -179,7 +185,7 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
     CAlarm entry;
     entry.SetSettings(s);
     s = entry.GetSettings();
-    alarm.snoozed = ParseDateTime(store.ReadString(pszSection, kSnoozeKey, {}));
+    alarm.snoozed = ParseSnooze(store.ReadString(pszSection, kSnoozeKey, {}));
     return alarm;
 }
 
@@ -209,6 +215,39 @@ void SaveOptionalString(ProfileStore& store, const char* pszSection, const char*
         store.WriteString(pszSection, pszKey, strValue);
 }
 
+std::string FormatSnooze(const Instant& when)
+{
+    const int nOffset = when.nUtcOffset < 0 ? -when.nUtcOffset : when.nUtcOffset;
+    const DateTime& t = when.local;
+    return FormatText(kSnoozeFormat, t.nYear, t.nMonth, t.nDay, t.nHour, t.nMinute, t.nSecond,
+                      when.nUtcOffset < 0 ? '-' : '+', nOffset / 3600, nOffset % 3600 / 60);
+}
+
+// "YYYY-MM-DD HH:MM:SS +HH:MM" exactly as the clock writes it, or the local
+// time alone as older versions wrote it (taken as the system's zone reads it
+// now); anything else gives an invalid instant.
+Instant ParseSnooze(const std::string& text)
+{
+    if (const DateTime local = ParseDateTime(text); IsValidDateTime(local)) {
+        const std::optional<std::int64_t> nEpoch = EpochOfLocalTime(local);
+        return nEpoch ? LocalInstantAt(*nEpoch) : Instant {};
+    }
+    Instant when;
+    DateTime& t = when.local;
+    char cSign = 0;
+    int nHours = 0;
+    int nMinutes = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d %c%d:%d", &t.nYear, &t.nMonth, &t.nDay, &t.nHour, &t.nMinute,
+                    &t.nSecond, &cSign, &nHours, &nMinutes)
+            != 9
+        || (cSign != '+' && cSign != '-') || nMinutes < 0 || nMinutes > 59 || nHours < 0 || nHours > 18)
+        return Instant {};
+    when.nUtcOffset = (cSign == '-' ? -1 : 1) * (nHours * 3600 + nMinutes * 60);
+    if (!IsValidInstant(when) || FormatSnooze(when) != text)
+        return Instant {};
+    return when;
+}
+
 void SaveLastRun(ProfileStore& store, const DateTime& when)
 {
     if (IsValidDateTime(when))
@@ -231,7 +270,7 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
     SaveOptionalString(store, pszSection, kSoundKey, s.ChosenSound);
     // A snooze that is over leaves an empty value where one was kept.
     SaveOptionalString(store, pszSection, kSnoozeKey,
-                       IsValidDateTime(alarm.snoozed) ? FormatDateTime(alarm.snoozed) : std::string {});
+                       IsValidInstant(alarm.snoozed) ? FormatSnooze(alarm.snoozed) : std::string {});
 }
 
 } // namespace

@@ -12,12 +12,14 @@
 #include <string>
 
 // One alarm section as stored: the switch, the schedule and a snoozed ring
-// (Snooze, "YYYY-MM-DD HH:MM:SS"; invalid when none is pending).
+// (Snooze, "YYYY-MM-DD HH:MM:SS +HH:MM": the wall clock's time of the ring
+// with its offset from UTC; invalid when none is pending). The form of older
+// versions, the local time alone, reads as the system's zone has it.
 struct StoredAlarm
 {
     bool Enabled = false;
     AlarmSettings settings;
-    DateTime snoozed;
+    Instant snoozed;
 };
 
 // Every stored value, after the load rules: all of them in range. Flags are
@@ -40,21 +42,21 @@ struct StoredSettings
     DateTime lastRun;
 };
 
-// The message when the settings file could not be written.
-constexpr int kMsgSettingsNotSaved = 11001;
-
 // Reads everything. Missing, unreadable and out-of-range values take their
 // defaults or are mended by their rule; nothing in the store is trusted.
 StoredSettings LoadStoredSettings(const ProfileStore& store);
 
-// What the main window writes when it closes: every section but CHIME, which
-// only the chime dialog writes.
+// Every section but CHIME: what the settings keep when the clock's run ends,
+// and again whenever the pizza or the display options change. The chime
+// settings are written only when they change.
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings);
 
-// CHIME/When, CHIME/Rem and CHIME/Sound, written by the chime dialog's OK.
+// CHIME/When, CHIME/Rem and CHIME/Sound, written whenever the chime settings
+// change.
 void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, const std::string& strChimeSound);
 
-// The sections ALARM00..ALARM31 from the entries (the alarm dialog's OK).
+// The sections ALARM00..ALARM31 from the entries, written when the alarms are
+// edited.
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
 
 // What a ring writes, so that a clock killed after it neither rings it again

@@ -94,7 +94,7 @@ protected:
     // The check pass at now; the entries that fired are sounded in index order.
     CheckPassResult Pass(const DateTime& lastChecked)
     {
-        const CheckPassResult result = m_table.RunCheckPass(lastChecked, m_now);
+        const CheckPassResult result = m_table.RunCheckPass(lastChecked, Instant {m_now});
         m_table.FireEntries(result, m_firer, m_now);
         return result;
     }
@@ -523,7 +523,7 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
     int nDays = 0;
     // A week later (today's 07:30 has rung and will not be the next again).
     SetNow(2026, 12, 23, 7, 0, 0);
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 2) << "the lower index wins a tie";
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), 2) << "the lower index wins a tie";
     EXPECT_EQ(nDays, 0);
 }
 
@@ -532,7 +532,7 @@ TEST_F(AlarmTest, AlarmsOfOneMinuteAllFireInIndexOrder)
 TEST_F(AlarmTest, NextAlarmWorkedExamples)
 {
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), -1);
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), -1);
     EXPECT_EQ(nDays, -1);
 
     Alarm(5, kFreqDaily, 7, 30);
@@ -541,17 +541,17 @@ TEST_F(AlarmTest, NextAlarmWorkedExamples)
     };
     for (const auto& c : daily) {
         SetNow(2026, 12, 16, c.h, c.m, c.s);
-        EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
+        EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), c.nIndex) << c.h << ':' << c.m << ':' << c.s;
         EXPECT_EQ(nDays, c.nDays) << c.h << ':' << c.m << ':' << c.s;
     }
 
     Alarm(5, 4, 8, 0); // Monday's, searched for on Monday 2026-12-14 at 09:00
     SetNow(2026, 12, 14, 9, 0, 0);
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 5);
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), 5);
     EXPECT_EQ(nDays, 7);
     Alarm(5, kFreqWeekdays, 8, 0); // Weekday's, on Friday 2026-12-18 at 09:00
     SetNow(2026, 12, 18, 9, 0, 0);
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 5);
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), 5);
     EXPECT_EQ(nDays, 3);
 }
 
@@ -563,10 +563,10 @@ TEST_F(AlarmTest, NextAlarmIgnoresPastAndInvalidOneTimeAlarms)
     OneTime(2, 1999, 12, 24, 18, 0);
     OneTime(3, 10000, 1, 1, 0, 0);
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), -1);
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), -1);
     EXPECT_EQ(nDays, -1);
     OneTime(4, 2028, 2, 29, 12, 0);
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), 4);
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), 4);
     EXPECT_EQ(nDays, OracleDaysBetween({2026, 12, 16}, {2028, 2, 29}));
 }
 
@@ -577,7 +577,7 @@ TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
         CAlarm& alarm = Alarm(0, nCode, 8, 0);
         alarm.Frequency = nCode; // as if set without the load rules
         int nDays = 0;
-        const int nIndex = FindNextAlarm(m_now, Alarms(), nDays);
+        const int nIndex = FindNextAlarm(Instant {m_now}, Alarms(), nDays);
         // A code just past Saturday forms an occurrence a few days ahead; one
         // before Sunday stays in the past after adding a week; far ones fall
         // off the calendar.
@@ -592,7 +592,7 @@ TEST_F(AlarmTest, NextAlarmNeverOverflowsOnUnknownCodes)
     Alarm(0, kFreqDaily, 8, 0);
     SetNow(9999, 12, 31, 10, 0, 0);
     int nDays = 0;
-    EXPECT_EQ(FindNextAlarm(m_now, Alarms(), nDays), -1);
+    EXPECT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), -1);
 }
 
 namespace {
@@ -684,7 +684,7 @@ TEST_F(AlarmTest, NextAlarmAgreesWithADayWalkAcrossCalendarBoundaries)
                     }
                 }
                 int nDays = 0;
-                ASSERT_EQ(FindNextAlarm(m_now, Alarms(), nDays), nExpected)
+                ASSERT_EQ(FindNextAlarm(Instant {m_now}, Alarms(), nDays), nExpected)
                     << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];
                 ASSERT_EQ(nDays, nExpected < 0 ? -1 : best.nDays)
                     << "round " << round << " at " << today.y << '-' << today.m << '-' << today.d << ' ' << t[0] << ':' << t[1] << ':' << t[2];

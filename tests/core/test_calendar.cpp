@@ -172,3 +172,33 @@ TEST(Calendar, AgreesWithADayByDayWalk)
         ASSERT_EQ(CalendarDaysBetween(next, first), -nWalked);
     }
 }
+
+// Moments on the time line: readings in two offsets compare by the real time
+// between them; nothing is read from the system's zone.
+TEST(Calendar, InstantsCompareByRealTimeWhateverTheirOffsets)
+{
+    const Instant cest {DateTime {2027, 10, 31, 2, 55, 0}, 7200};
+    const Instant cet {DateTime {2027, 10, 31, 2, 5, 0}, 3600};
+    EXPECT_EQ(UtcSeconds(Instant {DateTime {1970, 1, 1, 0, 0, 0}}), 0);
+    EXPECT_EQ(UtcSeconds(cest), 1824944100);
+    EXPECT_EQ(DiffSeconds(cet, cest), 600) << "02:05 CET is ten minutes after 02:55 CEST";
+    EXPECT_EQ(DiffSeconds(cest, cet), -600);
+
+    const Instant later = AddSeconds(cest, 600);
+    EXPECT_EQ(later.nUtcOffset, 7200) << "read in the same offset";
+    EXPECT_EQ(DiffSeconds(later, cet), 0);
+    const Instant inCet = InstantAtUtc(UtcSeconds(later), 3600);
+    EXPECT_EQ(inCet.local.nHour, 2);
+    EXPECT_EQ(inCet.local.nMinute, 5);
+    EXPECT_EQ(AddSeconds(Instant {DateTime {2026, 12, 31, 23, 59, 30}, -3600}, 45).local.nYear, 2027);
+
+    // An invalid side, an offset beyond 18 hours or a result off the calendar
+    // gives no moment.
+    EXPECT_FALSE(IsValidInstant(Instant {}));
+    EXPECT_FALSE(IsValidInstant(Instant {DateTime {2026, 12, 16, 7, 40, 0}, 18 * 3600 + 1}));
+    EXPECT_TRUE(IsValidInstant(Instant {DateTime {2026, 12, 16, 7, 40, 0}, -18 * 3600}));
+    EXPECT_EQ(DiffSeconds(Instant {}, cest), 0);
+    EXPECT_FALSE(IsValidInstant(AddSeconds(Instant {DateTime {9999, 12, 31, 23, 59, 59}}, 1)));
+    EXPECT_FALSE(IsValidInstant(AddSeconds(cest, std::int64_t {1} << 60)));
+    EXPECT_FALSE(IsValidInstant(InstantAtUtc(0, 19 * 3600)));
+}

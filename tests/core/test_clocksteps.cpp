@@ -5,15 +5,13 @@
 #include "alarm/core/alarm.h"
 #include "alarm/core/alarmtable.h"
 #include "alarm/core/missedalarms.h"
+#include "clock/core/clockticker.h"
 #include "base/clocksource.h"
+#include "support/zonescope.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <optional>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -63,7 +61,7 @@ protected:
     // One check pass at the clock reading now, compared with the previous one.
     CheckPassResult Pass(const DateTime& now)
     {
-        const CheckPassResult result = m_table.RunCheckPass(m_last, now);
+        const CheckPassResult result = m_table.RunCheckPass(m_last, Instant {now});
         // The entries that fired are sounded in index order, as the clock does.
         m_table.FireEntries(result, m_firer, now);
         if (result.bChimeFired)
@@ -329,7 +327,7 @@ TEST_F(ClockStepTest, AStepBackOverARungOccurrenceRingsNothingTwice)
 
         // Tomorrow's occurrence is the next, and it rings.
         int nDays = -1;
-        EXPECT_EQ(FindNextAlarm(c.back, Alarms(), nDays), 0);
+        EXPECT_EQ(FindNextAlarm(Instant {c.back}, Alarms(), nDays), 0);
         EXPECT_EQ(nDays, 1);
         m_last = DateTime {};
         Pass(At(2026, 12, 17, c.nHour, c.nMinute, 0));
@@ -345,11 +343,11 @@ TEST_F(ClockStepTest, TheNextAlarmAfterAStepBackIsTheOneThatWillRing)
     ASSERT_EQ(AlarmShots().size(), 1u);
     Pass(At(2026, 12, 16, 7, 29, 57));
     int nDays = -1;
-    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), Alarms(), nDays), 4);
+    EXPECT_EQ(FindNextAlarm(Instant {At(2026, 12, 16, 7, 29, 57)}, Alarms(), nDays), 4);
     EXPECT_EQ(nDays, 1) << "today's 07:30 has rung: tomorrow's is next";
     // Edited in the alarm dialog (or applied again), it may ring today again.
     Alarms()[4].SetSettings(Alarms()[4].GetSettings());
-    EXPECT_EQ(FindNextAlarm(At(2026, 12, 16, 7, 29, 57), Alarms(), nDays), 4);
+    EXPECT_EQ(FindNextAlarm(Instant {At(2026, 12, 16, 7, 29, 57)}, Alarms(), nDays), 4);
     EXPECT_EQ(nDays, 0);
 }
 
@@ -364,31 +362,6 @@ TEST_F(ClockStepTest, AClockSetBackADayRingsThatDaysAlarmAgain)
 
 // --- daylight-saving nights, on the program's own conversion of the clock
 
-class ZoneGuard
-{
-public:
-    explicit ZoneGuard(const char* pszZone)
-    {
-        if (const char* pszOld = std::getenv("TZ"))
-            m_old = pszOld;
-        setenv("TZ", pszZone, 1);
-        tzset();
-    }
-    ~ZoneGuard()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneGuard(const ZoneGuard&) = delete;
-    ZoneGuard& operator=(const ZoneGuard&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
-
 DateTime Local(std::int64_t nEpoch)
 {
     const LocalTime t = LocalTimeAt(nEpoch);
@@ -397,10 +370,9 @@ DateTime Local(std::int64_t nEpoch)
 
 TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
 {
-    struct stat info {};
-    if (::stat("/usr/share/zoneinfo/Europe/Berlin", &info) != 0)
+    if (!ZoneScope::Known("Europe/Berlin"))
         GTEST_SKIP() << "no time zone data (Debian package tzdata)";
-    ZoneGuard zone("Europe/Berlin");
+    ZoneScope zone("Europe/Berlin");
 
     // From 00:00 local time, second by second for five hours of real time.
     const struct
@@ -444,6 +416,70 @@ TEST_F(ClockStepTest, DaylightSavingNightsInBerlinRingADailyAlarmOnce)
         for (const DateTime& t : m_chimes)
             chimes.push_back(Text(t));
         EXPECT_EQ(chimes, c.chimes) << "each full hour of the wall clock chimes once, none is replayed";
+    }
+}
+
+// --- snoozed rings and the clock of real time
+
+// The wall clock (a moment, read in its offset) and the clock of real time,
+// as the ticker reads them.
+struct TickerClocks
+{
+    static inline std::int64_t nUtcMs = 0;
+    static inline int nOffset = 0;
+    static inline std::int64_t nRealMs = 0;
+
+    static LocalTime Local()
+    {
+        const Instant now = InstantAtUtc(nUtcMs / 1000, nOffset);
+        const DateTime& l = now.local;
+        return LocalTime {l.nYear, l.nMonth, l.nDay, l.nHour, l.nMinute, l.nSecond, DayOfWeek(l),
+                          static_cast<int>(nUtcMs % 1000), nOffset};
+    }
+    static std::int64_t Real() { return nRealMs; }
+};
+
+// What moves a snoozed ring: a setting of the wall clock, which time passing
+// does not account for. Time that passes (also asleep: a suspend moves both
+// clocks), or a change of the offset alone, moves nothing.
+TEST(SnoozeInRealTime, ASettingOfTheWallClockMovesTheSnoozedRingsAndNothingElseDoes)
+{
+    struct Case
+    {
+        const char* pszName;
+        std::int64_t nWallMs; // how far the wall clock moves
+        std::int64_t nRealMs; // how much real time passes
+        int nNewOffset;
+        std::int64_t nMoved; // seconds the snooze moves
+    };
+    const Case cases[] = {
+        {"a second passes", 1000, 1000, 3600, 0},
+        {"a suspend of five minutes", 300000, 300000, 3600, 0},
+        {"the clocks go back an hour (the offset alone)", 1000, 1000, 7200, 0},
+        {"a reading half a second off", 1400, 1000, 3600, 0},
+        {"set back an hour", -3600000 + 200, 200, 3600, -3600},
+        {"set ahead ten minutes during a second", 601000, 1000, 3600, 600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        TickerClocks::nUtcMs = 1797402600000; // 16 December 2026, 07:30:00 +01:00
+        TickerClocks::nOffset = 3600;
+        TickerClocks::nRealMs = 5000000;
+        SetLocalClock(&TickerClocks::Local);
+        SetRealTimeClock(&TickerClocks::Real);
+        AlarmTable table;
+        ClockTicker ticker(table);
+        ticker.Start();
+        const Instant snoozed {DateTime {2026, 12, 16, 7, 40, 0}, 3600};
+        table.Alarms()[2].Snoozed = snoozed;
+        TickerClocks::nUtcMs += c.nWallMs;
+        TickerClocks::nRealMs += c.nRealMs;
+        TickerClocks::nOffset = c.nNewOffset;
+        const ClockTicker::Tick tick = ticker.Step();
+        EXPECT_EQ(tick.bSnoozesMoved, c.nMoved != 0);
+        EXPECT_EQ(DiffSeconds(table.Alarms()[2].Snoozed, snoozed), c.nMoved);
+        SetLocalClock(nullptr);
+        SetRealTimeClock(nullptr);
     }
 }
 

@@ -2,6 +2,7 @@
 // on an in-memory store: what each stored text loads as, and who writes what.
 #include "base/settingsrules.h"
 #include "state/core/settingstable.h"
+#include "support/zonescope.h"
 
 #include <gtest/gtest.h>
 
@@ -212,32 +213,73 @@ TEST(SettingsTable, TheLastRunIsALocalTimeWrittenAsTheClockWritesIt)
     EXPECT_EQ(ring.m_values.at({"ALARM02", "Enabled"}), "1");
 }
 
-// A snoozed ring is kept in its alarm's section as the last run is kept;
-// once it is over its value is emptied, and a section that never had one
-// gets no key.
+// A snoozed ring is kept in its alarm's section as the last run is kept, as
+// the wall clock reads it with its offset from UTC; once it is over its value
+// is emptied, and a section that never had one gets no key.
 TEST(SettingsTable, ASnoozedRingIsKeptWithItsAlarmWhilePending)
 {
     MemoryStore store;
-    store.m_values[{"ALARM03", "Snooze"}] = "2026-12-16 07:40:12";
+    store.m_values[{"ALARM03", "Snooze"}] = "2026-12-16 07:40:12 +01:00";
     store.m_values[{"ALARM04", "Snooze"}] = "in ten minutes";
+    store.m_values[{"ALARM07", "Snooze"}] = "2027-10-31 02:05:00 -09:30";
     StoredSettings settings = LoadStoredSettings(store);
-    EXPECT_EQ(Fields(settings.aAlarm[3].snoozed), Fields(DateTime {2026, 12, 16, 7, 40, 12}));
-    EXPECT_FALSE(IsValidDateTime(settings.aAlarm[4].snoozed));
-    EXPECT_FALSE(IsValidDateTime(settings.aAlarm[5].snoozed));
+    EXPECT_EQ(Fields(settings.aAlarm[3].snoozed.local), Fields(DateTime {2026, 12, 16, 7, 40, 12}));
+    EXPECT_EQ(settings.aAlarm[3].snoozed.nUtcOffset, 3600);
+    EXPECT_EQ(settings.aAlarm[7].snoozed.nUtcOffset, -(9 * 3600 + 1800));
+    EXPECT_FALSE(IsValidInstant(settings.aAlarm[4].snoozed));
+    EXPECT_FALSE(IsValidInstant(settings.aAlarm[5].snoozed));
 
     std::array<CAlarm, 32> alarms;
     alarms[3].Snoozed = settings.aAlarm[3].snoozed;
-    alarms[6].Snooze(DateTime {2026, 12, 16, 23, 55, 0});
+    alarms[6].Snooze(Instant {DateTime {2026, 12, 16, 23, 55, 0}, 7200});
+    alarms[7].Snoozed = settings.aAlarm[7].snoozed;
     SaveAlarmSections(store, alarms);
-    EXPECT_EQ(store.m_values.at({"ALARM03", "Snooze"}), "2026-12-16 07:40:12");
+    EXPECT_EQ(store.m_values.at({"ALARM03", "Snooze"}), "2026-12-16 07:40:12 +01:00");
     EXPECT_EQ(store.m_values.at({"ALARM04", "Snooze"}), "");
-    EXPECT_EQ(store.m_values.at({"ALARM06", "Snooze"}), "2026-12-17 00:05:00");
+    EXPECT_EQ(store.m_values.at({"ALARM06", "Snooze"}), "2026-12-17 00:05:00 +02:00");
+    EXPECT_EQ(store.m_values.at({"ALARM07", "Snooze"}), "2027-10-31 02:05:00 -09:30");
     EXPECT_EQ(store.m_values.count({"ALARM05", "Snooze"}), 0u);
 
     // Rung: emptied.
-    alarms[3].Snoozed = DateTime {};
+    alarms[3].Snoozed = Instant {};
     SaveRingSettings(store, DateTime {2026, 12, 16, 7, 40, 12}, alarms);
     EXPECT_EQ(store.m_values.at({"ALARM03", "Snooze"}), "");
+}
+
+// What an older version wrote, the local time alone, is the moment the
+// system's zone gives it; texts that are no moment read as none.
+TEST(SettingsTable, AStoredSnoozeOfTheOldFormAndBrokenOnes)
+{
+    if (!ZoneScope::Known("Europe/Berlin"))
+        GTEST_SKIP() << "no time zone data (Debian package tzdata)";
+    ZoneScope zone("Europe/Berlin");
+    const struct
+    {
+        const char* pszStored;
+        std::array<int, 6> local;
+        int nOffset; // -1: none is kept
+    } cases[] = {
+        {"2026-12-16 07:40:12", {2026, 12, 16, 7, 40, 12}, 3600},
+        {"2026-07-16 07:40:12", {2026, 7, 16, 7, 40, 12}, 7200},
+        {"2026-12-16 07:40:12 +01:00", {2026, 12, 16, 7, 40, 12}, 3600},
+        {"2026-12-16 07:40:12 +0100", {}, -1},
+        {"2026-12-16 07:40:12 +19:00", {}, -1},
+        {"2026-12-16 07:40:12 +01:60", {}, -1},
+        {"2026-02-30 07:40:12 +01:00", {}, -1},
+        {"2026-12-16 07:40:12 +01:00 and more", {}, -1},
+        {"", {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszStored);
+        MemoryStore store;
+        store.m_values[{"ALARM00", "Snooze"}] = c.pszStored;
+        const Instant snoozed = LoadStoredSettings(store).aAlarm[0].snoozed;
+        ASSERT_EQ(IsValidInstant(snoozed), c.nOffset != -1);
+        if (c.nOffset != -1) {
+            EXPECT_EQ(Fields(snoozed.local), c.local);
+            EXPECT_EQ(snoozed.nUtcOffset, c.nOffset);
+        }
+    }
 }
 
 // A chosen sound file is kept with its alarm (ALARMnn/Sound) and the chimes'

@@ -48,10 +48,10 @@ TEST(Snapshot, RealClockGivesAPlausibleLocalTime)
 
 TEST(Strings, MessagesFollowTheLanguageIndex)
 {
-    EXPECT_EQ(LoadMessage(11000), "Not enough timers available for this window.");
-    EXPECT_EQ(LoadMessage(10003 + 1), "Daily");
-    EXPECT_EQ(LoadMessage(11000, kLanguageJapanese), "タイマーリソースが不足しています");
-    EXPECT_EQ(LoadMessage(11000, kLanguageEnglish), "Not enough timers available for this window.");
+    EXPECT_EQ(LoadMessage(kMsgNoTimer), "Not enough timers available for this window.");
+    EXPECT_EQ(LoadMessage(kMsgFrequencyNames + 1), "Daily");
+    EXPECT_EQ(LoadMessage(kMsgNoTimer, kLanguageJapanese), "タイマーリソースが不足しています");
+    EXPECT_EQ(LoadMessage(kMsgNoTimer, kLanguageEnglish), "Not enough timers available for this window.");
     EXPECT_TRUE(LoadResString(99999).empty());
 }
 

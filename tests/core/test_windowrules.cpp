@@ -157,3 +157,31 @@ TEST(DiscSpansOnDevice, AtRatioOneTheyAreTheWindowsOwnDiscAndLargerTheyFollowThe
     EXPECT_LT(nSame, 200);
     EXPECT_EQ(DiscSpansOnDevice(Point {170, 170}, 1.5).size(), 367u); // 245 x 1.5 rows, whole
 }
+
+TEST(WindowRules, AWindowIsShownOnTheWorkspaceShownOrOnAllUnlessItIsAnIcon)
+{
+    constexpr std::uint32_t kNormal = 1;
+    const std::optional<std::uint32_t> none;
+    struct ShownCase
+    {
+        const char* pszName;
+        WorkspaceState state;
+        bool bShown;
+    };
+    const ShownCase cases[] = {
+        {"its own workspace shown", {1, 1, kNormal}, true},
+        {"another workspace shown", {0, 1, kNormal}, false},
+        {"on all workspaces", {kAllDesktops, 3, kNormal}, true},
+        {"iconic on its own workspace", {1, 1, kIconicState}, false},
+        {"iconic on all workspaces", {kAllDesktops, 0, kIconicState}, false},
+        {"iconic, no workspaces at all", {none, none, kIconicState}, false},
+        // A window manager without workspaces, or one that has not taken the
+        // window in yet, hides nothing.
+        {"no window manager", {none, none, none}, true},
+        {"window not on a workspace yet", {none, 2, none}, true},
+        {"no current workspace told", {2, none, kNormal}, true},
+        {"withdrawn", {1, 1, 0}, true},
+    };
+    for (const ShownCase& c : cases)
+        EXPECT_EQ(IsOnShownWorkspace(c.state), c.bShown) << c.pszName;
+}

@@ -148,8 +148,7 @@ protected:
     // the test can drive it; the dialog is closed again at the end of the test.
     CAlarmDlg& Open()
     {
-        m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
-        EXPECT_TRUE(m_pDlg->InitDialog());
+        m_pDlg = NewAlarmDlg();
         m_pDlg->show();
         return *m_pDlg;
     }
@@ -672,7 +671,7 @@ TEST_F(AlarmDlgTest, OkStoresAll32AlarmSections)
     SetAlarm(0, 1, Settings(kFreqDaily, 7, 5, 1, 1, 1900, "Tea"));
     SetAlarm(7, 1, Settings(9, 9, 30, 3, 4, 2025, "土曜日のお茶", "/home/me/bell.wav"));
     SetAlarm(31, 0, Settings(kFreqOneTime, 23, 59, 12, 31, 2030, "Last one"));
-    m_pDlg = std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
+    m_pDlg = NewAlarmDlg();
     // The real modal run, driven from inside its loop.
     QTimer::singleShot(0, m_pDlg.get(), [this] {
         Closer closer {this};
@@ -684,7 +683,7 @@ TEST_F(AlarmDlgTest, OkStoresAll32AlarmSections)
         Click(kDisable); // applying empties the sound file
         Click(kSave);
     });
-    EXPECT_EQ(m_pDlg->DoModal(), QDialog::Accepted);
+    EXPECT_EQ(m_pDlg->exec(), QDialog::Accepted);
     EXPECT_FALSE(m_pDlg->isVisible());
 
     std::map<int, std::pair<int, AlarmSettings>> expected = {

@@ -30,7 +30,6 @@ protected:
     CChimeDlg& Open()
     {
         m_pDlg = NewChimeDlg();
-        EXPECT_TRUE(m_pDlg->InitDialog());
         m_pDlg->show();
         return *m_pDlg;
     }
@@ -198,7 +197,7 @@ TEST_F(ChimeDlgTest, EnterConfirmsThroughTheDefaultButton)
         Click(kRadios[1]);
         QTest::keyClick(Button(kRadios[1]), Qt::Key_Return);
     });
-    EXPECT_EQ(m_pDlg->DoModal(), QDialog::Accepted);
+    EXPECT_EQ(m_pDlg->exec(), QDialog::Accepted);
     EXPECT_EQ(Table().ChimeMode(), 1);
     EXPECT_EQ(StoredChime(), QStringLiteral("Rem=0;When=1"));
 }

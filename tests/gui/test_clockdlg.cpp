@@ -71,7 +71,7 @@ TEST_F(ClockDlgTest, SecondAndDayChangesRunOncePerChangeAtTenTicksASecond)
 
 TEST_F(ClockDlgTest, FailingTimerWarnsOnceAndTheFaceStaysFrozen)
 {
-    DialogBase::SetTimersFail(true);
+    FailTimerStarts(true);
     FakeClock::Set(2026, 12, 16, 8, 0, 0);
     RunningClock& clock = NewClock();
     // The window still opens, showing the face at the start time.

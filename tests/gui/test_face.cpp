@@ -663,7 +663,7 @@ TEST_F(FaceTest, MadeByOrderCommandShowsTheNewPizzaItsPriceAndName)
     const QImage before = pDlg->Face().PizzaImage().copy();
 
     // Add Pineapple (slot 10) and Corn (slot 8) to Dominant Deluxe.
-    RunCommandWithDialog(pDlg->Actions().pMadeByOrder, [](DialogBase& dialog) {
+    RunCommandWithDialog(CommandsOf(*pDlg).Actions().pMadeByOrder, [](DialogBase& dialog) {
         ClickControl(dialog, COrderDlg::BoxName(10));
         ClickControl(dialog, COrderDlg::BoxName(8));
         ClickControl(dialog, "ok");
@@ -686,8 +686,8 @@ TEST_F(FaceTest, OrderCommandsCancelledLeaveChoiceToppingsAndFaceAlone)
     pDlg->DrawClockFace(1);
     const QImage face = pDlg->ClientImage().copy();
     const ToppingFlags toppings = m_pClock->state.pizza.Choice().aTopping;
-    for (const auto& [pCommand, pszBox] : {std::pair {pDlg->Actions().pMadeByOrder, COrderDlg::BoxName(10)},
-                                           std::pair {pDlg->Actions().pMenu, "pizza6"}}) {
+    for (const auto& [pCommand, pszBox] : {std::pair {CommandsOf(*pDlg).Actions().pMadeByOrder, COrderDlg::BoxName(10)},
+                                           std::pair {CommandsOf(*pDlg).Actions().pMenu, "pizza6"}}) {
         const std::string command = pCommand->text().toStdString();
         RunCommandWithDialog(pCommand, [pszBox](DialogBase& dialog) {
             ClickControl(dialog, pszBox);
@@ -703,7 +703,7 @@ TEST_F(FaceTest, MenuCommandPutsTheChosenPizzaOnTheFace)
 {
     auto pDlg = OpenFace(20, 0, 0); // no special, no lunch
     SetOption(&DisplayOptions::bPrice, 1);
-    RunCommandWithDialog(pDlg->Actions().pMenu, [](DialogBase& dialog) {
+    RunCommandWithDialog(CommandsOf(*pDlg).Actions().pMenu, [](DialogBase& dialog) {
         ClickControl(dialog, "pizza6"); // Great American: Bacon and Beef Bits
         ClickControl(dialog, "ok");
     });

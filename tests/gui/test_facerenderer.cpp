@@ -267,7 +267,7 @@ protected:
 TEST_F(AlarmIndicatorTest, ShowsTheNextAlarmAndTheChimeModeWithoutAWindow)
 {
     const DateTime friday {1999, 12, 10, 12, 0, 0};
-    const auto none = m_indicator.UpdateAlarmIndicator(m_target, friday, m_table);
+    const auto none = m_indicator.UpdateAlarmIndicator(m_target, Instant {friday}, m_table);
     EXPECT_EQ(none[0], (Rect {286, 42, 335, 59}));
     EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Alarm), m_indicator.OffBitmap()));
     EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Chime), m_indicator.OffBitmap()));
@@ -278,7 +278,7 @@ TEST_F(AlarmIndicatorTest, ShowsTheNextAlarmAndTheChimeModeWithoutAWindow)
     m_table.Alarms()[5].SetSettings(daily);
     m_table.Alarms()[5].Enabled = true;
     m_table.SetChimes(2, false);
-    m_indicator.UpdateAlarmIndicator(m_target, friday, m_table);
+    m_indicator.UpdateAlarmIndicator(m_target, Instant {friday}, m_table);
     EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Alarm), m_indicator.AlarmOnBitmap()));
     EXPECT_TRUE(Shows(m_indicator.Icon(RingKind::Chime), m_indicator.ChimeOnBitmap()));
     // "07:00" over "12/11": white ink in both lines.

@@ -391,14 +391,14 @@ TEST_F(FiringTest, ChimeWindowWithoutATimerWarnsAndCloses)
 {
     OpenBefore(15, 0, 0);
     Schedule().SetChimes(1, true);
-    DialogBase::SetTimersFail(true);
+    FailTimerStarts(true);
     Tick();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("Not enough timers available for this window.")});
     EXPECT_EQ(m_sounds, std::vector {Builtin(9998)});
     EXPECT_TRUE(OpenPopups().isEmpty());
     EXPECT_EQ(PopupOf(Chime(0)), nullptr);
     // The next quarter finds its timer and opens its window as usual.
-    DialogBase::SetTimersFail(false);
+    FailTimerStarts(false);
     Schedule().SetChimes(3, true);
     TickTo(15, 15, 0);
     ASSERT_EQ(OpenPopups().size(), 1);
@@ -409,7 +409,7 @@ TEST_F(FiringTest, TicksDuringAWarningInsideAFiringDoNotFireTheSameEntryAgain)
 {
     OpenBefore(15, 0, 0);
     Schedule().SetChimes(1, true);
-    DialogBase::SetTimersFail(true);
+    FailTimerStarts(true);
     // A real warning box runs its own loop, and the clock's ticks go on in it.
     SetWarningHook([this](const QString& text) {
         m_warnings << text;
@@ -620,8 +620,9 @@ TEST_P(ChosenSoundTest, PlaysTheChosenFileOrSaysWhyAndRingsWithTheDescribedSound
     const ChosenCase& c = GetParam();
     const int nBuiltin = c.bChime ? 9998 : 9999;
     const QString strDescribed = WorkPath(c.bChime ? "chime.wav" : "alarm.wav");
-    if (c.bStartFolderFile)
+    if (c.bStartFolderFile) {
         ASSERT_TRUE(QFile::copy(QStringLiteral(":/wave/%1.wav").arg(nBuiltin), strDescribed));
+    }
     const QString strChosen = m_workDir.filePath(QStringLiteral("music/morning.sound"));
     ASSERT_TRUE(QDir(m_workDir.path()).mkdir(QStringLiteral("music")));
     switch (c.chosen) {
@@ -665,11 +666,12 @@ TEST_P(ChosenSoundTest, PlaysTheChosenFileOrSaysWhyAndRingsWithTheDescribedSound
         expected.push_back(c.bStartFolderFile ? FromFile(strDescribed) : Builtin(nBuiltin));
     EXPECT_EQ(m_sounds, expected);
     ASSERT_EQ(lines.size(), c.pszWhy ? 1 : 0) << lines.join(QLatin1Char('\n')).toStdString();
-    if (c.pszWhy)
+    if (c.pszWhy) {
         EXPECT_EQ(lines.front().toStdString(),
                   QStringLiteral("%1: the sound file %2 could not be played: %3")
                       .arg(QCoreApplication::applicationName(), strChosen, QLatin1String(c.pszWhy))
                       .toStdString());
+    }
     // The ring goes on as ever.
     EXPECT_EQ(OpenPopups().size(), 1);
 }
@@ -991,7 +993,7 @@ INSTANTIATE_TEST_SUITE_P(
                         // A mnemonic clicks its button a moment later, as a click shows.
                         const QPointer<CAlarmPopupDlg> pWindow(p);
                         QTest::keyClick(p, Qt::Key_S, Qt::AltModifier);
-                        QTRY_VERIFY(!pWindow || pWindow->IsEnded());
+                        QTRY_VERIFY(!pWindow || !pWindow->isVisible());
                     }}),
     [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
 
@@ -1010,12 +1012,12 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
         const QString strTimeLine = OpenPopups().front()->TimeLine();
         QTest::mouseClick(OpenPopups().front()->SnoozeButton(), Qt::LeftButton);
         EXPECT_TRUE(OpenPopups().isEmpty());
-        EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
+        EXPECT_EQ(Fields(Alarm(3).Snoozed.local), Fields(DateTime {1999, 12, 10, 7, 40, 0}));
         EXPECT_EQ(Alarm(3).Enabled, !bOneTime);
         // Kept at once (written in the background, as after a ring), for a
         // clock killed before it rings.
         QTRY_COMPARE_WITH_TIMEOUT(ParseIni(ReadSettingsFile()).value("ALARM03").value("Snooze"),
-                                  QStringLiteral("1999-12-10 07:40:00"), 10000);
+                                  QStringLiteral("1999-12-10 07:40:00 +00:00"), 10000);
 
         m_sounds.clear();
         TickTo(7, 39, 59);
@@ -1034,7 +1036,7 @@ TEST_F(FiringTest, SnoozeRingsTheSameAlarmTenMinutesLater)
 
         // Again.
         QTest::mouseClick(pAgain->SnoozeButton(), Qt::LeftButton);
-        EXPECT_EQ(Fields(Alarm(3).Snoozed), Fields(DateTime {1999, 12, 10, 7, 50, 0}));
+        EXPECT_EQ(Fields(Alarm(3).Snoozed.local), Fields(DateTime {1999, 12, 10, 7, 50, 0}));
         CloseClock();
     }
 }

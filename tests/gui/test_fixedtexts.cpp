@@ -76,7 +76,7 @@ TEST_F(FixedTextsTest, EveryMessageBoxIsCaptionedWithTheProductsName)
             pBox->accept();
         }
     });
-    ShowWarning(nullptr, LoadMessage(11001));
+    ShowWarning(nullptr, LoadMessage(kMsgSettingsNotSaved));
     EXPECT_EQ(caption, QStringLiteral("TONDORA"));
 }
 

@@ -366,7 +366,7 @@ void RunCommand(CClockDlg& dlg, QAction* ClockActions::*pCommand, const std::fun
         ASSERT_NE(pDialog, nullptr);
         drive(*pDialog);
     });
-    (dlg.Actions().*pCommand)->trigger();
+    (CommandsOf(dlg).Actions().*pCommand)->trigger();
 }
 
 void Click(DialogBase& dialog, const char* pszControl)

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -308,25 +309,46 @@ TEST_F(MenuDlgTest, OkWithoutTouchingTurnsMadeByOrderIntoDominantDeluxe)
     EXPECT_EQ(dlg.Choice().nMenu, 0);
 }
 
-TEST_F(MenuDlgTest, ASpecialThatEndsWhileOpenGivesSpicyDeluxeAndLosesItsHeading)
+// A special that ends while the dialog is open keeps its radio, but the next
+// repaint shows no heading, and OK on the radio chooses pizza 1 (Spicy
+// Deluxe): Fisherman DX at the end of the 12th, the night special (offered
+// from 03:00 until 04:00) at the end of its hour.
+TEST_F(MenuDlgTest, ASpecialThatEndsWhileOpenGivesSpicyDeluxeAndLosesItsHeadingAtTheNextRepaint)
 {
-    SetTime(State(), 2026, 12, 12, 23, 59); // Fisherman DX, the last minute of the 12th
-    State().state.pizza.Set(MenuPizzaChoice(3));
-    const auto pDlg = NewMenuDlg();
-    CMenuDlg& dlg = *pDlg;
-    RunModal(dlg, [&] {
-        ClickRadio(dlg, kSpecialRadio);
-        EXPECT_GT(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 10);
+    const struct
+    {
+        const char* pszName;
+        std::array<int, 6> open;
+        std::array<int, 6> ended;
+    } cases[] = {
+        {"Fisherman DX, the last minute of the 12th", {2026, 12, 12, 23, 59, 0}, {2026, 12, 13, 0, 0, 0}},
+        {"the night special, 03:59:58 on the 2nd", {2026, 12, 2, 3, 59, 58}, {2026, 12, 2, 4, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const auto setTime = [this](const std::array<int, 6>& t) {
+            FakeClock::Set(t[0], t[1], t[2], t[3], t[4], t[5]);
+            State().Now(); // the clock's wake-up takes the snapshot
+        };
+        setTime(c.open);
+        State().state.pizza.Set(MenuPizzaChoice(3));
+        const auto pDlg = NewMenuDlg();
+        CMenuDlg& dlg = *pDlg;
+        RunModal(dlg, [&] {
+            ASSERT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
+            ClickRadio(dlg, kSpecialRadio);
+            EXPECT_GT(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 10);
 
-        SetTime(State(), 2026, 12, 13, 0, 0); // the clock's wake-up moves on
-        dlg.UpdateSpecialHeading();            // and tells the open dialog
-        // The heading goes; the radio stays as it was.
-        EXPECT_EQ(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 0);
-        EXPECT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
-        ClickButton(dlg, "ok");
-    });
-    EXPECT_TRUE(dlg.m_bOrdered);
-    EXPECT_EQ(dlg.Choice().nMenu, 1);
+            setTime(c.ended);
+            dlg.repaint();
+            // The heading goes; the radio stays as it was.
+            EXPECT_EQ(CountColour(Render(dlg), Place(dlg, "specialHeading"), kBlue), 0);
+            EXPECT_TRUE(Radio(dlg, kSpecialRadio)->isVisible());
+            ClickButton(dlg, "ok");
+        });
+        EXPECT_TRUE(dlg.m_bOrdered);
+        EXPECT_EQ(dlg.Choice().nMenu, 1);
+    }
 }
 
 TEST_F(MenuDlgTest, LunchSetsStaySelectableAfterLunchTimeEndsWhileOpen)

@@ -243,7 +243,7 @@ protected:
             if (pDlg->isVisible())
                 static_cast<QDialog*>(pDlg)->reject();
         });
-        clock.Actions().pOption->trigger();
+        CommandsOf(clock).Actions().pOption->trigger();
     }
 };
 

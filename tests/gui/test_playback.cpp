@@ -141,9 +141,9 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         requests.clear();
         while (m_pClock->controller.Snapshot().Minute() != nMinute)
             Tick();
-        std::vector<SoundRequest> expected {SoundRequest {SoundRequest::Kind::File, strPath, 0}};
-        if (!c.bPlaysFile)
-            expected.push_back(SoundRequest {SoundRequest::Kind::Resource, {}, 9999});
+        const SoundRequest fromFile {SoundRequest::Kind::File, strPath, 0};
+        const SoundRequest builtin {SoundRequest::Kind::Resource, {}, 9999};
+        const std::vector<SoundRequest> expected = c.bPlaysFile ? std::vector {fromFile} : std::vector {fromFile, builtin};
         EXPECT_EQ(requests, expected);
         EXPECT_EQ(SoundPlayer::CurrentSource().toStdString(),
                   (c.bPlaysFile ? strPath : QStringLiteral("qrc:/wave/9999.wav")).toStdString());
@@ -179,7 +179,7 @@ TEST_F(PlaybackTest, AChosenFilePlaysAtItsOwnRateAndChannels)
         SoundChoice choice;
         choice.strChosen = strPath;
         choice.nBuiltinId = 9999;
-        SoundPlayer::Play(choice);
+        SoundPlayer::Start(choice);
         EXPECT_EQ(SoundPlayer::CurrentSource(), strPath);
         QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().size() == 1 && PlaybackStreams().front().contains(QLatin1String(c.pszStream)),
                                  10000);

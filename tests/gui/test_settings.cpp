@@ -243,10 +243,20 @@ TEST_F(SettingsTest, HandDamagedFilesLoadSafelyAndKeepEverythingReadable)
         {"ring until answered, negative", "[OPTION]\nRingUntilAnswered=-3\n", {{"OPTION", "RingUntilAnswered", "1"}}},
         {"ring until answered, no number", "[OPTION]\nRingUntilAnswered=yes\n", {{"OPTION", "RingUntilAnswered", "0"}}},
         {"ring until answered, empty", "[OPTION]\nRingUntilAnswered=\n", {{"OPTION", "RingUntilAnswered", "0"}}},
-        // A snoozed ring is kept as the clock writes it; anything else is no
-        // snooze, and its value is emptied.
-        {"snoozed ring", "[ALARM19]\nEnabled=1\nFreq=1\nHour=7\nMinute=40\nSnooze=2026-12-16 07:50:03\n",
-         {{"ALARM19", "Snooze", "2026-12-16 07:50:03"}, {"ALARM19", "Minute", "40"}}},
+        // A snoozed ring is kept as the clock writes it, with its offset from
+        // UTC (one of an older version without it is taken in the clock's
+        // zone); anything else is no snooze, and its value is emptied. So is
+        // one the clock cannot have made: on a line without a reminder (it
+        // would sound with no window), or more than ten minutes ahead.
+        {"snoozed ring",
+         "[ALARM19]\nEnabled=1\nFreq=1\nHour=9\nMinute=55\nRem=Tea\nSnooze=2026-12-16 10:05:03 +00:00\n",
+         {{"ALARM19", "Snooze", "2026-12-16 10:05:03 +00:00"}, {"ALARM19", "Minute", "55"}}},
+        {"snoozed ring of the old form", "[ALARM19]\nEnabled=1\nFreq=1\nHour=7\nMinute=40\nRem=Tea\nSnooze=2026-12-16 07:50:03\n",
+         {{"ALARM19", "Snooze", "2026-12-16 07:50:03 +00:00"}}},
+        {"snoozed rings the clock cannot have made",
+         "[ALARM23]\nSnooze=2026-12-16 09:59:00 +00:00\n[ALARM24]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n"
+         "Snooze=2099-01-01 07:40:00 +00:00\n[ALARM25]\nRem=Tea\nSnooze=2026-12-16 10:10:01 +00:00\n",
+         {{"ALARM23", "Snooze", ""}, {"ALARM24", "Snooze", ""}, {"ALARM25", "Snooze", ""}}},
         {"damaged snoozed rings",
          "[ALARM20]\nSnooze=tomorrow\n[ALARM21]\nSnooze=2026-02-30 07:50:03\n[ALARM22]\nSnooze=2026-12-16 7:50:03\n",
          {{"ALARM20", "Snooze", ""}, {"ALARM21", "Snooze", ""}, {"ALARM22", "Snooze", ""}}},
@@ -418,7 +428,7 @@ TEST_F(SettingsTest, TheWindowsPositionIsWrittenWhenTheClockEnds)
         RunningClock& clock = NewClock();
         CClockDlg& dlg = clock.window;
         clock.Start();
-        EXPECT_EQ((std::array {dlg.RestoredTopLeft().x(), dlg.RestoredTopLeft().y()}), (std::array {40, 30}));
+        EXPECT_EQ((std::array {dlg.Placement().RestoredTopLeft().x(), dlg.Placement().RestoredTopLeft().y()}), (std::array {40, 30}));
         dlg.show();
         dlg.move(90, 70);
         const QPoint where = dlg.frameGeometry().topLeft();

@@ -329,7 +329,7 @@ TEST_F(SettingsFaultTest, AFailedSaveOnOkOfTheOptionDialogWarnsToo)
         ASSERT_NE(pOption, nullptr);
         QTest::mouseClick(pOption->Control<QAbstractButton>("ok"), Qt::LeftButton);
     });
-    dlg.Actions().pOption->trigger();
+    CommandsOf(dlg).Actions().pOption->trigger();
     EXPECT_EQ(m_warnings, QStringList {QStringLiteral("The settings could not be saved.")});
     StderrCapture capture;
     dlg.close();

@@ -117,7 +117,7 @@ TEST_F(SoundServerTest, WithoutAServerASoundIsSilentAndTheNextOneFindsTheServerT
     const QStringList lines = capture.Lines();
     ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
     for (const QString& line : lines)
-        EXPECT_TRUE(line.contains(QLatin1String(": the sound 9999.wav could not be played: "))) << line.toStdString();
+        EXPECT_TRUE(line.contains(QLatin1String(": the built-in alarm sound could not be played: "))) << line.toStdString();
     m_requests.erase(m_requests.begin());
     EXPECT_FALSE(SoundPlayer::IsPlaying());
     EXPECT_EQ(SoundPlayer::CurrentSource(), QStringLiteral("qrc:/wave/9999.wav"));

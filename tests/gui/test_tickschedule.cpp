@@ -93,12 +93,12 @@ TEST_F(TickScheduleTest, ADragOfTheRoundWindowTicksAtTheIntervalUntilRelease)
     m_pClock->state.options.Set(round);
     EXPECT_EQ(Armed(), 1000 + kSecondMargin);
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
-    EXPECT_TRUE(dlg.IsDragging());
+    EXPECT_TRUE(dlg.Placement().IsDragging());
     EXPECT_EQ(Armed(), 100);
     WakeUp();
     EXPECT_EQ(Armed(), 100);
     QTest::mouseRelease(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
-    EXPECT_FALSE(dlg.IsDragging());
+    EXPECT_FALSE(dlg.Placement().IsDragging());
     EXPECT_EQ(Armed(), 1000 - FakeClock::now.nMillisecond + kSecondMargin);
 }
 
@@ -114,11 +114,11 @@ TEST_F(TickScheduleTest, APopupMenuOpenedDuringADragEndsTheDrag)
     for (const bool bByKeys : {false, true}) {
         SCOPED_TRACE(bByKeys ? "Shift+F10" : "right button");
         QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
-        ASSERT_TRUE(dlg.IsDragging());
+        ASSERT_TRUE(dlg.Placement().IsDragging());
         ASSERT_EQ(Armed(), 100);
         bool bDraggingInMenu = true;
         QTimer::singleShot(0, [&] {
-            bDraggingInMenu = dlg.IsDragging();
+            bDraggingInMenu = dlg.Placement().IsDragging();
             if (QWidget* pMenu = QApplication::activePopupWidget())
                 pMenu->close();
         });
@@ -127,7 +127,7 @@ TEST_F(TickScheduleTest, APopupMenuOpenedDuringADragEndsTheDrag)
         else
             QTest::mousePress(dlg.Client(), Qt::RightButton, {}, QPoint(170, 170));
         EXPECT_FALSE(bDraggingInMenu);
-        EXPECT_FALSE(dlg.IsDragging());
+        EXPECT_FALSE(dlg.Placement().IsDragging());
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
         const QPoint at = dlg.pos();
         WakeUp();

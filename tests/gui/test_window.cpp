@@ -145,9 +145,9 @@ protected:
         });
         m_warnings.clear();
         const bool bVisibleBefore = dlg.isVisible();
-        QAction* const pCommand = dlg.Actions().*command;
+        QAction* const pCommand = CommandsOf(dlg).Actions().*command;
         if (bFromPopup) {
-            std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
+            std::unique_ptr<QMenu> pPopup(CommandsOf(dlg).CreatePopupMenu(&dlg));
             QAction* pAction = FindAction(pPopup->actions(), pCommand);
             if (!pAction)
                 return "no item " + pCommand->objectName().toStdString();
@@ -191,7 +191,7 @@ TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
     RunningClock& clock = NewClock();
     CClockDlg& dlg = clock.window;
     clock.Start();
-    std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
+    std::unique_ptr<QMenu> pPopup(CommandsOf(dlg).CreatePopupMenu(&dlg));
     EXPECT_EQ(pPopup->title(), QStringLiteral("PopUp"));
     QList<Item> items;
     Collect(pPopup->actions(), 0, items);
@@ -205,7 +205,7 @@ TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
     EXPECT_EQ(items, expected);
     // Gone, it leaves the menu bar's name to the help command.
     pPopup.reset();
-    EXPECT_EQ(dlg.Actions().pContents->text(), QStringLiteral("&Contents"));
+    EXPECT_EQ(CommandsOf(dlg).Actions().pContents->text(), QStringLiteral("&Contents"));
     dlg.close();
 }
 
@@ -244,8 +244,8 @@ TEST_P(ShapeTest, ClientAreaAndWindowSizeFollowTheShapeAndTheBand)
         EXPECT_TRUE(dlg.mask().isEmpty());
     }
     // The outer size the placement rules work with is the window's own.
-    EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
-    EXPECT_EQ(dlg.WindowSize().height() + 25 * (c.bPrice || c.bDigital), dlg.frameGeometry().height());
+    EXPECT_EQ(dlg.Placement().WindowSize().width(), dlg.frameGeometry().width());
+    EXPECT_EQ(dlg.Placement().WindowSize().height() + 25 * (c.bPrice || c.bDigital), dlg.frameGeometry().height());
     Stop(clock);
 }
 
@@ -286,9 +286,9 @@ TEST_F(WindowTest, ShapeSwitchesBothWaysOnTheShownWindow)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(dlg.geometry(), QRect(100, 50, 340, 365));
-    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(100, 50));
-    EXPECT_EQ(dlg.WindowSize().width(), 340);
-    EXPECT_EQ(dlg.WindowSize().height(), 340);
+    EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(100, 50));
+    EXPECT_EQ(dlg.Placement().WindowSize().width(), 340);
+    EXPECT_EQ(dlg.Placement().WindowSize().height(), 340);
     EXPECT_EQ(dlg.mask().boundingRect(), QRect(48, 48, 245, 245));
     SetOption(clock, &DisplayOptions::bRound, 0);
     EXPECT_TRUE(dlg.isVisible());
@@ -438,7 +438,7 @@ TEST_F(WindowTest, PressOnTheRectangularWindowStartsNoDrag)
     clock.controller.Tick();
     QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_FALSE(dlg.IsDragging());
+    EXPECT_FALSE(dlg.Placement().IsDragging());
     QCursor::setPos(QPoint(300, 300));
     clock.controller.Tick();
     EXPECT_EQ(dlg.pos(), before);
@@ -493,7 +493,7 @@ TEST_F(WindowTest, BothMenusRunTheSameCommandForEachPair)
             RunningClock& clock = NewClock();
             CClockDlg& dlg = clock.window;
             Start(clock);
-            name = (dlg.Actions().*barCommand)->objectName().toStdString();
+            name = (CommandsOf(dlg).Actions().*barCommand)->objectName().toStdString();
             results[bFromPopup] = Observe(dlg, bFromPopup ? popupCommand : barCommand, bFromPopup);
             Stop(clock);
         }
@@ -524,7 +524,7 @@ TEST_F(WindowTest, CommandsDoWhatTheirItemsSay)
         RunningClock& clock = NewClock();
         CClockDlg& dlg = clock.window;
         Start(clock);
-        EXPECT_EQ(Observe(dlg, c.command, false), c.expected) << (dlg.Actions().*c.command)->objectName().toStdString();
+        EXPECT_EQ(Observe(dlg, c.command, false), c.expected) << (CommandsOf(dlg).Actions().*c.command)->objectName().toStdString();
         Stop(clock);
     }
 }
@@ -540,8 +540,8 @@ TEST_F(WindowTest, OptionDialogConfirmedWithRoundWindowMakesTheClockRoundAtOnce)
         QTest::mouseClick(pOption->Control<QWidget>("round"), Qt::LeftButton, {}, QPoint(4, 4));
         QTest::mouseClick(pOption->Control<QWidget>("ok"), Qt::LeftButton);
     });
-    std::unique_ptr<QMenu> pPopup(dlg.CreatePopupMenu(&dlg));
-    FindAction(pPopup->actions(), dlg.Actions().pOption)->trigger();
+    std::unique_ptr<QMenu> pPopup(CommandsOf(dlg).CreatePopupMenu(&dlg));
+    FindAction(pPopup->actions(), CommandsOf(dlg).Actions().pOption)->trigger();
     QCoreApplication::processEvents();
     EXPECT_TRUE(watcher.Seen());
     EXPECT_TRUE(clock.state.options.Values().bRound);
@@ -598,7 +598,7 @@ TEST_F(WindowTest, F1InsideAModalDialogOpensAHelpWindowThatTakesInput)
         EXPECT_EQ(QApplication::activeModalWidget(), pModal);
         QTest::mouseClick(static_cast<DialogBase*>(pModal)->Control<QWidget>("cancel"), Qt::LeftButton);
     });
-    dlg.Actions().pAlarm->trigger(); // Settings > Alarm
+    CommandsOf(dlg).Actions().pAlarm->trigger(); // Settings > Alarm
     EXPECT_TRUE(watcher.Seen());
     EXPECT_TRUE(pHelpSeen.isNull()) << "the help goes with its dialog";
     EXPECT_TRUE(m_warnings.isEmpty());
@@ -633,15 +633,15 @@ TEST_F(WindowTest, RestoredTopLeftIsTheFramesCornerAndTheSavedPositionBeforePlac
     CClockDlg& dlg = clock.window;
     clock.Start();
     // Laid out but not on screen yet: where it goes.
-    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(123, 45));
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(dlg.frameGeometry().topLeft(), QPoint(123, 45));
-    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(123, 45));
     dlg.showMinimized();
-    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(123, 45));
     Stop(clock);
-    EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(123, 45));
+    EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(123, 45));
 }
 
 // The window-system choice reads the environment; each case sets it afresh and

@@ -6,7 +6,8 @@
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 #include "platform/soundplayer.h"
-#include "state/core/settingstable.h"
+#include "platform/timerstart.h"
+#include "ui/clockcommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +20,15 @@
 
 LocalTime FakeClock::now {2026, 12, 16, 10, 0, 0, 4};
 std::uint32_t FakeClock::ticks = 1000;
+std::int64_t FakeClock::wallSetMs = 0;
 
 namespace {
 LocalTime FakeLocal() { return FakeClock::now; }
 std::uint32_t FakeTicks() { return FakeClock::ticks; }
+std::int64_t FakeRealTime()
+{
+    return UtcSeconds(InstantOf(FakeClock::now)) * 1000 + FakeClock::now.nMillisecond - FakeClock::wallSetMs;
+}
 std::unique_ptr<QTemporaryDir> s_pRunDir;
 } // namespace
 
@@ -30,12 +36,15 @@ void FakeClock::Install()
 {
     SetLocalClock(&FakeLocal);
     SetTickCount(&FakeTicks);
+    SetRealTimeClock(&FakeRealTime);
+    wallSetMs = 0;
 }
 
 void FakeClock::Uninstall()
 {
     SetLocalClock(nullptr);
     SetTickCount(nullptr);
+    SetRealTimeClock(nullptr);
 }
 
 void FakeClock::Set(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
@@ -64,7 +73,7 @@ void AppTest::SetUp()
     FakeClock::Install();
     FakeClock::Set(2026, 12, 16, 10, 0, 0);
     SetWarningHook([this](const QString& text) { m_warnings << text; });
-    DialogBase::SetTimersFail(false);
+    FailTimerStarts(false);
 }
 
 void AppTest::TearDown()
@@ -72,7 +81,7 @@ void AppTest::TearDown()
     m_pClock.reset();
     m_pState.reset();
     SetWarningHook(nullptr);
-    DialogBase::SetTimersFail(false);
+    FailTimerStarts(false);
     FakeClock::Uninstall();
     for (QWidget* pWidget : QApplication::topLevelWidgets()) {
         if (pWidget->isVisible())
@@ -119,12 +128,17 @@ TestState& AppTest::NewState()
 
 std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 {
-    return std::make_unique<CAlarmDlg>(State().state.alarms, State().Now());
+    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().NowInstant());
+    KeepWhenConfirmed(*pDlg, State().state.alarms);
+    return pDlg;
 }
 
 std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
 {
-    return std::make_unique<CChimeDlg>(State().state.alarms);
+    const AlarmTable& table = State().Alarms();
+    auto pDlg = std::make_unique<CChimeDlg>(table.ChimeMode(), table.ChimeReminder());
+    KeepWhenConfirmed(*pDlg, State().state.alarms);
+    return pDlg;
 }
 
 std::unique_ptr<COptionDlg> AppTest::NewOptionDlg()
@@ -170,6 +184,8 @@ void AppTest::WriteSettingsFile(const QByteArray& content) const
         file.write(content);
 }
 
+ClockCommands& CommandsOf(CClockDlg& window) { return *window.findChild<ClockCommands*>(); }
+
 int RunModal(DialogBase& dlg, const std::function<void()>& drive)
 {
     QTimer::singleShot(0, &dlg, [&] {
@@ -177,7 +193,7 @@ int RunModal(DialogBase& dlg, const std::function<void()>& drive)
         if (dlg.isVisible())
             static_cast<QDialog&>(dlg).reject();
     });
-    return dlg.DoModal();
+    return dlg.exec();
 }
 
 void RunClock(RunningClock& clock, const std::function<void()>& drive)

@@ -8,6 +8,7 @@
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
 #include "platform/settingsstore.h"
+#include "platform/timerstart.h"
 #include "ui/optiondlg.h"
 #include "ui/runningclock.h"
 
@@ -28,11 +29,15 @@ public:
     void TearDown() override;
 };
 
-// A fake wall clock and tick count that tests set and advance.
+// A fake wall clock and tick count that tests set and advance. Its clock of
+// real time follows the wall clock as if every move of it were time that
+// passed, but for the settings of the wall clock a test makes (wallSetMs).
 struct FakeClock
 {
     static LocalTime now;
     static std::uint32_t ticks;
+    // How far the wall clock has been set (ahead when positive) since Install.
+    static std::int64_t wallSetMs;
     static void Install();
     static void Uninstall();
     // Sets the wall clock; the day of the week is computed from the date.
@@ -110,6 +115,9 @@ private:
     std::unique_ptr<TestClock> m_pClock;
     std::unique_ptr<TestState> m_pState;
 };
+
+// The commands of a clock's window (its menus', F1's).
+ClockCommands& CommandsOf(CClockDlg& window);
 
 // Runs a dialog modally; `drive` runs inside its loop. Whatever it does, the
 // dialog is closed afterwards so that no window stays open.

@@ -10,18 +10,26 @@
 #include "platform/dialogbase.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
+#include "platform/x11props.h"
 #include "ui/clockdlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -194,7 +202,7 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
 
         // The modal dialogs of the menus: Menu, Made by Order, Alarm, Chime,
         // Option, About.
-        const ClockActions& actions = dlg.Actions();
+        const ClockActions& actions = CommandsOf(dlg).Actions();
         for (QAction* pCommand : {actions.pMenu, actions.pMadeByOrder, actions.pAlarm, actions.pChime, actions.pOption,
                                   actions.pAbout})
             InspectModal(&dlg, [&] { pCommand->trigger(); },
@@ -290,6 +298,133 @@ TEST_F(OwnersX11Test, ChimeWindowsLeaveTheKeyboardWhereItIsAlarmWindowsTakeIt)
 
         pAlarmPopup->close();
         pChimePopup->close();
+    });
+}
+
+
+// Where a window's frame stands on the screen now, as the X server and the
+// window manager say: the client area's place on the root window grown by
+// the frame's extents.
+QRect FrameOnScreen(const QWidget* pWindow)
+{
+    xcb_connection_t* pConnection = X11::Connection();
+    const auto window = static_cast<std::uint32_t>(pWindow->winId());
+    xcb_translate_coordinates_reply_t* pPlace = xcb_translate_coordinates_reply(
+        pConnection, xcb_translate_coordinates(pConnection, window, X11::Root(), 0, 0), nullptr);
+    if (!pPlace)
+        return {};
+    std::uint32_t extents[4] {}; // left, right, top, bottom
+    X11::ReadCardinals(window, X11::Atom("_NET_FRAME_EXTENTS"), extents, 4);
+    const QRect frame(pPlace->dst_x - static_cast<int>(extents[0]), pPlace->dst_y - static_cast<int>(extents[2]),
+                      pWindow->width() + static_cast<int>(extents[0] + extents[1]),
+                      pWindow->height() + static_cast<int>(extents[2] + extents[3]));
+    std::free(pPlace);
+    return frame;
+}
+
+// The frame of a window the moment it is first exposed (viewable on the
+// screen), before anything that runs later could move it. The window maps in
+// the event loop, after its creation has returned and the probe has it.
+class FirstExposeProbe : public QObject
+{
+public:
+    const QWidget* pWindow = nullptr;
+    bool bSeen = false;
+    QRect frame;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Expose && !bSeen) {
+            const QWindow* pExposed = qobject_cast<QWindow*>(pObject);
+            const QWidget* pWidget = pExposed ? QWidget::find(pExposed->winId()) : nullptr;
+            if (pExposed && pExposed->isExposed() && pWidget && pWidget == pWindow) {
+                bSeen = true;
+                frame = FrameOnScreen(pWidget);
+            }
+        }
+        return QObject::eventFilter(pObject, pEvent);
+    }
+};
+
+int CurrentDesktop()
+{
+    const std::optional<std::uint32_t> desktop =
+        X11::ReadCardinal(X11::Root(), X11::Atom("_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    return desktop ? static_cast<int>(*desktop) : -1;
+}
+
+int DesktopOf(const QWidget* pWindow)
+{
+    const std::optional<std::uint32_t> desktop =
+        X11::ReadCardinal(static_cast<std::uint32_t>(pWindow->winId()), X11::Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL);
+    return desktop ? static_cast<int>(*desktop) : -1;
+}
+
+// The user works on the second workspace while the clock stands on the first:
+// an alarm's and a chime's window appear on the user's workspace, their frame
+// centred on the screen (within 3 pixels) from the moment they are first
+// viewable, where they then stay. A window still open on another workspace
+// comes to the user's when its entry fires again.
+TEST_F(OwnersX11Test, NotificationWindowsAppearFramedInTheMiddleOfTheUsersWorkspace)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const auto showDesktop = [](int nDesktop) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QString::number(nDesktop)});
+        return WaitFor([&] { return CurrentDesktop() == nDesktop; });
+    };
+    WriteSettingsFile("[POSITION]\nLeft=100\nTop=100\n");
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
+    RunClock(clock, [&] {
+        ASSERT_TRUE(showDesktop(1));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        CAlarm alarm;
+        AlarmSettings settings;
+        settings.Frequency = kFreqDaily;
+        settings.Reminder = "Tea";
+        alarm.SetSettings(settings);
+        CAlarm chime;
+        settings = AlarmSettings {};
+        settings.Frequency = kFreqHourlyChime;
+        chime.SetSettings(settings);
+        clock.state.alarms.SetChimes(0, true);
+        for (CAlarm* pEntry : {&alarm, &chime}) {
+            FirstExposeProbe probe;
+            qApp->installEventFilter(&probe);
+            clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
+            CAlarmPopupDlg* pPopup = clock.firer.PopupOf(*pEntry);
+            probe.pWindow = pPopup;
+            ASSERT_NE(pPopup, nullptr);
+            const bool bSeen = WaitFor([&] { return probe.bSeen; });
+            qApp->removeEventFilter(&probe);
+            ASSERT_TRUE(bSeen) << Named(pPopup) << " never became viewable";
+            const QPoint offCentre = probe.frame.center() - screen.center();
+            EXPECT_LE(std::abs(offCentre.x()), 3) << Named(pPopup) << " first shown at x " << probe.frame.x();
+            EXPECT_LE(std::abs(offCentre.y()), 3) << Named(pPopup) << " first shown at y " << probe.frame.y();
+            EXPECT_FALSE(probe.frame.isEmpty());
+            EXPECT_EQ(DesktopOf(pPopup), 1) << Named(pPopup) << " opened on another workspace";
+            EXPECT_EQ(CurrentDesktop(), 1) << Named(pPopup) << " took the user to another workspace";
+            // Where it stays: the same frame once the window manager is done.
+            QTest::qWait(300);
+            EXPECT_EQ(FrameOnScreen(pPopup), probe.frame) << Named(pPopup) << " moved after it appeared";
+        }
+
+        // The user moves on to the third workspace; the alarm fires again.
+        CAlarmPopupDlg* pPopup = clock.firer.PopupOf(alarm);
+        ASSERT_NE(pPopup, nullptr);
+        ASSERT_TRUE(showDesktop(2));
+        clock.firer.Fire(alarm, clock.controller.Snapshot().Now());
+        EXPECT_EQ(clock.firer.PopupOf(alarm), pPopup);
+        EXPECT_TRUE(WaitFor([&] { return DesktopOf(pPopup) == 2; })) << "the open window stayed on workspace " << DesktopOf(pPopup);
+        EXPECT_TRUE(WaitFor([&] { return IsManaged(pPopup) && pPopup->windowHandle()->isExposed(); }));
+
+        pPopup->close();
+        if (CAlarmPopupDlg* pChime = clock.firer.PopupOf(chime))
+            pChime->close();
+        ASSERT_TRUE(showDesktop(0));
+        EXPECT_TRUE(dlg.isVisible());
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/clientarea.h"
 #include "platform/dialogbase.h"
+#include "platform/x11props.h"
 #include "ui/clockdlg.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 
@@ -255,9 +258,9 @@ TEST_F(WindowX11Test, ARoundStartTurnsIntoAFramedRectangleWhereTheDiscWas)
         SetOption(clock, &DisplayOptions::bRound, 0);
         EXPECT_TRUE(WaitFor([&] { return dlg.frameGeometry() != dlg.geometry() && dlg.frameGeometry().topLeft() == QPoint(200, 150); }))
             << dlg.frameGeometry().x() << "," << dlg.frameGeometry().y();
-        EXPECT_EQ(dlg.WindowSize().width(), dlg.frameGeometry().width());
-        EXPECT_EQ(dlg.WindowSize().height() + 25, dlg.frameGeometry().height());
-        EXPECT_EQ(dlg.RestoredTopLeft(), QPoint(200, 150));
+        EXPECT_EQ(dlg.Placement().WindowSize().width(), dlg.frameGeometry().width());
+        EXPECT_EQ(dlg.Placement().WindowSize().height() + 25, dlg.frameGeometry().height());
+        EXPECT_EQ(dlg.Placement().RestoredTopLeft(), QPoint(200, 150));
     });
 }
 
@@ -359,7 +362,7 @@ TEST_F(WindowX11Test, AStartAfterACloseComesBackExactlyWhereTheWindowWas)
                     dlg.showMinimized();
                     ASSERT_TRUE(WaitFor([&] { return dlg.isMinimized(); }));
                 }
-                EXPECT_EQ(dlg.RestoredTopLeft(), moved) << "minimised " << bMinimised;
+                EXPECT_EQ(dlg.Placement().RestoredTopLeft(), moved) << "minimised " << bMinimised;
             });
         }
         const QString settings = ReadSettingsFile();
@@ -392,14 +395,14 @@ TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(370, 320); }));
         clock.controller.Tick();
         ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-        ASSERT_TRUE(WaitFor([&] { return dlg.IsDragging(); }));
+        ASSERT_TRUE(WaitFor([&] { return dlg.Placement().IsDragging(); }));
         QCursor::setPos(QPoint(420, 300));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(420, 300); }));
         clock.controller.Tick();
         EXPECT_TRUE(WaitFor([&] { return dlg.geometry().topLeft() == QPoint(250, 130); }))
             << dlg.geometry().x() << "," << dlg.geometry().y();
         ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        ASSERT_TRUE(WaitFor([&] { return !dlg.IsDragging(); }));
+        ASSERT_TRUE(WaitFor([&] { return !dlg.Placement().IsDragging(); }));
         QCursor::setPos(QPoint(500, 500));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(500, 500); }));
         clock.controller.Tick();
@@ -410,13 +413,75 @@ TEST_F(WindowX11Test, RoundWindowFollowsTheCursorWhileTheButtonIsDown)
         QCursor::setPos(dlg.mapToGlobal(QPoint(170, 170)));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == dlg.mapToGlobal(QPoint(170, 170)); }));
         QTest::mousePress(dlg.Client(), Qt::LeftButton, {}, QPoint(170, 170));
-        ASSERT_TRUE(dlg.IsDragging());
+        ASSERT_TRUE(dlg.Placement().IsDragging());
         QCursor::setPos(QPoint(700, 600));
         ASSERT_TRUE(WaitFor([&] { return QCursor::pos() == QPoint(700, 600); }));
         clock.controller.Tick();
-        EXPECT_FALSE(dlg.IsDragging());
+        EXPECT_FALSE(dlg.Placement().IsDragging());
         QTest::qWait(0);
         EXPECT_EQ(dlg.geometry().topLeft(), QPoint(250, 130));
+    });
+}
+
+
+// A window manager that keeps the windows of the workspaces it does not show
+// mapped and exposed (KWin, mutter) tells only through the properties where a
+// window stands; openbox unmaps them. Each way the clock sleeps, and back on
+// its workspace it reads the clock before its first paint.
+TEST_F(WindowX11Test, OnAWorkspaceNotShownTheClockSleepsAndBackItReadsTheClockBeforeThePaint)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    const auto showDesktop = [](int nDesktop) {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), QString::number(nDesktop)});
+    };
+    // As a window manager that keeps the window mapped sets them.
+    const auto setCurrentDesktop = [](std::uint32_t nDesktop) {
+        X11::WriteCardinal(X11::Root(), X11::Atom("_NET_CURRENT_DESKTOP"), nDesktop);
+    };
+    const auto setWmState = [](WId window, std::uint32_t nState) {
+        const std::uint32_t type = X11::Atom("WM_STATE");
+        const std::uint32_t values[] = {nState, 0};
+        xcb_change_property(X11::Connection(), XCB_PROP_MODE_REPLACE, static_cast<std::uint32_t>(window), type, type, 32,
+                            2, values);
+        xcb_flush(X11::Connection());
+    };
+    struct Away
+    {
+        const char* pszName;
+        std::function<void(WId)> leave;
+        std::function<void(WId)> back;
+    };
+    const Away ways[] = {
+        {"openbox shows another workspace", [&](WId) { showDesktop(1); }, [&](WId) { showDesktop(0); }},
+        {"the current workspace is another, the window stays mapped", [&](WId) { setCurrentDesktop(1); },
+         [&](WId) { setCurrentDesktop(0); }},
+        {"WM_STATE Iconic, the window mapped (as mutter leaves one of another workspace)",
+         [&](WId window) { setWmState(window, 3); }, [&](WId window) { setWmState(window, 1); }},
+    };
+    FakeClock::Set(2026, 12, 16, 10, 0, 0);
+    RunningClock& clock = NewClock();
+    CClockDlg& dlg = clock.window;
+    RunClock(clock, [&] {
+        ASSERT_TRUE(WaitFor([&] { return dlg.windowHandle()->isExposed() && !clock.controller.IsAsleep(); }));
+        int nMinute = 10;
+        for (const Away& away : ways) {
+            away.leave(dlg.winId());
+            ASSERT_TRUE(WaitFor([&] { return clock.controller.IsAsleep(); })) << away.pszName;
+            EXPECT_EQ(clock.controller.ArmedDelay(), 0) << away.pszName;
+
+            ++nMinute;
+            FakeClock::Set(2026, 12, 16, 10, nMinute, 7);
+            bool bFreshAtPaint = false;
+            FirstPaintProbe probe([&] { bFreshAtPaint = clock.controller.Snapshot().Minute() == nMinute; });
+            dlg.Client()->installEventFilter(&probe);
+            away.back(dlg.winId());
+            const bool bBack = WaitFor([&] { return !clock.controller.IsAsleep() && probe.bPainted; });
+            dlg.Client()->removeEventFilter(&probe);
+            ASSERT_TRUE(bBack) << away.pszName;
+            EXPECT_TRUE(bFreshAtPaint) << away.pszName << ": the first paint showed the time the clock fell asleep at";
+            EXPECT_NE(clock.controller.ArmedDelay(), 0) << away.pszName << ": ticking again";
+        }
     });
 }
 

@@ -105,7 +105,6 @@ QImage Face(int nMenu, bool bAllToppings, bool bRound)
 
 QImage DialogPicture(DialogBase& dlg)
 {
-    dlg.InitDialog();
     dlg.show();
     QImage image = dlg.grab().toImage();
     dlg.hide();
@@ -149,9 +148,9 @@ int main(int argc, char* argv[])
     bOk &= Save(DialogPicture(menu), folder, "screenshot-menu-dialog.png");
     COrderDlg order(state.pizza.Choice(), bJapanese);
     bOk &= Save(DialogPicture(order), folder, "screenshot-order-dialog.png");
-    CAlarmDlg alarm(state.alarms, snapshot);
+    CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.NowInstant());
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
-    CChimeDlg chime(state.alarms);
+    CChimeDlg chime(state.alarms.Table().ChimeMode(), state.alarms.Table().ChimeReminder());
     bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");
     COptionDlg option(state.options.Values(), false);
     bOk &= Save(DialogPicture(option), folder, "screenshot-option-dialog.png");

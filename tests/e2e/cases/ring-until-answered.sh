@@ -55,9 +55,12 @@ answered_key() {
     xdotool key --clearmodifiers "$1"
 }
 
-# answered_start CONF_OPTION [START]: a private sound server, the settings with
-# three daily alarms (07:30 First, 07:31 Second, 07:40 Third) and the option
-# line, the clock started at START (07:29:57) and the server's events recorded.
+# answered_start CONF_OPTION [START [FAKE_MONOTONIC]]: a private sound server,
+# the settings with three daily alarms (07:30 First, 07:31 Second, 07:40 Third)
+# and the option line, the clock started at START (07:29:57) and the server's
+# events recorded. FAKE_MONOTONIC 1: the fake clock's moves are time that
+# passes for the program's clocks of real time too (as over a suspend), not a
+# setting of its wall clock (0, as given).
 answered_start() {
     local sock="$case_dir/pulse-native"
     printf '%s[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=First\n[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Second\n[ALARM02]\nEnabled=1\nFreq=1\nHour=7\nMinute=40\nRem=Third\n' "$1" >"$conf"
@@ -65,7 +68,7 @@ answered_start() {
     heard_pulse_start "$sock" || return 1
     answered_watch "$sock"
     set_clock "2026-12-16 ${2:-07:29:57}"
-    start_app file 0
+    start_app file "${3:-0}"
     wait_window TONDORA 20 >/dev/null || fail "no main window" || return 1
 }
 
@@ -111,10 +114,11 @@ answered_on_steps() {
 # Snooze by Alt+S: the window closes, the sound stops, and ten minutes later
 # the alarm rings again with its window; the snoozed ring survives the clock
 # closed over it and rings once at the next start; editing the alarm in the
-# alarm dialog drops its snooze.
+# alarm dialog drops its snooze. The snooze is ten minutes of real time, so
+# the fake clock's leaps are time passing for every clock of the program.
 answered_snooze_steps() {
     new_case snooze
-    answered_start $'[OPTION]\nRingUntilAnswered=1\n' 07:39:57 || return 1
+    answered_start $'[OPTION]\nRingUntilAnswered=1\n' 07:39:57 1 || return 1
     heard_wait_alarm_windows 1 15 && wait_text "Alarm - TONDORA" Third || return 1
     answered_key alt+s || return 1
     wait_gone "Alarm - TONDORA" 5 || fail "Alt+S did not close the alarm window" || return 1
@@ -137,7 +141,7 @@ answered_snooze_steps() {
         fail "[ALARM02] Snooze is '$(ini_get ALARM02 Snooze)' after the second Snooze" || return 1
     win=$(wait_window TONDORA 5) && close_by_escape "$win" || return 1
     set_clock "2026-12-16 08:01:00"
-    start_app file 0
+    start_app file 1
     wait_window TONDORA 20 >/dev/null || fail "no main window at 08:01" || return 1
     heard_wait_alarm_windows 1 5 || { why="the snoozed ring did not ring at the start: $why"; return 1; }
     wait_text "Alarm - TONDORA" Third || return 1
