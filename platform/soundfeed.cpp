@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -49,7 +51,7 @@ std::shared_ptr<SoundFeed> SoundFeed::OpenFile(const QString& strPath, int nLong
     pFeed->m_onAnswer = std::move(onAnswer);
     pFeed->m_beforeOpen = s_beforeOpen;
     if (!pFeed->StartThread())
-        pFeed->Answer(State::Failed, Failure::NoThread, QStringLiteral("the clock could not start reading it"));
+        pFeed->Answer(State::Failed, Failure::NoMeans, QStringLiteral("the clock could not start reading it"));
     return pFeed;
 }
 
@@ -67,11 +69,27 @@ std::shared_ptr<SoundFeed> SoundFeed::OpenMemory(const QByteArray& bytes, int nL
     pFeed->m_format = pFeed->m_pDecoder->Format();
     pFeed->m_state = State::Ready;
     if (!pFeed->StartThread())
-        pFeed->Answer(State::Failed, Failure::NoThread, QStringLiteral("the clock could not start reading it"));
+        pFeed->Answer(State::Failed, Failure::NoMeans, QStringLiteral("the clock could not start reading it"));
     return pFeed;
 }
 
 SoundFeed::~SoundFeed() = default;
+
+SoundFeed::Ring::~Ring()
+{
+    if (m_pBytes)
+        ::munmap(m_pBytes, m_nBytes);
+}
+
+bool SoundFeed::Ring::Allocate(std::size_t nBytes)
+{
+    void* p = ::mmap(nullptr, nBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    m_pBytes = static_cast<char*>(p);
+    m_nBytes = nBytes;
+    return true;
+}
 
 bool SoundFeed::StartThread()
 {
@@ -129,11 +147,19 @@ void SoundFeed::Decode()
     const std::size_t nFrameBytes = format.FrameBytes();
     if (m_nLongestSeconds > 0)
         m_nFramesLeft = static_cast<std::int64_t>(m_nLongestSeconds) * format.nRate;
+    // A second of sound ahead of the server, allocated here once.
+    const std::size_t nSecond = nFrameBytes * static_cast<std::size_t>(format.nRate);
+    bool bAllocated = false;
     {
-        // A second of sound ahead of the server, allocated here once.
-        const std::size_t nSecond = nFrameBytes * static_cast<std::size_t>(format.nRate);
         std::lock_guard lock(m_mutex);
-        m_buffer.resize(std::clamp(nSecond, std::max(kLeastBuffer, 2 * kChunkBytes), kMostBuffer));
+        bAllocated = m_buffer.Allocate(std::clamp(nSecond, std::max(kLeastBuffer, 2 * kChunkBytes), kMostBuffer));
+        // A sound already taken for ready (a built-in one) ends at once.
+        m_bDecodedAll = !bAllocated;
+    }
+    if (!bAllocated) {
+        if (GetState() == State::Opening)
+            Answer(State::Failed, Failure::NoMeans, QStringLiteral("the clock had no memory to read it"));
+        return;
     }
     std::vector<char> chunk(std::max(kChunkBytes / nFrameBytes, std::size_t {1}) * nFrameBytes);
     const std::size_t nChunkFrames = chunk.size() / nFrameBytes;

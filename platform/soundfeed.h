@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 class SoundDecoder;
 
@@ -33,7 +32,7 @@ public:
         None,
         NotThere, // nothing that could be a sound file: missing, a folder, a FIFO, unreadable
         Broken,   // a file, but no sound the library decodes
-        NoThread, // no thread could be started for it
+        NoMeans,  // no thread or no memory to read it
     };
 
     // The file at strPath. Only a regular file is opened (a FIFO or a device
@@ -73,6 +72,25 @@ public:
     static constexpr std::size_t kMostBuffer = 2 * 1024 * 1024;
 
 private:
+    // The buffer's memory, mapped for the feed alone, so that it goes back to
+    // the system with the feed whatever the allocator keeps for later.
+    class Ring
+    {
+    public:
+        Ring() = default;
+        ~Ring();
+        Ring(const Ring&) = delete;
+        Ring& operator=(const Ring&) = delete;
+        // False when no memory could be mapped.
+        bool Allocate(std::size_t nBytes);
+        char* data() { return m_pBytes; }
+        std::size_t size() const { return m_nBytes; }
+
+    private:
+        char* m_pBytes = nullptr;
+        std::size_t m_nBytes = 0;
+    };
+
     SoundFeed() = default;
     bool StartThread();
     void Run();
@@ -101,7 +119,7 @@ private:
     bool m_bAbandoned = false;
     bool m_bDecodedAll = false;
     // A ring of decoded bytes: m_nFill of them from m_nHead on.
-    std::vector<char> m_buffer;
+    Ring m_buffer;
     std::size_t m_nHead = 0;
     std::size_t m_nFill = 0;
 };
