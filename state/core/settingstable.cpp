@@ -97,6 +97,9 @@ constexpr const char* kSnoozeFormat = "%04d-%02d-%02d %02d:%02d:%02d %c%02d:%02d
 // sections as they always were.
 constexpr const char* kSoundKey = "Sound";
 constexpr const char* kChimeSection = "CHIME";
+// Where the sound file chooser last opened; written once there is one.
+constexpr const char* kSoundFolderSection = "OPTION";
+constexpr const char* kSoundFolderKey = "SoundFolder";
 
 // The keys of an alarm section, in the order they are written.
 enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
@@ -305,6 +308,9 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
     settings.lastRun = ParseDateTime(store.ReadString(kLastRunSection, kLastRunKey, {}));
     const std::string strChimeSound = store.ReadString(kChimeSection, kSoundKey, {});
     settings.strChimeSound = IsChosenSoundPath(strChimeSound) ? strChimeSound : std::string {};
+    // A folder as a path is one: absolute, one line.
+    const std::string strSoundFolder = store.ReadString(kSoundFolderSection, kSoundFolderKey, {});
+    settings.strSoundFolder = IsChosenSoundPath(strSoundFolder) ? strSoundFolder : std::string {};
     return settings;
 }
 
@@ -315,6 +321,7 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
             store.WriteInt(key.pszSection, key.pszKey, key.Read(settings));
     }
     store.WriteString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
+    SaveOptionalString(store, kSoundFolderSection, kSoundFolderKey, settings.strSoundFolder);
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
     SaveLastRun(store, settings.lastRun);

@@ -33,6 +33,7 @@ struct StoredSettings
     int nChime = 0;          // CHIME/When, 0..3
     bool bChimeReminder = false; // CHIME/Rem
     std::string strChimeSound;   // CHIME/Sound: the chimes' chosen file, or empty
+    std::string strSoundFolder;  // OPTION/SoundFolder: where a sound file was last chosen (absolute), or empty
     ToppingFlags aTopping {}; // ORDER/Item, one digit per topping
     int nMenu = 0;           // ORDER/Menu, -1..32
     std::array<StoredAlarm, kAlarmCount> aAlarm {};

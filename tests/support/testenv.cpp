@@ -128,7 +128,8 @@ TestState& AppTest::NewState()
 
 std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 {
-    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().NowInstant());
+    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().NowInstant(),
+                                            QString::fromStdString(State().state.alarms.SoundFolder()));
     KeepWhenConfirmed(*pDlg, State().state.alarms);
     return pDlg;
 }
@@ -136,7 +137,8 @@ std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
 {
     const AlarmTable& table = State().Alarms();
-    auto pDlg = std::make_unique<CChimeDlg>(table.ChimeMode(), table.ChimeReminder());
+    auto pDlg = std::make_unique<CChimeDlg>(table.ChimeMode(), table.ChimeReminder(), table.ChimeSound(),
+                                            QString::fromStdString(State().state.alarms.SoundFolder()));
     KeepWhenConfirmed(*pDlg, State().state.alarms);
     return pDlg;
 }
