@@ -36,7 +36,7 @@ std::function<void()> s_ended;
 // Counts the sounds tried and the stops: an answer or an end told late
 // belongs to the sound that was current when it was posted, or to none.
 unsigned s_nSound = 0;
-// Numbers the Play calls; the one whose sound is current (0: none).
+// Numbers the Start calls; the one whose sound is current (0: none).
 unsigned s_nLastPlay = 0;
 unsigned s_nCurrentPlay = 0;
 QPointer<PulseOutput> s_pOutput;
@@ -132,7 +132,7 @@ void Report(const QString& strSource, const QString& strReason)
     std::fprintf(stderr, "%s\n", qPrintable(strLine));
 }
 
-QString FormatWords(const SoundFeed& feed)
+QString UnplayableFormat(const SoundFeed& feed)
 {
     const SoundFormat format = feed.Format();
     return QStringLiteral("the sound server does not play its format (%1 Hz, %2 %3)")
@@ -180,7 +180,7 @@ void StartOutput(unsigned nSound)
         s_pFeed.reset();
         break;
     case PulseOutput::Result::Refused:
-        GiveUp(FormatWords(*s_pFeed));
+        GiveUp(UnplayableFormat(*s_pFeed));
         break;
     case PulseOutput::Result::Started:
         break;
