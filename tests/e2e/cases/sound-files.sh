@@ -303,8 +303,41 @@ files_long_steps() {
 }
 case_sound_files_long() { files_case files_long_steps; }
 
+# A sound chosen in the alarm dialog, as a user does it: So&und..., Choose a
+# File..., the file typed into the chooser (Qt's own: the test's session bus
+# has no portal), OK. The settings keep it and the folder, and the alarm
+# rings with it.
+files_dialog_steps() {
+    new_case sound-dialog
+    files_can_make || return
+    local sock="$case_dir/pulse-native" chosen spec
+    chosen=$(files_make "morning bell.flac" flac 44100 2 1.0) || fail "make-sound wrote no file" || return 1
+    files_alarm 0 30 Tea
+    files_start "$sock" 07:20:00 || return 1
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+    wait_window Alarm 10 >/dev/null || fail "the alarm dialog did not open" || return 1
+    wait_text Alarm "Tea, Daily 07:30, on" && wait_text Alarm "Sound: Bell" || return 1
+    click_control Alarm "push button" "Sound..." || return 1
+    # The menu opens on "Choose a File...".
+    sleep 0.5
+    xdotool key --clearmodifiers Return
+    wait_window "Sound for the Alarm" 10 >/dev/null || fail "no file chooser" || return 1
+    sleep 0.5
+    xdotool type --delay 10 "$chosen"
+    xdotool key --clearmodifiers Return
+    wait_gone "Sound for the Alarm" 10 || fail "the file chooser did not take the file" || return 1
+    wait_text Alarm "Sound: morning bell.flac" || return 1
+    click_control Alarm "push button" OK || return 1
+    wait_gone Alarm 10 || fail "OK did not close the alarm dialog" || return 1
+    expect_ini ALARM00 Sound "$chosen" && expect_ini OPTION SoundFolder "$case_dir/music" || return 1
+    set_clock "2026-12-16 07:29:57"
+    files_heard 1 "$sock" "s16le 2ch 44100Hz" 1000
+}
+case_sound_files_dialog() { files_case files_dialog_steps; }
+
 add_case "chosen sound files: FLAC, Ogg Vorbis and MP3 ring at their own rate and channels for their whole length" case_sound_files_formats
 add_case "a deleted chosen sound file: the bell rings, one line says why" case_sound_files_deleted
 add_case "a FIFO as the chosen sound file: the clock goes on and the bell rings" case_sound_files_fifo
 add_case "no sound chosen: the start folder's alarm.wav plays, as ever" case_sound_files_start_folder
 add_case "a ten-minute MP3: a few MB while it plays, none after; OK stops it at once" case_sound_files_long
+add_case "a sound chosen in the alarm dialog (Qt's own chooser where no portal is) is kept and rings" case_sound_files_dialog
