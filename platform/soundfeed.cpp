@@ -24,7 +24,7 @@ namespace {
 // the decoder is called seldom.
 constexpr std::size_t kChunkBytes = 16 * 1024;
 
-std::function<void(const QString&)> s_beforeOpen;
+std::function<void(const QString&, int)> s_beforeRead;
 
 QString ErrnoText(int nError) { return QString::fromLocal8Bit(std::strerror(nError)); }
 
@@ -49,7 +49,7 @@ std::shared_ptr<SoundFeed> SoundFeed::OpenFile(const QString& strPath, int nLong
     pFeed->m_strPath = strPath;
     pFeed->m_nLongestSeconds = nLongestSeconds;
     pFeed->m_onAnswer = std::move(onAnswer);
-    pFeed->m_beforeOpen = s_beforeOpen;
+    pFeed->m_beforeRead = s_beforeRead;
     if (!pFeed->StartThread())
         pFeed->Answer(State::Failed, Failure::NoMeans, QStringLiteral("the clock could not start reading it"));
     return pFeed;
@@ -111,12 +111,12 @@ void SoundFeed::Run()
         Decode();
 }
 
-void SoundFeed::SetBeforeOpenForTests(std::function<void(const QString&)> hook) { s_beforeOpen = std::move(hook); }
+void SoundFeed::SetBeforeReadForTests(std::function<void(const QString&, int)> hook) { s_beforeRead = std::move(hook); }
 
 void SoundFeed::OpenOnThread()
 {
-    if (m_beforeOpen)
-        m_beforeOpen(m_strPath);
+    if (m_beforeRead)
+        m_beforeRead(m_strPath, 0);
     // Without blocking: a FIFO would wait for a writer. Then only a
     // regular file goes on.
     const int fd = ::open(QFile::encodeName(m_strPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -169,7 +169,9 @@ void SoundFeed::Decode()
         std::lock_guard lock(m_mutex);
         m_format = format;
     }
-    for (;;) {
+    for (int nRead = 1;; ++nRead) {
+        if (m_beforeRead)
+            m_beforeRead(m_strPath, nRead);
         std::size_t nWant = nChunkFrames;
         if (m_nFramesLeft >= 0)
             nWant = static_cast<std::size_t>(std::min<std::int64_t>(m_nFramesLeft, static_cast<std::int64_t>(nWant)));

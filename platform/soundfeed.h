@@ -63,9 +63,10 @@ public:
     // it can, on its own time, and tells nothing. Never waits.
     void Abandon();
 
-    // Tests: runs on each file feed's thread before it opens its file (a
-    // file on a folder that does not answer, made to order). nullptr: none.
-    static void SetBeforeOpenForTests(std::function<void(const QString& strPath)> hook);
+    // Tests: runs on each file feed's thread before it opens its file
+    // (nRead 0) and before each of its reads (1, 2, ...): a file on a folder
+    // that does not answer, made to order. nullptr: none.
+    static void SetBeforeReadForTests(std::function<void(const QString& strPath, int nRead)> hook);
 
     // How much decoded sound the buffer holds: a second, within these bounds.
     static constexpr std::size_t kLeastBuffer = 64 * 1024;
@@ -104,7 +105,7 @@ private:
 
     // The thread's own: what it decodes.
     QString m_strPath;
-    std::function<void(const QString&)> m_beforeOpen;
+    std::function<void(const QString&, int)> m_beforeRead;
     std::unique_ptr<SoundDecoder> m_pDecoder;
     std::int64_t m_nFramesLeft = -1; // -1: no limit
 

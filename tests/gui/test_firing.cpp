@@ -722,13 +722,13 @@ TEST_F(FiringTest, AChosenFileThatDoesNotAnswerHoldsNothingUp)
         ~Restore()
         {
             pFolder->Answer();
-            SoundFeed::SetBeforeOpenForTests(nullptr);
+            SoundFeed::SetBeforeReadForTests(nullptr);
             SoundPlayer::SetWaitForFilesForTests(true);
         }
     } restore {pFolder};
-    SoundFeed::SetBeforeOpenForTests([pFolder, strChosen](const QString& strPath) {
+    SoundFeed::SetBeforeReadForTests([pFolder, strChosen](const QString& strPath, int nRead) {
         std::unique_lock lock(pFolder->mutex);
-        if (strPath == strChosen)
+        if (strPath == strChosen && nRead == 0)
             pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
     });
     SoundPlayer::SetWaitForFilesForTests(false);

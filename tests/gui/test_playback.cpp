@@ -9,6 +9,7 @@
 #include "platform/soundplayer.h"
 #include "soundgen/soundwriter.h"
 #include "support/pactl.h"
+#include "support/stderrcapture.h"
 
 #include <QDir>
 #include <QProcess>
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -223,6 +226,57 @@ TEST_F(PlaybackTest, AnsweringAnAlarmsWindowStopsItsSound)
     EXPECT_TRUE(SoundPlayer::IsPlaying()) << "Milk's sound goes on";
     QTest::keyClick(pMilk, Qt::Key_Escape);
     EXPECT_FALSE(SoundPlayer::IsPlaying());
+}
+
+// A file whose reading stops in the middle (its folder went away): the sound
+// waits PulseOutput::kStallMs for it, then ends, and one line says why.
+TEST_F(PlaybackTest, AFileWhoseReadingStopsEndsItsSound)
+{
+    const QString strPath = m_workDir.filePath(QStringLiteral("far away.flac"));
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strPath).toStdString(), SoundKind::Flac, 44100, 2, 5.0));
+    // The folder stops answering after the file's first reads, until the test ends.
+    struct Folder
+    {
+        std::mutex mutex;
+        std::condition_variable answers;
+        bool bAnswers = false;
+    };
+    const auto pFolder = std::make_shared<Folder>();
+    struct Restore
+    {
+        std::shared_ptr<Folder> pFolder;
+        ~Restore()
+        {
+            {
+                std::lock_guard lock(pFolder->mutex);
+                pFolder->bAnswers = true;
+            }
+            pFolder->answers.notify_all();
+            SoundFeed::SetBeforeReadForTests(nullptr);
+            SoundPlayer::SetEndedHandler(nullptr);
+        }
+    } restore {pFolder};
+    SoundFeed::SetBeforeReadForTests([pFolder](const QString&, int nRead) {
+        std::unique_lock lock(pFolder->mutex);
+        if (nRead >= 3)
+            pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
+    });
+    bool bEnded = false;
+    SoundPlayer::SetEndedHandler([&bEnded] { bEnded = true; });
+    StderrCapture capture;
+    SoundChoice choice;
+    choice.strChosen = strPath;
+    SoundPlayer::Start(choice);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bEnded, PulseOutput::kStallMs + 10000);
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
+    const QStringList lines = capture.Lines().filter(QStringLiteral("could not be played"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.front().endsWith(QStringLiteral("the sound file %1 could not be played: it stopped giving sound "
+                                                      "(a folder that no longer answers?)")
+                                           .arg(strPath)))
+        << lines.front().toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
 }
 
 // The server refuses a sound after it started: the output's callback plays the

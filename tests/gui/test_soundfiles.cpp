@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 class SoundFeedTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SoundFeed::SetBeforeOpenForTests(nullptr); }
+    void TearDown() override { SoundFeed::SetBeforeReadForTests(nullptr); }
 
     QString Path(const char* pszName) const { return m_dir.filePath(QLatin1String(pszName)); }
     QString Tone(const char* pszName, SoundKind kind, int nRate, int nChannels, double dSeconds) const
@@ -325,7 +325,7 @@ TEST_F(SoundFeedTest, AFileThatDoesNotAnswerHoldsUpOnlyItsOwnThread)
         std::shared_ptr<Folder> pFolder;
         ~Restore() { pFolder->Answer(); }
     } restore {pFolder};
-    SoundFeed::SetBeforeOpenForTests([pFolder](const QString&) {
+    SoundFeed::SetBeforeReadForTests([pFolder](const QString&, int) {
         std::unique_lock lock(pFolder->mutex);
         pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
     });
