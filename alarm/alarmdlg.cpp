@@ -1,6 +1,8 @@
 // alarmdlg.cpp - the alarm setup dialog.
 #include "alarm/alarmdlg.h"
 
+#include "alarm/alarmfiring.h"
+#include "alarm/soundrow.h"
 #include "base/calendar.h"
 #include "base/clocksource.h"
 #include "base/settingsrules.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int kFrequencyCount = 10;
 
-constexpr DialogTemplate kTemplate {"Alarm", 249, 189};
+constexpr DialogTemplate kTemplate {"Alarm", 249, 208};
 
 // A list line shows the entry's line; a screen reader says it in words.
 void ShowLine(QListWidgetItem* pItem, const CAlarm& alarm)
@@ -50,7 +52,8 @@ bool IsPastMinute(const AlarmSettings& s)
 
 } // namespace
 
-CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, QWidget* pParent)
+CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, const QString& strSoundFolder,
+                     QWidget* pParent)
     : DialogBase(kTemplate, pParent)
 {
     AddTitleFrame({"titleFrame", 5, 5, 240, 15, "", kHidden});
@@ -73,13 +76,20 @@ CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant&
     AddStatic({"reminderLabel", 5, 126, 35, 15, "Reminder:"});
     m_pReminder = AddEdit({"reminder", 45, 126, 135, 12});
     m_pCurrentTime = AddButton({"currentTime", 190, 126, 55, 14, "Current Time"});
-    m_pEnable = AddButton({"enable", 5, 145, 115, 15, "Enable This Alarm"});
-    m_pDisable = AddButton({"disable", 130, 145, 115, 15, "Disable This Alarm"});
-    m_pEnabledState = AddCheckBox({"enabledState", 115, 145, 10, 10, "", kHidden});
+    // The sound row under the reminder; what lies below it moved down by its height.
+    AddStatic({"soundLabel", 5, 148, 35, 10, "Sound:"});
+    m_pSoundName = AddStatic({"soundName", 45, 148, 85, 10});
+    m_pChooseSound = AddButton({"chooseSound", 135, 145, 50, 14, "So&und..."});
+    m_pPlaySound = AddButton({"playSound", 190, 145, 55, 14, "&Play"});
+    m_pEnable = AddButton({"enable", 5, 164, 115, 15, "Enable This Alarm"});
+    m_pDisable = AddButton({"disable", 130, 164, 115, 15, "Disable This Alarm"});
+    m_pEnabledState = AddCheckBox({"enabledState", 115, 164, 10, 10, "", kHidden});
     // The hidden default button: Enter presses it and nothing happens.
-    AddButton({"ok", 115, 150, 50, 15, "motoOK", kHidden | kDefault});
-    m_pSave = AddButton({"save", 140, 170, 50, 15, "OK"});
-    AddButton({"cancel", 195, 170, 50, 15, "CANCEL"});
+    AddButton({"ok", 115, 169, 50, 15, "motoOK", kHidden | kDefault});
+    m_pSave = AddButton({"save", 140, 189, 50, 15, "OK"});
+    AddButton({"cancel", 195, 189, 50, 15, "CANCEL"});
+    m_pSoundRow = new SoundRow(this, {m_pSoundName, m_pChooseSound, m_pPlaySound}, {"alarm.wav", kAlarmSoundId, 0},
+                               QStringLiteral("Sound for the Alarm"), strSoundFolder);
 
     // Each spin control takes the right end of its field, as an up-down control
     // aligned to its buddy does, so the digits are never hidden under it.
@@ -105,6 +115,16 @@ CAlarmDlg::CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant&
     connect(m_pEnable, &QPushButton::clicked, this, &CAlarmDlg::OnEnableAlarm);
     connect(m_pDisable, &QPushButton::clicked, this, &CAlarmDlg::OnDisableAlarm);
     connect(m_pSave, &QPushButton::clicked, this, &CAlarmDlg::OnSave);
+    connect(m_pSoundRow, &SoundRow::changed, this, [this] {
+        // The selected alarm's sound; nothing else of it changes.
+        const int nLine = SelectedLine();
+        if (nLine < 0)
+            return;
+        m_aWork[static_cast<std::size_t>(nLine)].ChosenSound = m_pSoundRow->Sound();
+        m_aSoundChosen[static_cast<std::size_t>(nLine)] = true;
+    });
+    // Closed whatever way, the dialog takes its sound with it.
+    connect(this, &QDialog::finished, m_pSoundRow, &SoundRow::StopPlaying);
 
     // Combo index = frequency code.
     for (int nCode = 0; nCode < kFrequencyCount; ++nCode)
@@ -158,6 +178,7 @@ void CAlarmDlg::OnSelchangeAlarmList()
     m_pDay->setText(QString::number(s.Day));
     m_pYear->setText(QString::number(s.Year));
     m_pReminder->setText(QString::fromStdString(s.Reminder));
+    m_pSoundRow->Show(s.ChosenSound);
     OnSelchangeFrequency();
 }
 
@@ -221,6 +242,7 @@ void CAlarmDlg::ApplyToSelected(bool bEnabled)
         return;
     }
     CAlarm& alarm = m_aWork[static_cast<std::size_t>(nLine)];
+    s.ChosenSound = alarm.ChosenSound; // the sound row's, chosen apart from the buttons
     alarm.Enabled = bEnabled;
     m_pEnabledState->setChecked(bEnabled);
     alarm.SetSettings(s);
@@ -245,3 +267,5 @@ void CAlarmDlg::RefreshSelectedLine()
 }
 
 void CAlarmDlg::OnSave() { DialogBase::accept(); }
+
+QString CAlarmDlg::SoundFolder() const { return m_pSoundRow->Folder(); }

@@ -11,9 +11,11 @@
 class Announcer;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class SoundRow;
 class SpinField;
 class UpDownControl;
 
@@ -23,7 +25,9 @@ class CAlarmDlg : public DialogBase
 
 public:
     // Edits copies of the alarms; opens on the next one to ring after now.
-    CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, QWidget* pParent = nullptr);
+    // The sound row's file chooser opens in strSoundFolder.
+    CAlarmDlg(std::span<const CAlarm, kAlarmCount> alarms, const Instant& now, const QString& strSoundFolder,
+              QWidget* pParent = nullptr);
 
     // What OK confirmed: the working copies, and which of them the user
     // applied a change to (Enable or Disable). Only those go back: the others
@@ -31,9 +35,14 @@ public:
     // alarm switched itself off) while the dialog was open.
     const std::array<CAlarm, kAlarmCount>& Alarms() const { return m_aWork; }
     const std::array<bool, kAlarmCount>& Applied() const { return m_aApplied; }
+    // The alarms whose sound the user chose anew (their ChosenSound in
+    // Alarms()): a sound changes nothing else of its alarm.
+    const std::array<bool, kAlarmCount>& SoundsChosen() const { return m_aSoundChosen; }
+    // The folder a sound file was last chosen in (kept whatever closed the dialog).
+    QString SoundFolder() const;
 
     // The settings typed into the controls (leading integers, reminder cut to
-    // 32 characters, no sound file).
+    // 32 characters, no sound).
     AlarmSettings ReadControls() const;
     // Checks the typed settings and gives them, with the enabled state, to the
     // selected working entry; invalid input gets a warning and changes nothing.
@@ -70,6 +79,10 @@ private:
     UpDownControl* m_pYearSpin;
     QLineEdit* m_pReminder;
     QPushButton* m_pCurrentTime;
+    QLabel* m_pSoundName;
+    QPushButton* m_pChooseSound;
+    QPushButton* m_pPlaySound;
+    SoundRow* m_pSoundRow;
     QPushButton* m_pEnable;
     QPushButton* m_pDisable;
     // Hidden: the selected line's enabled state while it is edited.
@@ -78,6 +91,7 @@ private:
 
     std::array<CAlarm, kAlarmCount> m_aWork;
     std::array<bool, kAlarmCount> m_aApplied {};
+    std::array<bool, kAlarmCount> m_aSoundChosen {};
     // Tells a screen reader of a line that Enable or Disable changed.
     Announcer* m_pAnnouncer = nullptr;
 };

@@ -10,8 +10,6 @@
 #include "platform/windowmanager.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 
@@ -21,9 +19,6 @@
 #include <vector>
 
 namespace {
-
-void StartAlarmSound() { StartEntrySound("alarm.wav", kAlarmSoundId); }
-void RepeatAlarmSound() { StartEntrySound("alarm.wav", kAlarmSoundId, true); }
 
 DateTime WallNow()
 {
@@ -35,7 +30,7 @@ DateTime WallNow()
 
 ProgramAlarmFirer::ProgramAlarmFirer(const AlarmTable& table)
     : m_table(table)
-    , m_pRinger(std::make_unique<AlarmRinger>(RepeatAlarmSound, WallNow))
+    , m_pRinger(std::make_unique<AlarmRinger>([this] { RepeatAlarmSound(); }, WallNow))
 {
 }
 
@@ -125,12 +120,17 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
     }
 }
 
+void ProgramAlarmFirer::RepeatAlarmSound() { StartEntrySound(m_strRingSound, "alarm.wav", kAlarmSoundId, 0, true); }
+
 void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 {
-    StartAlarmSound();
+    m_strRingSound = alarm.ChosenSound;
+    const unsigned nSound = StartEntrySound(alarm.ChosenSound, "alarm.wav", kAlarmSoundId);
     if (alarm.Reminder.empty())
         return;
     m_rangAs.insert(&alarm, alarm.Edits);
+    m_soundOf.insert(&alarm, nSound);
+    const bool bNewWindow = PopupOf(alarm) == nullptr;
     // Read once: a box opened inside the creation must not change the window
     // half-way.
     const bool bUntilAnswered = m_bRingUntilAnswered;
@@ -138,6 +138,15 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
                                        {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
                                         QString::fromStdString(alarm.Reminder)},
                                        bUntilAnswered);
+    if (pPopup && bNewWindow) {
+        // Answered, the window stops its alarm's sound at once, a long file
+        // too. (A ring until answered stops when its ringer says.)
+        const CAlarm* pEntry = &alarm;
+        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry] {
+            if (!m_pRinger->IsRinging() && SoundPlayer::IsCurrent(m_soundOf.value(pEntry)))
+                SoundPlayer::Stop();
+        });
+    }
     // Without a window there is nothing to answer: the sound plays once.
     if (!pPopup)
         return;
@@ -153,7 +162,7 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
 {
     m_pRinger->SoundReplaced();
-    StartEntrySound("chime.wav", kChimeSoundId);
+    StartEntrySound(m_table.ChimeSound(), "chime.wav", kChimeSoundId, kLongestChimeSeconds);
     if (!m_table.ChimeReminder())
         return;
     // Our own table's sentences, with exactly the arguments given here.
@@ -189,25 +198,17 @@ bool GetWorkingDirectory(QString& strDir)
     return true;
 }
 
-bool ProbeSoundFile(const QString& strPath)
+unsigned StartEntrySound(const std::string& strChosen, const char* pszFileName, int nResourceId, int nLongestSeconds,
+                         bool bAgain)
 {
-    if (!QFileInfo(strPath).isFile())
-        return false;
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
-    return true;
-}
-
-void StartEntrySound(const char* pszFileName, int nResourceId, bool bAgain)
-{
+    // The working directory is read here; its file is looked at on the
+    // player's own thread, as the chosen one is.
     QString strDir;
     GetWorkingDirectory(strDir);
-    const QString strPath = strDir + QString::fromLatin1(pszFileName);
-    const SoundPlayer::Play play = bAgain ? SoundPlayer::Play::Again : SoundPlayer::Play::First;
-    if (ProbeSoundFile(strPath))
-        SoundPlayer::PlayFile(strPath, nResourceId, play);
-    else
-        SoundPlayer::PlayResource(nResourceId, play);
+    SoundChoice choice;
+    choice.strChosen = QString::fromStdString(strChosen);
+    choice.strDescribed = strDir + QString::fromLatin1(pszFileName);
+    choice.nBuiltinId = nResourceId;
+    choice.nLongestSeconds = nLongestSeconds;
+    return SoundPlayer::Start(choice, bAgain ? SoundPlayer::Play::Again : SoundPlayer::Play::First);
 }

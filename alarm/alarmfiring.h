@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class AlarmRinger;
@@ -21,17 +22,19 @@ class QWidget;
 // directory cannot be read.
 bool GetWorkingDirectory(QString& strDir);
 
-// The probe: the file exists and can be opened for reading.
-bool ProbeSoundFile(const QString& strPath);
-
-// Starts an entry's sound: pszFileName from the working directory when the probe
-// finds it, else the built-in sound nResourceId. bAgain: a ring's sound once
-// more, which tells no silence it has told already.
-void StartEntrySound(const char* pszFileName, int nResourceId, bool bAgain = false);
+// Starts an entry's sound: the file the user chose for it (empty: none), else
+// pszFileName from the working directory when it is there, else the built-in
+// sound nResourceId; cut after nLongestSeconds (0: played to its end). bAgain:
+// a ring's sound once more, which tells no line it has told already.
+// Returns the sound's number (SoundPlayer::IsCurrent).
+unsigned StartEntrySound(const std::string& strChosen, const char* pszFileName, int nResourceId,
+                         int nLongestSeconds = 0, bool bAgain = false);
 
 // The built-in sounds.
 constexpr int kAlarmSoundId = 9999;
 constexpr int kChimeSoundId = 9998;
+// A chime is a moment's notice: a long file plays its first half minute.
+constexpr int kLongestChimeSeconds = 30;
 
 // The program's firing: the sound, then the notification window (alarms with a
 // reminder; chimes when the table's chime reminder is on), owned by the main
@@ -76,6 +79,8 @@ private:
     };
 
     void FireAlarm(CAlarm& alarm);
+    // The sound of the alarm that rang last, again (a ring until answered).
+    void RepeatAlarmSound();
     // Whether the alarm's window stands for the alarm as it is: not edited
     // since it last rang.
     bool RangAsItIs(const CAlarm& alarm) const;
@@ -91,6 +96,11 @@ private:
     // What each alarm was (its Edits) when it last rang.
     QHash<const CAlarm*, unsigned> m_rangAs;
     std::vector<const CAlarm*> m_firing;
+    // The file chosen for the alarm that rang last, which its repeats play.
+    std::string m_strRingSound;
+    // The sound each alarm's ring started: answering its window stops it,
+    // unless another sound has taken its place.
+    QHash<const CAlarm*, unsigned> m_soundOf;
     bool m_bRingUntilAnswered = false;
     std::unique_ptr<AlarmRinger> m_pRinger;
 };

@@ -8,15 +8,20 @@
 // clock holds neither.
 #include "platform/pulseoutput.h"
 
+#include "platform/soundfeed.h"
+
 #include <pulse/context.h>
 #include <pulse/error.h>
 #include <pulse/proplist.h>
+#include <pulse/rtclock.h>
+#include <pulse/timeval.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -38,25 +43,51 @@ void SetProperty(pa_proplist* pList, const char* pszKey, const char* pszOurs)
     pa_proplist_sets(pList, pszKey, PropertyValue(pszKey, pszOurs).constData());
 }
 
-pa_sample_format_t SampleFormat(PulseFormat::Sample sample)
+pa_sample_format_t SampleFormat(SoundFormat::Sample sample)
 {
     switch (sample) {
-    case PulseFormat::Sample::U8: return PA_SAMPLE_U8;
-    case PulseFormat::Sample::S16LE: return PA_SAMPLE_S16LE;
-    case PulseFormat::Sample::S24LE: return PA_SAMPLE_S24LE;
-    case PulseFormat::Sample::S32LE: return PA_SAMPLE_S32LE;
-    case PulseFormat::Sample::Float32LE: return PA_SAMPLE_FLOAT32LE;
+    case SoundFormat::Sample::U8: return PA_SAMPLE_U8;
+    case SoundFormat::Sample::S16: return PA_SAMPLE_S16NE;
+    case SoundFormat::Sample::S32: return PA_SAMPLE_S32NE;
+    case SoundFormat::Sample::Float32: return PA_SAMPLE_FLOAT32NE;
     }
     return PA_SAMPLE_INVALID;
 }
 
-pa_sample_spec SampleSpec(const PulseFormat& format)
+pa_sample_spec SampleSpec(const SoundFormat& format)
 {
     pa_sample_spec spec {};
     spec.format = SampleFormat(format.sample);
     spec.rate = static_cast<std::uint32_t>(std::max(format.nRate, 0));
     spec.channels = static_cast<std::uint8_t>(std::clamp(format.nChannels, 0, 255));
     return spec;
+}
+
+// Where the channels go: WAV's order (aux channels beyond it), or Vorbis's
+// for the Ogg formats, which puts the centre second from three channels on.
+pa_channel_map ChannelMap(const SoundFormat& format, std::uint8_t nChannels)
+{
+    pa_channel_map map {};
+    pa_channel_map_init_extend(&map, nChannels, PA_CHANNEL_MAP_WAVEEX);
+    if (format.order != SoundFormat::Order::Vorbis || nChannels < 3 || nChannels > 8)
+        return map;
+    using P = pa_channel_position_t;
+    static constexpr P kFL = PA_CHANNEL_POSITION_FRONT_LEFT, kFR = PA_CHANNEL_POSITION_FRONT_RIGHT,
+                       kC = PA_CHANNEL_POSITION_FRONT_CENTER, kRL = PA_CHANNEL_POSITION_REAR_LEFT,
+                       kRR = PA_CHANNEL_POSITION_REAR_RIGHT, kRC = PA_CHANNEL_POSITION_REAR_CENTER,
+                       kSL = PA_CHANNEL_POSITION_SIDE_LEFT, kSR = PA_CHANNEL_POSITION_SIDE_RIGHT,
+                       kLfe = PA_CHANNEL_POSITION_LFE;
+    static constexpr P kOrders[6][8] = {
+        {kFL, kC, kFR},
+        {kFL, kFR, kRL, kRR},
+        {kFL, kC, kFR, kRL, kRR},
+        {kFL, kC, kFR, kRL, kRR, kLfe},
+        {kFL, kC, kFR, kSL, kSR, kRC, kLfe},
+        {kFL, kC, kFR, kSL, kSR, kRL, kRR, kLfe},
+    };
+    for (std::uint8_t i = 0; i < nChannels; ++i)
+        map.map[i] = kOrders[nChannels - 3][i];
+    return map;
 }
 
 // libpulse's words for what last went wrong on a connection.
@@ -69,7 +100,8 @@ QString ErrorText(pa_context* pContext)
 
 // One sound's connection. Its callbacks run on the loop's thread with the
 // loop's lock held; the program's thread touches it only to start it and,
-// once the loop's thread has stopped, to close it.
+// once the loop's thread has stopped, to close it. The loop's thread never
+// waits for a file: it takes what the feed's own thread has decoded.
 struct PulseOutput::Connection
 {
     PulseOutput* pOwner = nullptr;
@@ -77,17 +109,18 @@ struct PulseOutput::Connection
     pa_threaded_mainloop* pLoop = nullptr;
     pa_context* pContext = nullptr;
     pa_stream* pStream = nullptr;
-    pa_sample_spec spec {};
-    pa_channel_map map {};
+    std::shared_ptr<SoundFeed> pFeed;
     QByteArray name;
-    QByteArray samples;
-    std::size_t nWritten = 0;
+    // Asks the feed again while it is behind the server.
+    pa_time_event* pRetry = nullptr;
+    // Since when the feed has had nothing for a server that asks (0: it has).
+    pa_usec_t nStarvedSince = 0;
     bool bDraining = false;
     bool bEnded = false;
     std::atomic<bool> bPlaying {true};
 
     // The end, told once to the owner on the program's thread.
-    void Ended(End end)
+    void Ended(End end, const QString& strWhy = {})
     {
         if (bEnded)
             return;
@@ -95,7 +128,7 @@ struct PulseOutput::Connection
         bPlaying = false;
         PulseOutput* pTo = pOwner;
         const unsigned nOf = nGeneration;
-        const QString strReason = end == End::Played ? QString() : ErrorText(pContext);
+        const QString strReason = end == End::Played ? QString() : !strWhy.isEmpty() ? strWhy : ErrorText(pContext);
         QMetaObject::invokeMethod(
             pTo, [pTo, nOf, end, strReason] { pTo->Finish(nOf, end, strReason); }, Qt::QueuedConnection);
     }
@@ -111,8 +144,12 @@ struct PulseOutput::Connection
         }
     }
 
+    // The stream in the feed's format, once the connection is up.
     void OpenStream()
     {
+        const SoundFormat format = pFeed->Format();
+        const pa_sample_spec spec = SampleSpec(format);
+        const pa_channel_map map = ChannelMap(format, spec.channels);
         pa_proplist* pList = pa_proplist_new();
         // Alarms and chimes are events, like the desktop's own notification sounds.
         SetProperty(pList, PA_PROP_MEDIA_ROLE, "event");
@@ -124,7 +161,15 @@ struct PulseOutput::Connection
         }
         pa_stream_set_state_callback(pStream, &OnStreamState, this);
         pa_stream_set_write_callback(pStream, &OnWrite, this);
-        if (pa_stream_connect_playback(pStream, nullptr, nullptr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+        // Half a second at the server: few wake-ups, and the feed's second
+        // of sound keeps well ahead of it.
+        pa_buffer_attr attr {};
+        attr.maxlength = static_cast<std::uint32_t>(-1);
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(500 * PA_USEC_PER_MSEC, &spec));
+        attr.prebuf = static_cast<std::uint32_t>(-1);
+        attr.minreq = static_cast<std::uint32_t>(-1);
+        attr.fragsize = static_cast<std::uint32_t>(-1);
+        if (pa_stream_connect_playback(pStream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
             Ended(End::Refused);
     }
 
@@ -138,26 +183,63 @@ struct PulseOutput::Connection
         pThis->Ended(pa_context_get_state(pThis->pContext) == PA_CONTEXT_READY ? End::Refused : End::ServerGone);
     }
 
-    // The server asks for more: it gets what it asks for, until all is
-    // written; then the stream drains, and has played when that is done.
-    static void OnWrite(pa_stream* pStream, std::size_t nBytes, void* pData)
+    static void OnWrite(pa_stream*, std::size_t, void* pData) { static_cast<Connection*>(pData)->Pump(); }
+    static void OnRetry(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* pData)
     {
-        auto* pThis = static_cast<Connection*>(pData);
-        if (pThis->bDraining)
+        static_cast<Connection*>(pData)->Pump();
+    }
+
+    // The server asks for more: it gets what the feed has, straight into
+    // the server's memory, until the feed has given all; then the stream
+    // drains, and has played when that is done. A feed that is behind is
+    // asked again shortly; one that stays behind for long has stalled.
+    void Pump()
+    {
+        if (bDraining || bEnded || !pStream || pa_stream_get_state(pStream) != PA_STREAM_READY)
             return;
-        const std::size_t nTotal = static_cast<std::size_t>(pThis->samples.size());
-        const std::size_t nChunk = std::min(nBytes, nTotal - pThis->nWritten);
-        if (nChunk > 0) {
-            pa_stream_write(pStream, pThis->samples.constData() + pThis->nWritten, nChunk, nullptr, 0, PA_SEEK_RELATIVE);
-            pThis->nWritten += nChunk;
+        std::size_t nWant = pa_stream_writable_size(pStream);
+        if (nWant == static_cast<std::size_t>(-1))
+            return;
+        bool bEnd = false;
+        bool bBehind = false;
+        while (nWant > 0 && !bEnd) {
+            void* pData = nullptr;
+            std::size_t nSize = nWant;
+            if (pa_stream_begin_write(pStream, &pData, &nSize) < 0 || !pData)
+                return;
+            const std::size_t nGot = pFeed->Read(pData, std::min(nSize, nWant), &bEnd);
+            if (nGot == 0) {
+                pa_stream_cancel_write(pStream);
+                bBehind = !bEnd;
+                break;
+            }
+            pa_stream_write(pStream, pData, nGot, nullptr, 0, PA_SEEK_RELATIVE);
+            nWant -= nGot;
         }
-        if (pThis->nWritten < nTotal)
+        if (bEnd) {
+            bDraining = true;
+            if (pa_operation* pDrain = pa_stream_drain(pStream, &OnDrained, this))
+                pa_operation_unref(pDrain);
+            else
+                Ended(End::Played);
             return;
-        pThis->bDraining = true;
-        if (pa_operation* pDrain = pa_stream_drain(pStream, &OnDrained, pThis))
-            pa_operation_unref(pDrain);
+        }
+        if (!bBehind) {
+            nStarvedSince = 0;
+            return;
+        }
+        const pa_usec_t nNow = pa_rtclock_now();
+        if (nStarvedSince == 0)
+            nStarvedSince = nNow;
+        else if (nNow - nStarvedSince > static_cast<pa_usec_t>(kStallMs) * PA_USEC_PER_MSEC) {
+            Ended(End::Stalled, QStringLiteral("it stopped giving sound (a folder that no longer answers?)"));
+            return;
+        }
+        const pa_usec_t nAgain = nNow + 20 * PA_USEC_PER_MSEC;
+        if (pRetry)
+            pa_context_rttime_restart(pContext, pRetry, nAgain);
         else
-            pThis->Ended(End::Played);
+            pRetry = pa_context_rttime_new(pContext, nAgain, &OnRetry, this);
     }
 
     static void OnDrained(pa_stream*, int, void* pData) { static_cast<Connection*>(pData)->Ended(End::Played); }
@@ -170,30 +252,25 @@ PulseOutput::PulseOutput(QObject* pParent)
 
 PulseOutput::~PulseOutput() { Close(); }
 
-bool PulseOutput::Takes(const PulseFormat& format)
+bool PulseOutput::Takes(const SoundFormat& format)
 {
     const pa_sample_spec spec = SampleSpec(format);
     return format.nRate >= kLowestRate && format.nChannels >= 1 && pa_sample_spec_valid(&spec) != 0;
 }
 
-PulseOutput::Result PulseOutput::Play(const PulseFormat& format, QByteArray samples, const QString& strName)
+PulseOutput::Result PulseOutput::Play(std::shared_ptr<SoundFeed> pFeed, const QString& strName)
 {
     Close();
-    if (!Takes(format))
-        return Result::Refused;
-
     m_pConnection = std::make_unique<Connection>();
     Connection& c = *m_pConnection;
     c.pOwner = this;
     c.nGeneration = ++m_nGeneration;
-    c.spec = SampleSpec(format);
-    // The channel order of WAV files; aux channels beyond it.
-    pa_channel_map_init_extend(&c.map, c.spec.channels, PA_CHANNEL_MAP_WAVEEX);
+    c.pFeed = std::move(pFeed);
     c.name = strName.toUtf8();
-    // Whole frames only: a last partial frame would be refused.
-    const std::size_t nFrame = pa_frame_size(&c.spec);
-    samples.truncate(static_cast<qsizetype>(static_cast<std::size_t>(samples.size()) / nFrame * nFrame));
-    c.samples = std::move(samples);
+    if (!Takes(c.pFeed->Format())) {
+        Close();
+        return Result::Refused;
+    }
 
     c.pLoop = pa_threaded_mainloop_new();
     if (c.pLoop) {
@@ -246,6 +323,8 @@ void PulseOutput::Close()
     // no callback of ours runs while it is taken apart.
     if (c.pLoop)
         pa_threaded_mainloop_stop(c.pLoop);
+    if (c.pRetry)
+        pa_threaded_mainloop_get_api(c.pLoop)->time_free(c.pRetry);
     if (c.pStream) {
         pa_stream_set_state_callback(c.pStream, nullptr, nullptr);
         pa_stream_set_write_callback(c.pStream, nullptr, nullptr);
@@ -259,6 +338,10 @@ void PulseOutput::Close()
     }
     if (c.pLoop)
         pa_threaded_mainloop_free(c.pLoop);
+    // Its thread stops decoding; a thread caught in a file that does not
+    // answer is left to itself.
+    if (c.pFeed)
+        c.pFeed->Abandon();
     m_pConnection.reset();
 }
 
@@ -275,7 +358,7 @@ void PulseOutput::OnEnded(unsigned nGeneration, End end, const QString& strReaso
     onFailed = nullptr;
     if (end == End::Refused && refused)
         refused();
-    else if (end == End::ServerGone && failed)
+    else if ((end == End::ServerGone || end == End::Stalled) && failed)
         failed(strReason);
 }
 

@@ -1,82 +1,64 @@
-// soundplayer.cpp - the sound player: WAV files and built-in sounds on the
-// sound server, through PulseOutput.
+// soundplayer.cpp - the sound player: which sound plays, on the sound server,
+// through PulseOutput, decoded by libsndfile as it plays (SoundFeed).
 //
-// The WAV is read here and its samples handed to the output, which plays them
-// in the background. QSoundEffect is not used: its loader in Qt 6.4 waits
-// forever on a file cut short or with a chunk of 16 KiB or more before its
-// samples, and a load stuck like that blocks the next change of sound and the
-// end of the program; it also refuses the extensible WAV layout.
+// QSoundEffect is not used: its loader in Qt 6.4 waits forever on a WAV file
+// cut short or with a chunk of 16 KiB or more before its samples, and a load
+// stuck like that blocks the next change of sound and the end of the program;
+// it reads WAV files only, and whole.
 #include "platform/soundplayer.h"
 
-#include "base/wavefile.h"
 #include "platform/pulseoutput.h"
+#include "platform/soundfeed.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
-#include <cstdint>
 #include <cstdio>
-#include <optional>
-#include <span>
+#include <deque>
+#include <memory>
 
 namespace {
 
-// Larger files are no alarm sounds; reading them would hold up the clock.
-constexpr qint64 kLargestFile = 32 * 1024 * 1024;
-
-struct Sound
+// One of the sounds a choice offers.
+struct Candidate
 {
-    PulseFormat format;
-    QByteArray samples;
+    enum class Kind { Chosen, Described, Builtin };
+    Kind kind = Kind::Builtin;
+    QString strPath;
+    int nId = 0;
 };
 
 std::function<void(const SoundRequest&)> s_observer;
 std::function<void()> s_ended;
-// Counts the sounds asked for and the stops: an end told late belongs to the
-// sound that was current when it was posted, or to none.
+// Counts the sounds tried and the stops: an answer or an end told late
+// belongs to the sound that was current when it was posted, or to none.
 unsigned s_nSound = 0;
+// Numbers the Start calls; the one whose sound is current (0: none).
+unsigned s_nLastPlay = 0;
+unsigned s_nCurrentPlay = 0;
 QPointer<PulseOutput> s_pOutput;
 QString s_strSource;
-// The last line told of a silent sound: a sound played again tells no line twice.
+// The sound being tried, whether its file has answered, and those left.
+Candidate s_current;
+bool s_bAnswered = true;
+std::shared_ptr<SoundFeed> s_pFeed;
+std::deque<Candidate> s_rest;
+int s_nLongestSeconds = 0;
+bool s_bWaitForFiles = false;
+// Inside Start, which tells a silent end itself, once.
+bool s_bInPlay = false;
+// Whether the sound tried now repeats a ring's, and the last line told: a
+// repeat tells no line twice.
+SoundPlayer::Play s_play = SoundPlayer::Play::First;
 QString s_strLastTold;
 
 void Notify(const SoundRequest& request)
 {
     if (s_observer)
         s_observer(request);
-}
-
-PulseFormat::Sample SampleOf(const WaveFormat& wave)
-{
-    switch (wave.nBitsPerSample) {
-    case 8: return PulseFormat::Sample::U8;
-    case 16: return PulseFormat::Sample::S16LE;
-    case 24: return PulseFormat::Sample::S24LE;
-    default: return wave.nFormatTag == 3 ? PulseFormat::Sample::Float32LE : PulseFormat::Sample::S32LE;
-    }
-}
-
-// The samples of a WAV file (or built-in resource) and their format; nothing
-// when it is no WAV we can play.
-std::optional<Sound> ReadWave(const QString& strPath)
-{
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    const auto* pBytes = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    WaveFormat wave;
-    if (CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(bytes.size())),
-                        static_cast<std::uint64_t>(bytes.size()), &wave)
-        != WaveCheck::Playable)
-        return std::nullopt;
-
-    Sound sound;
-    sound.samples = bytes.mid(static_cast<qsizetype>(wave.nDataOffset), static_cast<qsizetype>(wave.nDataBytes));
-    sound.format = PulseFormat {SampleOf(wave), wave.nSamplesPerSec, wave.nChannels};
-    return sound;
 }
 
 void TellEnded()
@@ -87,12 +69,16 @@ void TellEnded()
     }
 }
 
-// The one output, made with the application and gone with it.
+void AbandonFeed();
+
+// The one output, made with the application and gone with it. A file still
+// opening tells it of its answer: going, it abandons the file first.
 PulseOutput* Output()
 {
     if (!s_pOutput && QCoreApplication::instance()) {
         s_pOutput = new PulseOutput(QCoreApplication::instance());
         s_pOutput->onEnded = TellEnded;
+        QObject::connect(s_pOutput, &QObject::destroyed, [] { AbandonFeed(); });
     }
     return s_pOutput;
 }
@@ -101,71 +87,190 @@ PulseOutput* Output()
 // is over at once; whoever waits hears so from the event loop.
 void TellEndedIfSilent()
 {
-    if ((s_pOutput && s_pOutput->IsPlaying()) || !s_ended || !QCoreApplication::instance())
+    if (s_bInPlay || SoundPlayer::IsPlaying() || !s_ended || !QCoreApplication::instance())
         return;
     const unsigned nSound = s_nSound;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [nSound] {
-            if (nSound == s_nSound && !(s_pOutput && s_pOutput->IsPlaying()))
+            if (nSound == s_nSound && !SoundPlayer::IsPlaying())
                 TellEnded();
         },
         Qt::QueuedConnection);
 }
 
+// A file still opening is not waited for: its thread is left to itself.
+void AbandonFeed()
+{
+    if (s_pFeed)
+        s_pFeed->Abandon();
+    s_pFeed.reset();
+    s_bAnswered = true;
+}
+
 void StopOutput()
 {
     s_strSource.clear();
+    s_rest.clear();
+    AbandonFeed();
     if (s_pOutput)
         s_pOutput->Stop();
 }
 
-// One line on stderr for a sound that stays silent, as the settings say
-// theirs: a ring nobody hears should leave a word somewhere. Once, for the
-// repeats of a ring.
-void ReportSilence(const QString& strSource, const QString& strReason, SoundPlayer::Play play)
+// A file is on its way to the output: opening on its thread.
+bool IsOpening() { return s_pFeed && !s_bAnswered; }
+
+// One line on stderr for each sound that stays silent, as the settings say
+// theirs: a ring nobody hears should leave a word somewhere. So does a file
+// the user chose that cannot play. Once, for the repeats of a ring.
+void Report(const QString& strSource, const QString& strReason)
 {
     const QString strLine = QStringLiteral("%1: %2 could not be played: %3")
                                 .arg(QCoreApplication::applicationName(), SoundPlayer::DescribeSource(strSource), strReason);
-    if (play == SoundPlayer::Play::Again && strLine == s_strLastTold)
+    if (s_play == SoundPlayer::Play::Again && strLine == s_strLastTold)
         return;
     s_strLastTold = strLine;
     std::fprintf(stderr, "%s\n", qPrintable(strLine));
 }
 
-// Starts the sound; false when the sound server plays no such format (then
-// nothing plays). Without a server nothing can play, and that is no failure
-// of this sound (it is reported, and the next sound looks again). onRefused
-// runs should the server refuse it later on.
-bool Start(Sound sound, const QString& strSource, std::function<void()> onRefused, SoundPlayer::Play play)
+QString UnplayableFormat(const SoundFeed& feed)
 {
-    s_strSource = strSource;
-    PulseOutput* pOutput = Output();
-    if (!pOutput)
-        return true;
-    pOutput->onRefused = std::move(onRefused);
-    pOutput->onFailed = [strSource, play](const QString& strReason) { ReportSilence(strSource, strReason, play); };
-    const PulseOutput::Result result =
-        pOutput->Play(sound.format, std::move(sound.samples), QFileInfo(strSource).fileName());
-    if (result == PulseOutput::Result::NoServer)
-        ReportSilence(strSource, pOutput->LastError(), play);
-    return result != PulseOutput::Result::Refused;
+    const SoundFormat format = feed.Format();
+    return QStringLiteral("the sound server does not play its format (%1 Hz, %2 %3)")
+        .arg(format.nRate)
+        .arg(format.nChannels)
+        .arg(format.nChannels == 1 ? QStringLiteral("channel") : QStringLiteral("channels"));
 }
 
-void StartResource(int nId, SoundPlayer::Play play)
+void TryNext();
+
+// The sound tried now cannot play: a chosen file says why, a built-in one
+// leaves silence, anything else gives way to the next sound.
+void GiveUp(const QString& strWhy)
 {
-    const QString strUrl = SoundPlayer::ResourceUrl(nId);
-    std::optional<Sound> sound = ReadWave(QLatin1Char(':') + strUrl.mid(4));
-    const auto refused = [strUrl, play] {
-        ReportSilence(strUrl, QStringLiteral("the sound server refused it"), play);
+    s_bAnswered = true;
+    switch (s_current.kind) {
+    case Candidate::Kind::Chosen:
+        Report(s_current.strPath, strWhy);
+        break;
+    case Candidate::Kind::Builtin:
+        Report(SoundPlayer::ResourceUrl(s_current.nId), strWhy);
         StopOutput();
-    };
-    if (!sound)
-        ReportSilence(strUrl, QStringLiteral("it could not be read"), play);
-    else if (Start(std::move(*sound), strUrl, refused, play))
         return;
+    case Candidate::Kind::Described:
+        break;
+    }
+    TryNext();
+}
+
+// Plays the feed, which is ready, on the output.
+void StartOutput(unsigned nSound)
+{
+    PulseOutput* pOutput = Output();
+    const QString strSource = s_strSource;
+    pOutput->onRefused = [nSound] {
+        if (nSound == s_nSound)
+            GiveUp(QStringLiteral("the sound server refused it"));
+    };
+    pOutput->onFailed = [strSource](const QString& strReason) { Report(strSource, strReason); };
+    switch (pOutput->Play(s_pFeed, QFileInfo(strSource).fileName())) {
+    case PulseOutput::Result::NoServer:
+        // Nothing else would play either: the ring is silent.
+        Report(strSource, pOutput->LastError());
+        s_rest.clear();
+        s_pFeed.reset();
+        break;
+    case PulseOutput::Result::Refused:
+        GiveUp(UnplayableFormat(*s_pFeed));
+        break;
+    case PulseOutput::Result::Started:
+        break;
+    }
+}
+
+// The file of sound nSound has opened, or failed to.
+void OnAnswer(unsigned nSound)
+{
+    if (nSound != s_nSound || s_bAnswered || !s_pFeed)
+        return;
+    s_bAnswered = true;
+    const std::shared_ptr<SoundFeed> pFeed = s_pFeed; // the next sound replaces s_pFeed
+    const bool bReady = pFeed->GetState() == SoundFeed::State::Ready;
+    if (s_current.kind == Candidate::Kind::Described && (bReady || pFeed->GetFailure() != SoundFeed::Failure::NotThere))
+        Notify(SoundRequest {SoundRequest::Kind::File, s_current.strPath, 0});
+    if (bReady)
+        StartOutput(nSound);
     else
-        ReportSilence(strUrl, QStringLiteral("the sound server refused it"), play);
-    StopOutput();
+        GiveUp(pFeed->Why());
+    TellEndedIfSilent();
+}
+
+void OnDeadline(unsigned nSound)
+{
+    if (nSound != s_nSound || s_bAnswered)
+        return;
+    GiveUp(QStringLiteral("it did not open within %1 seconds").arg(SoundPlayer::kOpenDeadlineMs / 1000));
+    TellEndedIfSilent();
+}
+
+// Starts the candidate: a built-in sound at once, a file once it has opened
+// on its own thread. What played before stops now.
+void Attempt(const Candidate& candidate)
+{
+    const unsigned nSound = s_nSound;
+    PulseOutput* pOutput = Output();
+    const bool bBuiltin = candidate.kind == Candidate::Kind::Builtin;
+    s_strSource = bBuiltin ? SoundPlayer::ResourceUrl(candidate.nId) : candidate.strPath;
+    if (bBuiltin)
+        Notify(SoundRequest {SoundRequest::Kind::Resource, {}, candidate.nId});
+    else if (candidate.kind == Candidate::Kind::Chosen)
+        Notify(SoundRequest {SoundRequest::Kind::File, candidate.strPath, 0});
+    // Without an application there is no output; nothing plays.
+    if (!pOutput)
+        return;
+    pOutput->Stop();
+
+    if (bBuiltin) {
+        QFile resource(QLatin1Char(':') + s_strSource.mid(4));
+        s_pFeed = SoundFeed::OpenMemory(resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray(),
+                                        s_nLongestSeconds);
+        s_bAnswered = true;
+        if (s_pFeed->GetState() == SoundFeed::State::Failed)
+            GiveUp(QStringLiteral("it could not be read"));
+        else
+            StartOutput(nSound);
+        return;
+    }
+    // Told on the feed's thread, heard on this one: the output is there for
+    // as long as a feed may tell (see Output).
+    s_bAnswered = false;
+    s_pFeed = SoundFeed::OpenFile(candidate.strPath, s_nLongestSeconds, [pOutput, nSound] {
+        QMetaObject::invokeMethod(pOutput, [nSound] { OnAnswer(nSound); }, Qt::QueuedConnection);
+    });
+    if (s_pFeed->GetState() != SoundFeed::State::Opening) {
+        OnAnswer(nSound);
+    } else if (s_bWaitForFiles) {
+        const std::shared_ptr<SoundFeed> pFeed = s_pFeed;
+        if (pFeed->WaitForAnswer(SoundPlayer::kOpenDeadlineMs))
+            OnAnswer(nSound);
+        else
+            OnDeadline(nSound);
+    } else {
+        QTimer::singleShot(SoundPlayer::kOpenDeadlineMs, pOutput, [nSound] { OnDeadline(nSound); });
+    }
+}
+
+void TryNext()
+{
+    if (s_rest.empty()) {
+        StopOutput();
+        return;
+    }
+    const Candidate candidate = s_rest.front();
+    s_rest.pop_front();
+    AbandonFeed();
+    ++s_nSound;
+    s_current = candidate;
+    Attempt(candidate);
 }
 
 } // namespace
@@ -183,44 +288,48 @@ QString SoundPlayer::DescribeSource(const QString& strSource)
     return QStringLiteral("the sound file %1").arg(strSource);
 }
 
-void SoundPlayer::PlayFile(const QString& strPath, int nFallbackId, Play play)
+unsigned SoundPlayer::Start(const SoundChoice& choice, Play play)
 {
-    ++s_nSound;
-    Notify(SoundRequest {SoundRequest::Kind::File, strPath, 0});
-    // An alarm must not stay silent because its file is no WAV the sound
-    // server can play, now or once the server has looked at it.
-    const auto fallBack = [nFallbackId, play] {
-        if (nFallbackId != 0)
-            PlayResource(nFallbackId, play);
-        else
-            StopOutput();
-    };
-    if (std::optional<Sound> sound = ReadWave(strPath); sound && Start(std::move(*sound), strPath, fallBack, play)) {
-        TellEndedIfSilent();
-        return;
-    }
-    fallBack();
+    s_rest.clear();
+    if (!choice.strChosen.isEmpty())
+        s_rest.push_back(Candidate {Candidate::Kind::Chosen, choice.strChosen, 0});
+    if (!choice.strDescribed.isEmpty())
+        s_rest.push_back(Candidate {Candidate::Kind::Described, choice.strDescribed, 0});
+    if (choice.nBuiltinId != 0)
+        s_rest.push_back(Candidate {Candidate::Kind::Builtin, {}, choice.nBuiltinId});
+    s_nLongestSeconds = choice.nLongestSeconds;
+    s_play = play;
+    s_nCurrentPlay = ++s_nLastPlay;
+    const unsigned nPlay = s_nCurrentPlay;
+    s_bInPlay = true;
+    TryNext();
+    s_bInPlay = false;
     TellEndedIfSilent();
+    return nPlay;
 }
 
 void SoundPlayer::PlayResource(int nId, Play play)
 {
-    ++s_nSound;
-    Notify(SoundRequest {SoundRequest::Kind::Resource, {}, nId});
-    StartResource(nId, play);
-    TellEndedIfSilent();
+    SoundChoice choice;
+    choice.nBuiltinId = nId;
+    Start(choice, play);
 }
 
 void SoundPlayer::Stop()
 {
     ++s_nSound;
+    s_nCurrentPlay = 0;
     StopOutput();
 }
+
+bool SoundPlayer::IsCurrent(unsigned nSound) { return nSound != 0 && nSound == s_nCurrentPlay && IsPlaying(); }
 
 void SoundPlayer::SetEndedHandler(std::function<void()> handler) { s_ended = std::move(handler); }
 
 QString SoundPlayer::CurrentSource() { return s_strSource; }
 
-bool SoundPlayer::IsPlaying() { return s_pOutput && s_pOutput->IsPlaying(); }
+bool SoundPlayer::IsPlaying() { return IsOpening() || (s_pOutput && s_pOutput->IsPlaying()); }
 
 void SoundPlayer::SetObserver(std::function<void(const SoundRequest&)> observer) { s_observer = std::move(observer); }
+
+void SoundPlayer::SetWaitForFilesForTests(bool bWait) { s_bWaitForFiles = bWait; }

@@ -21,11 +21,16 @@ void AlarmSchedule::TakeEdit(std::size_t i, const CAlarm& entry)
     alarm.Edits = nEdits;
 }
 
-void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich)
+void AlarmSchedule::SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich,
+                              const std::array<bool, kAlarmCount>& bSound)
 {
     for (std::size_t i = 0; i < kAlarmCount; ++i) {
-        if (bWhich[i])
+        if (bWhich[i]) {
             TakeEdit(i, entries[i]);
+        } else if (bSound[i]) {
+            const std::string& strSound = entries[i].ChosenSound;
+            m_table.Alarms()[i].ChosenSound = IsChosenSoundPath(strSound) ? strSound : std::string {};
+        }
     }
     emit alarmsChanged(Change::Edited);
 }
@@ -34,6 +39,27 @@ void AlarmSchedule::SetChimes(int nMode, bool bReminder)
 {
     m_table.SetChimes(nMode, bReminder);
     emit chimesChanged();
+}
+
+void AlarmSchedule::SetChimes(int nMode, bool bReminder, const std::string& strSound)
+{
+    m_table.SetChimes(nMode, bReminder);
+    m_table.SetChimeSound(strSound);
+    emit chimesChanged();
+}
+
+void AlarmSchedule::SetChimeSound(const std::string& strPath)
+{
+    m_table.SetChimeSound(strPath);
+    emit chimesChanged();
+}
+
+void AlarmSchedule::SetSoundFolder(const std::string& strFolder)
+{
+    if (strFolder == m_strSoundFolder)
+        return;
+    m_strSoundFolder = strFolder;
+    emit soundFolderChanged();
 }
 
 void AlarmSchedule::Snooze(std::size_t i, const Instant& now)

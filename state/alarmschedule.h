@@ -28,9 +28,19 @@ public:
 
     // Entry i takes the schedule, switch and latch of entry.
     void SetAlarm(std::size_t i, const CAlarm& entry);
-    // Several at once: entry i of entries where bWhich[i] is set; one notice.
-    void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich);
+    // Several at once: entry i of entries where bWhich[i] is set, and where
+    // only bSound[i] is, its chosen sound alone (which changes nothing of
+    // its ring: its latch, its snooze and its open window stay); one notice.
+    void SetAlarms(std::span<const CAlarm, kAlarmCount> entries, const std::array<bool, kAlarmCount>& bWhich,
+                   const std::array<bool, kAlarmCount>& bSound = {});
     void SetChimes(int nMode, bool bReminder);
+    // The same with the chimes' chosen sound file (empty: chime.wav, else the
+    // built-in chime); one notice.
+    void SetChimes(int nMode, bool bReminder, const std::string& strSound);
+    void SetChimeSound(const std::string& strPath);
+    // The folder a sound file was last chosen in, where the chooser opens next.
+    const std::string& SoundFolder() const { return m_strSoundFolder; }
+    void SetSoundFolder(const std::string& strFolder);
     // Snooze on the window of alarm i at now (the moment of the press): it
     // rings again ten minutes of real time on. Kept as the wall clock of the
     // system's zone will read that moment.
@@ -58,6 +68,7 @@ signals:
     // alarm may be another.
     void alarmsChanged(AlarmSchedule::Change why);
     void chimesChanged();
+    void soundFolderChanged();
 
 private:
     // Entry i takes entry's place, counted as an edit.
@@ -67,4 +78,5 @@ private:
     friend struct AlarmScheduleTestAccess;
 
     AlarmTable m_table;
+    std::string m_strSoundFolder;
 };

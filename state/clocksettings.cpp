@@ -30,12 +30,13 @@ void ClockSettings::FollowState()
     };
     connect(&m_state.pizza, &PizzaOrder::changed, this, saveAll);
     connect(&m_state.options, &ClockOptions::changed, this, saveAll);
+    connect(&m_state.alarms, &AlarmSchedule::soundFolderChanged, this, saveAll);
     connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, this, &ClockSettings::OnAlarmsChanged);
     connect(&m_state.alarms, &AlarmSchedule::chimesChanged, this, [this] {
         if (m_bLoading)
             return;
         const AlarmTable& table = m_state.alarms.Table();
-        SaveChimeSettings(m_store, table.ChimeMode(), table.ChimeReminder());
+        SaveChimeSettings(m_store, table.ChimeMode(), table.ChimeReminder(), table.ChimeSound());
         SaveConfirmed(m_store.Flush());
     });
     connect(&m_state.run, &ClockRun::ending, this, [this] {
@@ -78,6 +79,8 @@ RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     m_state.options.Set(options);
 
     m_state.alarms.SetChimes(stored.nChime, stored.bChimeReminder);
+    m_state.alarms.SetChimeSound(stored.strChimeSound);
+    m_state.alarms.SetSoundFolder(stored.strSoundFolder);
     std::array<CAlarm, kAlarmCount> alarms {};
     for (std::size_t i = 0; i < alarms.size(); ++i) {
         alarms[i].SetSettings(stored.aAlarm[i].settings); // clears the latch
@@ -111,6 +114,7 @@ bool ClockSettings::SaveAll()
     stored.nInterval = run.nInterval;
     stored.lastRun = run.lastRun;
     stored.options = m_state.options.Values();
+    stored.strSoundFolder = m_state.alarms.SoundFolder();
     const PizzaChoice& pizza = m_state.pizza.Choice();
     stored.aTopping = pizza.aTopping;
     stored.nMenu = pizza.nMenu;

@@ -170,12 +170,18 @@ void ClockCommands::ShowPopupMenu(QPoint at)
 
 void KeepWhenConfirmed(CAlarmDlg& dlg, AlarmSchedule& alarms)
 {
-    QObject::connect(&dlg, &DialogBase::confirmed, &alarms, [&dlg, &alarms] { alarms.SetAlarms(dlg.Alarms(), dlg.Applied()); });
+    QObject::connect(&dlg, &DialogBase::confirmed, &alarms,
+                     [&dlg, &alarms] { alarms.SetAlarms(dlg.Alarms(), dlg.Applied(), dlg.SoundsChosen()); });
+    // Where a sound file was last chosen is kept, however the dialog closed.
+    QObject::connect(&dlg, &QDialog::finished, &alarms, [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
 }
 
 void KeepWhenConfirmed(CChimeDlg& dlg, AlarmSchedule& alarms)
 {
-    QObject::connect(&dlg, &DialogBase::confirmed, &alarms, [&dlg, &alarms] { alarms.SetChimes(dlg.ChimeMode(), dlg.Reminder()); });
+    QObject::connect(&dlg, &DialogBase::confirmed, &alarms,
+                     [&dlg, &alarms] { alarms.SetChimes(dlg.ChimeMode(), dlg.Reminder(), dlg.Sound()); });
+    // Where a sound file was last chosen is kept, however the dialog closed.
+    QObject::connect(&dlg, &QDialog::finished, &alarms, [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
 }
 
 // Every dialog is modal, belongs to the clock's window and lives on this
@@ -200,7 +206,8 @@ void ClockCommands::OnMadeByOrder()
 
 void ClockCommands::OnAlarmSetup()
 {
-    CAlarmDlg dlg(m_state.alarms.Table().Alarms(), m_controller.Snapshot().NowInstant(), &m_window);
+    CAlarmDlg dlg(m_state.alarms.Table().Alarms(), m_controller.Snapshot().NowInstant(),
+                  QString::fromStdString(m_state.alarms.SoundFolder()), &m_window);
     KeepWhenConfirmed(dlg, m_state.alarms);
     dlg.exec();
 }
@@ -208,7 +215,8 @@ void ClockCommands::OnAlarmSetup()
 void ClockCommands::OnChimeSetup()
 {
     const AlarmTable& table = m_state.alarms.Table();
-    CChimeDlg dlg(table.ChimeMode(), table.ChimeReminder(), &m_window);
+    CChimeDlg dlg(table.ChimeMode(), table.ChimeReminder(), table.ChimeSound(),
+                  QString::fromStdString(m_state.alarms.SoundFolder()), &m_window);
     KeepWhenConfirmed(dlg, m_state.alarms);
     dlg.exec();
 }

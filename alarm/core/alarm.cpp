@@ -47,6 +47,11 @@ std::string_view FrequencyName(int nCode, int nLanguage)
     return LoadMessage(kMsgFrequencyNames + nCode, nLanguage);
 }
 
+bool IsChosenSoundPath(std::string_view path)
+{
+    return path.starts_with('/') && path.find_first_of(std::string_view("\0\n\r", 3)) == std::string_view::npos;
+}
+
 // --- CAlarm
 
 void CAlarm::SetSettings(const AlarmSettings& settings)
@@ -60,6 +65,7 @@ void CAlarm::SetSettings(const AlarmSettings& settings)
     // The fields hold at most 32 and 260 characters.
     Reminder = CutToChars(settings.Reminder, kReminderChars);
     SoundFile = CutToChars(settings.SoundFile, kSoundFileChars);
+    ChosenSound = IsChosenSoundPath(settings.ChosenSound) ? settings.ChosenSound : std::string {};
     Fired = false;
     // A changed (or re-applied) alarm starts afresh: it may ring in this minute.
     LastRung = DateTime {};
@@ -78,6 +84,7 @@ AlarmSettings CAlarm::GetSettings() const
     settings.Minute = Clamped(Minute, kFieldMinute);
     settings.Reminder = Reminder;
     settings.SoundFile = SoundFile;
+    settings.ChosenSound = ChosenSound;
     return settings;
 }
 

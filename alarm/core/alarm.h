@@ -40,8 +40,15 @@ struct AlarmSettings
     std::uint16_t Hour = 0;
     std::uint16_t Minute = 0;
     std::string Reminder;  // UTF-8, at most 32 characters
-    std::string SoundFile; // at most 260 characters
+    std::string SoundFile; // at most 260 characters; kept as stored, never played
+    // The file the user chose to ring with (an absolute path, UTF-8); empty:
+    // the start folder's alarm.wav, else the built-in bell.
+    std::string ChosenSound;
 };
+
+// Whether a text can name a chosen sound: an absolute path, one line. Any
+// other text (a damaged setting) means none.
+bool IsChosenSoundPath(std::string_view path);
 
 // An alarm or chime entry: its schedule, its switch and its latch. It knows
 // nothing of sounds and windows: whoever runs the check pass sounds the
@@ -107,6 +114,7 @@ public:
     std::uint16_t Minute = 0;
     std::string Reminder;
     std::string SoundFile;
+    std::string ChosenSound;
 };
 
 // The sound and the window of an entry that fired in the check pass at now:

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 class AlarmTable
 {
@@ -25,6 +26,13 @@ public:
     bool ChimeReminder() const { return m_bChimeReminder; }
     // Chime entry k is enabled exactly when the mode is greater than k.
     void SetChimes(int nMode, bool bReminder);
+    // The file the user chose for the chimes (see AlarmSettings::ChosenSound);
+    // a text that is no absolute path is taken as none.
+    const std::string& ChimeSound() const { return m_strChimeSound; }
+    void SetChimeSound(const std::string& strPath)
+    {
+        m_strChimeSound = IsChosenSoundPath(strPath) ? strPath : std::string {};
+    }
 
     // The check pass at now (see RunCheckPass).
     CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now)
@@ -48,4 +56,5 @@ private:
     std::array<CAlarm, kChimeCount> m_aChime {};
     int m_nChime = 0;
     bool m_bChimeReminder = false;
+    std::string m_strChimeSound;
 };

@@ -92,6 +92,14 @@ constexpr const char* kLastRunFormat = "%04d-%02d-%02d %02d:%02d:%02d";
 // moment it is (on the night the clocks go back, 02:05 comes twice).
 constexpr const char* kSnoozeKey = "Snooze";
 constexpr const char* kSnoozeFormat = "%04d-%02d-%02d %02d:%02d:%02d %c%02d:%02d";
+// A chosen sound file, in an alarm's section and in CHIME; written only where
+// one is chosen (or was), so a clock whose sounds are as they come keeps its
+// sections as they always were.
+constexpr const char* kSoundKey = "Sound";
+constexpr const char* kChimeSection = "CHIME";
+// Where the sound file chooser last opened; written once there is one.
+constexpr const char* kSoundFolderSection = "OPTION";
+constexpr const char* kSoundFolderKey = "SoundFolder";
 
 // The keys of an alarm section, in the order they are written.
 enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
@@ -175,7 +183,8 @@ StoredAlarm LoadAlarm(const ProfileStore& store, const std::string& section)
         s.Frequency = kFreqOneTime;
         alarm.Enabled = false;
     }
-    // The entry's own rules clamp the fields.
+    // The entry's own rules clamp the fields and take only a real path.
+    s.ChosenSound = store.ReadString(pszSection, kSoundKey, {});
     CAlarm entry;
     entry.SetSettings(s);
     s = entry.GetSettings();
@@ -200,6 +209,13 @@ DateTime ParseDateTime(const std::string& text)
         || !IsValidDateTime(when))
         return DateTime {};
     return when;
+}
+
+// A text that is empty by default, kept where it is set or was.
+void SaveOptionalString(ProfileStore& store, const char* pszSection, const char* pszKey, const std::string& strValue)
+{
+    if (!strValue.empty() || !store.ReadString(pszSection, pszKey, {}).empty())
+        store.WriteString(pszSection, pszKey, strValue);
 }
 
 std::string FormatSnooze(const Instant& when)
@@ -254,11 +270,10 @@ void SaveAlarm(ProfileStore& store, const std::string& section, const StoredAlar
         default: store.WriteInt(pszSection, key.pszKey, *TimeField(s, key.field)); break;
         }
     }
+    SaveOptionalString(store, pszSection, kSoundKey, s.ChosenSound);
     // A snooze that is over leaves an empty value where one was kept.
-    if (IsValidInstant(alarm.snoozed))
-        store.WriteString(pszSection, kSnoozeKey, FormatSnooze(alarm.snoozed));
-    else if (!store.ReadString(pszSection, kSnoozeKey, {}).empty())
-        store.WriteString(pszSection, kSnoozeKey, {});
+    SaveOptionalString(store, pszSection, kSnoozeKey,
+                       IsValidInstant(alarm.snoozed) ? FormatSnooze(alarm.snoozed) : std::string {});
 }
 
 } // namespace
@@ -291,6 +306,11 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         settings.aAlarm[i] = LoadAlarm(store, AlarmSection(i));
     settings.lastRun = ParseDateTime(store.ReadString(kLastRunSection, kLastRunKey, {}));
+    const std::string strChimeSound = store.ReadString(kChimeSection, kSoundKey, {});
+    settings.strChimeSound = IsChosenSoundPath(strChimeSound) ? strChimeSound : std::string {};
+    // A folder as a path is one: absolute, one line.
+    const std::string strSoundFolder = store.ReadString(kSoundFolderSection, kSoundFolderKey, {});
+    settings.strSoundFolder = IsChosenSoundPath(strSoundFolder) ? strSoundFolder : std::string {};
     return settings;
 }
 
@@ -301,12 +321,13 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
             store.WriteInt(key.pszSection, key.pszKey, key.Read(settings));
     }
     store.WriteString(kItemSection, kItemKey, ToppingItemText(settings.aTopping));
+    SaveOptionalString(store, kSoundFolderSection, kSoundFolderKey, settings.strSoundFolder);
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
     SaveLastRun(store, settings.lastRun);
 }
 
-void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
+void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, const std::string& strChimeSound)
 {
     StoredSettings settings;
     settings.nChime = nChime;
@@ -315,6 +336,7 @@ void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder)
         if (key.writer == Writer::ChimeDialog)
             store.WriteInt(key.pszSection, key.pszKey, key.Read(settings));
     }
+    SaveOptionalString(store, kChimeSection, kSoundKey, strChimeSound);
 }
 
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms)

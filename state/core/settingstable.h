@@ -32,6 +32,8 @@ struct StoredSettings
     DisplayOptions options;  // OPTION/Date, Digital, Price, Shadow, Top, Round, RingUntilAnswered
     int nChime = 0;          // CHIME/When, 0..3
     bool bChimeReminder = false; // CHIME/Rem
+    std::string strChimeSound;   // CHIME/Sound: the chimes' chosen file, or empty
+    std::string strSoundFolder;  // OPTION/SoundFolder: where a sound file was last chosen (absolute), or empty
     ToppingFlags aTopping {}; // ORDER/Item, one digit per topping
     int nMenu = 0;           // ORDER/Menu, -1..32
     std::array<StoredAlarm, kAlarmCount> aAlarm {};
@@ -50,8 +52,9 @@ StoredSettings LoadStoredSettings(const ProfileStore& store);
 // settings are written only when they change.
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings);
 
-// CHIME/When and CHIME/Rem, written whenever the chime settings change.
-void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder);
+// CHIME/When, CHIME/Rem and CHIME/Sound, written whenever the chime settings
+// change.
+void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, const std::string& strChimeSound);
 
 // The sections ALARM00..ALARM31 from the entries, written when the alarms are
 // edited.

@@ -282,6 +282,49 @@ TEST(SettingsTable, AStoredSnoozeOfTheOldFormAndBrokenOnes)
     }
 }
 
+// A chosen sound file is kept with its alarm (ALARMnn/Sound) and the chimes'
+// in CHIME/Sound: an absolute path, as it was written; a damaged value means
+// none (the described sound). Only a section with a sound chosen, or one that
+// had one, has the key.
+TEST(SettingsTable, AChosenSoundIsKeptAsItsAbsolutePath)
+{
+    MemoryStore store;
+    const std::string strOdd = "/home/ana/Music/Morning, = ; [1] \"café\".mp3";
+    store.m_values[{"ALARM00", "Sound"}] = strOdd;
+    store.m_values[{"ALARM01", "Sound"}] = "Music/relative.ogg";
+    store.m_values[{"ALARM02", "Sound"}] = "/two\nlines.flac";
+    store.m_values[{"ALARM03", "Sound"}] = "/gone/alarm.opus";
+    store.m_values[{"CHIME", "Sound"}] = "/usr/share/sounds/chime.oga";
+    StoredSettings settings = LoadStoredSettings(store);
+    EXPECT_EQ(settings.aAlarm[0].settings.ChosenSound, strOdd);
+    EXPECT_EQ(settings.aAlarm[1].settings.ChosenSound, "");
+    EXPECT_EQ(settings.aAlarm[2].settings.ChosenSound, "");
+    EXPECT_EQ(settings.aAlarm[3].settings.ChosenSound, "/gone/alarm.opus");
+    EXPECT_EQ(settings.aAlarm[4].settings.ChosenSound, "");
+    EXPECT_EQ(settings.strChimeSound, "/usr/share/sounds/chime.oga");
+    store.m_values[{"CHIME", "Sound"}] = "chime.oga";
+    EXPECT_EQ(LoadStoredSettings(store).strChimeSound, "");
+
+    std::array<CAlarm, 32> alarms;
+    for (std::size_t i = 0; i < alarms.size(); ++i)
+        alarms[i].SetSettings(settings.aAlarm[i].settings);
+    AlarmSettings changed = alarms[3].GetSettings();
+    changed.ChosenSound.clear();
+    alarms[3].SetSettings(changed);
+    MemoryStore written;
+    written.m_values[{"ALARM03", "Sound"}] = "/gone/alarm.opus";
+    SaveAlarmSections(written, alarms);
+    EXPECT_EQ(written.m_values.at({"ALARM00", "Sound"}), strOdd);
+    EXPECT_EQ(written.m_values.at({"ALARM03", "Sound"}), "") << "no longer chosen: emptied";
+    EXPECT_EQ(written.m_values.count({"ALARM01", "Sound"}), 0u) << "never chosen: no key";
+
+    MemoryStore chime;
+    SaveChimeSettings(chime, 1, false, "/home/ana/bell.flac");
+    EXPECT_EQ(chime.m_values.at({"CHIME", "Sound"}), "/home/ana/bell.flac");
+    SaveChimeSettings(chime, 1, false, {});
+    EXPECT_EQ(chime.m_values.at({"CHIME", "Sound"}), "");
+}
+
 TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
 {
     StoredSettings settings = LoadStoredSettings(MemoryStore());
@@ -301,7 +344,7 @@ TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)
     EXPECT_EQ(closing.m_values.count({"ALARM00", "Snooze"}), 0u) << "no snooze, no key";
 
     MemoryStore chime;
-    SaveChimeSettings(chime, 2, true);
+    SaveChimeSettings(chime, 2, true, {});
     EXPECT_EQ(chime.m_values, (std::map<MemoryStore::Key, std::string> {{{"CHIME", "When"}, "2"}, {{"CHIME", "Rem"}, "1"}}));
 
     // What the closing wrote loads back as it was.

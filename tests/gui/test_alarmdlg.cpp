@@ -796,8 +796,8 @@ TEST_F(AlarmDlgTest, LooksRight)
     SetAlarm(4, 1, Settings(7, 19, 45, 1, 1, 1900, "Choir practice"));
     Open();
     Closer closer {this};
-    // 249 x 189 dialog units in the fixed-pitch dialog font.
-    EXPECT_EQ(Dlg().size(), Dlg().MapDialogRect(0, 0, 249, 189).size());
+    // 249 x 208 dialog units in the fixed-pitch dialog font (189 and the sound row).
+    EXPECT_EQ(Dlg().size(), Dlg().MapDialogRect(0, 0, 249, 208).size());
     EXPECT_EQ(Dlg().windowTitle(), QStringLiteral("Alarm"));
     SelectLine(1);
     const QImage image = Dlg().grab().toImage();

@@ -208,7 +208,8 @@ TEST_F(ChimeDlgTest, LooksRight)
     Open();
     Closer closer {this};
     EXPECT_EQ(m_pDlg->windowTitle(), QStringLiteral("Chime"));
-    EXPECT_EQ(m_pDlg->size(), m_pDlg->MapDialogRect(0, 0, 163, 99).size());
+    // 163 x 99 dialog units and the sound row.
+    EXPECT_EQ(m_pDlg->size(), m_pDlg->MapDialogRect(0, 0, 163, 118).size());
     const QImage image = m_pDlg->grab().toImage();
 
     const QRect frame = m_pDlg->Control<QWidget>("titleFrame")->geometry();

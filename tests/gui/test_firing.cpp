@@ -1,12 +1,15 @@
 // test_firing.cpp - what a due alarm or chime does: its sound, its notification
 // window and the blinking ring, driven through the main window's ticks.
 #include "alarmclock.h"
+#include "soundgen/soundwriter.h"
 #include "support/inifile.h"
+#include "support/stderrcapture.h"
 
 #include "alarm/alarmfiring.h"
 #include "base/snapshot.h"
-#include "base/wavefile.h"
 #include "platform/messagebox.h"
+#include "platform/sounddecoder.h"
+#include "platform/soundfeed.h"
 #include "platform/soundplayer.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,6 +27,10 @@
 #include <QTest>
 #include <QTimerEvent>
 
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 // How a sound shows in failure messages (found by argument lookup).
@@ -563,12 +570,213 @@ INSTANTIATE_TEST_SUITE_P(
                       SoundCase {"AlarmFilePresent", false, SoundFile::Wave, true, false},
                       SoundCase {"AlarmFileNotAWave", false, SoundFile::Text, true, true},
                       SoundCase {"AlarmFileEmpty", false, SoundFile::Empty, true, true},
-                      SoundCase {"AlarmFileCutShort", false, SoundFile::CutShort, true, true},
+                      SoundCase {"AlarmFileCutShort", false, SoundFile::CutShort, true, false},
                       SoundCase {"AlarmFileIsAFolder", false, SoundFile::Directory, false, true},
                       SoundCase {"ChimeFileAbsent", true, SoundFile::Absent, false, true},
                       SoundCase {"ChimeFilePresent", true, SoundFile::Wave, true, false},
                       SoundCase {"ChimeFileNotAWave", true, SoundFile::Text, true, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+// A file chosen for the alarm or the chimes rings first. One that cannot play
+// when it rings says so in one line and gives way to the start folder's file
+// when that is there, else to the built-in sound; the ring goes on as ever.
+enum class Chosen
+{
+    Flac,      // a sound file people have
+    Missing,   // deleted since it was chosen
+    Folder,    // a folder in its place
+    Fifo,      // a FIFO in its place: opening it the usual way waits for ever
+    NotASound, // a file of another kind
+    TooSlow,   // a WAV at 20 Hz, which no sound server plays
+};
+
+struct ChosenCase
+{
+    const char* pszName;
+    bool bChime;
+    Chosen chosen;
+    bool bStartFolderFile; // the start folder has its alarm.wav or chime.wav
+    const char* pszWhy;    // what the line says; null: the file plays, no line
+};
+
+class ChosenSoundTest : public FiringTest, public ::testing::WithParamInterface<ChosenCase>
+{
+};
+
+TEST_P(ChosenSoundTest, PlaysTheChosenFileOrSaysWhyAndRingsWithTheDescribedSound)
+{
+    const ChosenCase& c = GetParam();
+    const int nBuiltin = c.bChime ? 9998 : 9999;
+    const QString strDescribed = WorkPath(c.bChime ? "chime.wav" : "alarm.wav");
+    if (c.bStartFolderFile) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(":/wave/%1.wav").arg(nBuiltin), strDescribed));
+    }
+    const QString strChosen = m_workDir.filePath(QStringLiteral("music/morning.sound"));
+    ASSERT_TRUE(QDir(m_workDir.path()).mkdir(QStringLiteral("music")));
+    switch (c.chosen) {
+    case Chosen::Flac:
+        ASSERT_TRUE(WriteTone(QFile::encodeName(strChosen).toStdString(), SoundKind::Flac, 44100, 2, 0.5));
+        break;
+    case Chosen::Missing:
+        break;
+    case Chosen::Folder:
+        ASSERT_TRUE(QDir().mkdir(strChosen));
+        break;
+    case Chosen::Fifo:
+        ASSERT_EQ(::mkfifo(QFile::encodeName(strChosen).constData(), 0600), 0);
+        break;
+    case Chosen::NotASound:
+    case Chosen::TooSlow: {
+        QFile file(strChosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.chosen == Chosen::TooSlow ? QByteArray::fromHex("524946462c00000057415645666d7420100000000100010014000000140000000100080064617461080000008080808080808080")
+                                               : QByteArray("ID3 but no sound at all"));
+        break;
+    }
+    }
+
+    OpenBefore(15, 0, 0);
+    if (c.bChime) {
+        Schedule().SetChimeSound(strChosen.toStdString());
+        Schedule().SetChimes(1, true);
+    } else {
+        AlarmSettings alarm = Daily(15, 0, "Tea");
+        alarm.ChosenSound = strChosen.toStdString();
+        SetAlarm(0, alarm);
+    }
+    StderrCapture capture;
+    Tick();
+    // (Qt's offscreen platform has its own words for the window's raise().)
+    const QStringList lines = capture.Lines().filter(QStringLiteral(" could not be played: "));
+
+    std::vector<SoundRequest> expected {FromFile(strChosen)};
+    if (c.pszWhy)
+        expected.push_back(c.bStartFolderFile ? FromFile(strDescribed) : Builtin(nBuiltin));
+    EXPECT_EQ(m_sounds, expected);
+    ASSERT_EQ(lines.size(), c.pszWhy ? 1 : 0) << lines.join(QLatin1Char('\n')).toStdString();
+    if (c.pszWhy) {
+        EXPECT_EQ(lines.front().toStdString(),
+                  QStringLiteral("%1: the sound file %2 could not be played: %3")
+                      .arg(QCoreApplication::applicationName(), strChosen, QLatin1String(c.pszWhy))
+                      .toStdString());
+    }
+    // The ring goes on as ever.
+    EXPECT_EQ(OpenPopups().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChosenSoundTest,
+    ::testing::Values(
+        ChosenCase {"AlarmFilePlays", false, Chosen::Flac, true, nullptr},
+        ChosenCase {"AlarmFileMissing", false, Chosen::Missing, false, "there is no such file"},
+        ChosenCase {"AlarmFileMissingStartFolderHasOne", false, Chosen::Missing, true, "there is no such file"},
+        ChosenCase {"AlarmFileIsAFolder", false, Chosen::Folder, false, "it is a folder"},
+        ChosenCase {"AlarmFileIsAFifo", false, Chosen::Fifo, false, "it is no regular file"},
+        ChosenCase {"AlarmFileIsNoSound", false, Chosen::NotASound, true,
+                    "it is no sound file the clock can read (Format not recognised.)"},
+        ChosenCase {"AlarmFileAt20Hz", false, Chosen::TooSlow, false,
+                    "the sound server does not play its format (20 Hz, 1 channel)"},
+        ChosenCase {"ChimeFilePlays", true, Chosen::Flac, false, nullptr},
+        ChosenCase {"ChimeFileMissing", true, Chosen::Missing, false, "there is no such file"}),
+    [](const auto& testInfo) { return std::string(testInfo.param.pszName); });
+
+// A chosen file on a folder that does not answer (a network folder gone
+// away): the ring and its window do not wait for it; once the file has had
+// its time, the described sound plays and one line says why. The thread
+// left in the folder changes nothing when it comes back.
+TEST_F(FiringTest, AChosenFileThatDoesNotAnswerHoldsNothingUp)
+{
+    const QString strChosen = WorkPath("far.flac");
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strChosen).toStdString(), SoundKind::Flac, 8000, 1, 0.5));
+    // Opening the chosen file waits until the test lets it go, whatever happens.
+    struct Folder
+    {
+        std::mutex mutex;
+        std::condition_variable answers;
+        bool bAnswers = false;
+        void Answer()
+        {
+            {
+                std::lock_guard lock(mutex);
+                bAnswers = true;
+            }
+            answers.notify_all();
+        }
+    };
+    const auto pFolder = std::make_shared<Folder>();
+    struct Restore
+    {
+        std::shared_ptr<Folder> pFolder;
+        ~Restore()
+        {
+            pFolder->Answer();
+            SoundFeed::SetBeforeReadForTests(nullptr);
+            SoundPlayer::SetWaitForFilesForTests(true);
+        }
+    } restore {pFolder};
+    SoundFeed::SetBeforeReadForTests([pFolder, strChosen](const QString& strPath, int nRead) {
+        std::unique_lock lock(pFolder->mutex);
+        if (strPath == strChosen && nRead == 0)
+            pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
+    });
+    SoundPlayer::SetWaitForFilesForTests(false);
+    OpenBefore(7, 30, 0);
+    AlarmSettings alarm = Daily(7, 30, "Tea");
+    alarm.ChosenSound = strChosen.toStdString();
+    SetAlarm(0, alarm);
+    {
+        StderrCapture capture;
+        Tick();
+        EXPECT_EQ(OpenPopups().size(), 1);
+        EXPECT_EQ(m_sounds, std::vector {FromFile(strChosen)});
+        // The file's time runs out; the event loop brings the bell.
+        QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 2u, SoundPlayer::kOpenDeadlineMs + 10000);
+        EXPECT_EQ(m_sounds.back(), Builtin(9999));
+        const QStringList lines = capture.Lines().filter(QStringLiteral(" could not be played: "));
+        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.front().endsWith(
+            QStringLiteral("the sound file %1 could not be played: it did not open within 2 seconds").arg(strChosen)))
+            << lines.front().toStdString();
+    }
+    pFolder->Answer();
+    QTest::qWait(100);
+    EXPECT_EQ(m_sounds.size(), 2u);
+    EXPECT_EQ(SoundPlayer::CurrentSource(), SoundPlayer::ResourceUrl(9999));
+}
+
+// The chosen files are kept in the settings file: read at the start, they
+// ring, and the clock's closing keeps them; a damaged value rings as if none
+// were chosen.
+TEST_F(FiringTest, ChosenSoundsSurviveARestartAndADamagedOneRingsTheDescribedSound)
+{
+    const QString strChosen = WorkPath("Morning tea, loud.flac");
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strChosen).toStdString(), SoundKind::Flac, 8000, 1, 0.2));
+    // (A value with a comma is quoted, as the settings file has it.)
+    WriteSettingsFile(QStringLiteral("[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\nSound=\"%1\"\n"
+                                     "[ALARM01]\nEnabled=1\nFreq=1\nHour=7\nMinute=31\nRem=Milk\nSound=Music/relative.flac\n"
+                                     "[CHIME]\nWhen=1\nRem=0\nSound=\"%1\"\n")
+                          .arg(strChosen)
+                          .toUtf8());
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun == 0 ? "as written" : "as the clock kept it");
+        OpenBefore(7, 30, 0, 10 + nRun);
+        Tick();
+        EXPECT_EQ(m_sounds, std::vector {FromFile(strChosen)});
+        m_sounds.clear();
+        TickTo(7, 31, 0);
+        EXPECT_EQ(m_sounds, std::vector {Builtin(9999)}) << "a damaged value: as if none were chosen";
+        m_sounds.clear();
+        m_clock.SetTime(1999, 12, 10 + nRun, 7, 59, 59, 900);
+        Tick();
+        EXPECT_EQ(m_sounds, std::vector {FromFile(strChosen)}) << "the chime's";
+        m_sounds.clear();
+        CloseClock();
+        m_pClock = nullptr;
+        const auto ini = ParseIni(ReadSettingsFile());
+        EXPECT_EQ(ini.value("ALARM00").value("Sound"), strChosen);
+        EXPECT_EQ(ini.value("CHIME").value("Sound"), strChosen);
+    }
+}
 
 TEST_F(FiringTest, FileInTheExtensibleLayoutPlays)
 {
@@ -631,19 +839,16 @@ TEST(BuiltinSounds, AreEightBitMonoPcmAt22050WithTheirSampleCounts)
     for (const BuiltinCase& c : {BuiltinCase {9999, 22790}, BuiltinCase {9998, 19412}}) {
         QFile file(QStringLiteral(":/wave/%1.wav").arg(c.nId));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.nId;
-        const QByteArray data = file.readAll();
-        WaveFormat format;
-        const auto* pBytes = reinterpret_cast<const std::uint8_t*>(data.constData());
-        ASSERT_EQ(CheckWaveHeader(std::span(pBytes, static_cast<std::size_t>(data.size())),
-                                  static_cast<std::uint64_t>(data.size()), &format),
-                  WaveCheck::Playable)
-            << c.nId;
-        EXPECT_EQ(format.nFormatTag, 1) << c.nId;
-        EXPECT_EQ(format.nChannels, 1) << c.nId;
-        EXPECT_EQ(format.nSamplesPerSec, 22050) << c.nId;
-        EXPECT_EQ(format.nBitsPerSample, 8) << c.nId;
-        EXPECT_EQ(format.nDataBytes, c.nSampleBytes) << c.nId;
-        EXPECT_EQ(format.nDataPresent, c.nSampleBytes) << c.nId;
+        QString strWhy;
+        const std::unique_ptr<SoundDecoder> pDecoder = SoundDecoder::FromMemory(file.readAll(), &strWhy);
+        ASSERT_NE(pDecoder, nullptr) << c.nId << ": " << strWhy.toStdString();
+        EXPECT_EQ(pDecoder->Format().sample, SoundFormat::Sample::U8) << c.nId;
+        EXPECT_EQ(pDecoder->Format().nChannels, 1) << c.nId;
+        EXPECT_EQ(pDecoder->Format().nRate, 22050) << c.nId;
+        EXPECT_EQ(pDecoder->Frames(), c.nSampleBytes) << c.nId;
+        // Every sample decodes, as it is stored.
+        std::vector<std::uint8_t> samples(c.nSampleBytes + 100);
+        EXPECT_EQ(pDecoder->Read(samples.data(), samples.size()), c.nSampleBytes) << c.nId;
     }
 }
 
@@ -714,7 +919,7 @@ TEST_F(FiringTest, TheAlarmsSoundComesAgainAfterItEndsWhileTheWindowIsOpen)
     QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 2u, 20000);
     EXPECT_EQ(m_sounds.back(), Builtin(9999));
 
-    StartEntrySound("chime.wav", kChimeSoundId);
+    StartEntrySound({}, "chime.wav", kChimeSoundId);
     QTRY_COMPARE_WITH_TIMEOUT(m_sounds.size(), 4u, 20000);
     EXPECT_EQ(m_sounds, (std::vector {Builtin(9999), Builtin(9999), Builtin(9998), Builtin(9999)}));
 

@@ -5,8 +5,11 @@
 
 #include "base/snapshot.h"
 #include "platform/pulseoutput.h"
+#include "platform/soundfeed.h"
 #include "platform/soundplayer.h"
+#include "soundgen/soundwriter.h"
 #include "support/pactl.h"
+#include "support/stderrcapture.h"
 
 #include <QDir>
 #include <QProcess>
@@ -14,6 +17,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -139,9 +144,9 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
         requests.clear();
         while (m_pClock->controller.Snapshot().Minute() != nMinute)
             Tick();
-        std::vector<SoundRequest> expected {SoundRequest {SoundRequest::Kind::File, strPath, 0}};
-        if (!c.bPlaysFile)
-            expected.push_back(SoundRequest {SoundRequest::Kind::Resource, {}, 9999});
+        const SoundRequest fromFile {SoundRequest::Kind::File, strPath, 0};
+        const SoundRequest builtin {SoundRequest::Kind::Resource, {}, 9999};
+        const std::vector<SoundRequest> expected = c.bPlaysFile ? std::vector {fromFile} : std::vector {fromFile, builtin};
         EXPECT_EQ(requests, expected);
         EXPECT_EQ(SoundPlayer::CurrentSource().toStdString(),
                   (c.bPlaysFile ? strPath : QStringLiteral("qrc:/wave/9999.wav")).toStdString());
@@ -153,6 +158,127 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
     SoundPlayer::SetObserver(nullptr);
 }
 
+// A chosen file plays at its own rate with its own channels, decoded as it
+// plays, whatever its format.
+TEST_F(PlaybackTest, AChosenFilePlaysAtItsOwnRateAndChannels)
+{
+    const struct
+    {
+        SoundKind kind;
+        const char* pszName;
+        int nRate, nChannels;
+        const char* pszStream; // as the server lists the stream
+    } cases[] = {
+        {SoundKind::Flac, "tone.flac", 44100, 2, "s16le 2ch 44100Hz"},
+        {SoundKind::OggVorbis, "tone.ogg", 22050, 1, "float32le 1ch 22050Hz"},
+        {SoundKind::Opus, "tone.opus", 48000, 2, "float32le 2ch 48000Hz"},
+        {SoundKind::Mp3, "tone.mp3", 32000, 1, "float32le 1ch 32000Hz"},
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const QString strPath = m_workDir.filePath(QLatin1String(c.pszName));
+        ASSERT_TRUE(WriteTone(QFile::encodeName(strPath).toStdString(), c.kind, c.nRate, c.nChannels, 3.0));
+        SoundChoice choice;
+        choice.strChosen = strPath;
+        choice.nBuiltinId = 9999;
+        SoundPlayer::Start(choice);
+        EXPECT_EQ(SoundPlayer::CurrentSource(), strPath);
+        QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().size() == 1 && PlaybackStreams().front().contains(QLatin1String(c.pszStream)),
+                                 10000);
+        SoundPlayer::Stop();
+        QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+    }
+}
+
+// Answering an alarm's window stops its sound at once, a long file too, also
+// when it rings only once; answering the window of an alarm whose sound
+// another alarm's has replaced leaves that one playing.
+TEST_F(PlaybackTest, AnsweringAnAlarmsWindowStopsItsSound)
+{
+    const QString strLong = m_workDir.filePath(QStringLiteral("long.flac"));
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strLong).toStdString(), SoundKind::Flac, 44100, 2, 60.0));
+    AlarmSettings tea = Daily(7, 30, "Tea");
+    tea.ChosenSound = strLong.toStdString();
+    AlarmSettings milk = Daily(7, 31, "Milk");
+    milk.ChosenSound = strLong.toStdString();
+    m_clock.SetTime(1999, 12, 10, 7, 29, 59, 900);
+    OpenAlarmClock();
+    SetAlarm(0, tea);
+    SetAlarm(1, milk);
+    Tick(); // 07:30:00
+    ASSERT_EQ(OpenPopups().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    QTest::keyClick(OpenPopups().front(), Qt::Key_Escape);
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+
+    // Tea rings again the next day, Milk a minute later: Milk's sound plays.
+    m_clock.SetTime(1999, 12, 11, 7, 29, 59, 900);
+    Tick();
+    while (m_pClock->controller.Snapshot().Minute() != 31)
+        Tick();
+    ASSERT_EQ(OpenPopups().size(), 2);
+    CAlarmPopupDlg* pTea = PopupOf(Alarm(0));
+    CAlarmPopupDlg* pMilk = PopupOf(Alarm(1));
+    ASSERT_TRUE(pTea && pMilk);
+    QTest::keyClick(pTea, Qt::Key_Escape);
+    EXPECT_TRUE(SoundPlayer::IsPlaying()) << "Milk's sound goes on";
+    QTest::keyClick(pMilk, Qt::Key_Escape);
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
+}
+
+// A file whose reading stops in the middle (its folder went away): the sound
+// waits PulseOutput::kStallMs for it, then ends, and one line says why.
+TEST_F(PlaybackTest, AFileWhoseReadingStopsEndsItsSound)
+{
+    const QString strPath = m_workDir.filePath(QStringLiteral("far away.flac"));
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strPath).toStdString(), SoundKind::Flac, 44100, 2, 5.0));
+    // The folder stops answering after the file's first reads, until the test ends.
+    struct Folder
+    {
+        std::mutex mutex;
+        std::condition_variable answers;
+        bool bAnswers = false;
+    };
+    const auto pFolder = std::make_shared<Folder>();
+    struct Restore
+    {
+        std::shared_ptr<Folder> pFolder;
+        ~Restore()
+        {
+            {
+                std::lock_guard lock(pFolder->mutex);
+                pFolder->bAnswers = true;
+            }
+            pFolder->answers.notify_all();
+            SoundFeed::SetBeforeReadForTests(nullptr);
+            SoundPlayer::SetEndedHandler(nullptr);
+        }
+    } restore {pFolder};
+    SoundFeed::SetBeforeReadForTests([pFolder](const QString&, int nRead) {
+        std::unique_lock lock(pFolder->mutex);
+        if (nRead >= 3)
+            pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
+    });
+    bool bEnded = false;
+    SoundPlayer::SetEndedHandler([&bEnded] { bEnded = true; });
+    StderrCapture capture;
+    SoundChoice choice;
+    choice.strChosen = strPath;
+    SoundPlayer::Start(choice);
+    QTRY_COMPARE_WITH_TIMEOUT(PlaybackStreams().size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bEnded, PulseOutput::kStallMs + 10000);
+    EXPECT_FALSE(SoundPlayer::IsPlaying());
+    const QStringList lines = capture.Lines().filter(QStringLiteral("could not be played"));
+    ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lines.front().endsWith(QStringLiteral("the sound file %1 could not be played: it stopped giving sound "
+                                                      "(a folder that no longer answers?)")
+                                           .arg(strPath)))
+        << lines.front().toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(PlaybackStreams().isEmpty(), 10000);
+}
+
 // The server refuses a sound after it started: the output's callback plays the
 // next sound, which hands the output callbacks of its own while the first one
 // still runs. What the first callback holds must outlive that
@@ -160,19 +286,18 @@ TEST_F(PlaybackTest, AFileTheOutputCannotPlayGivesWayToTheBuiltInSound)
 TEST_F(PlaybackTest, ARefusedSoundsCallbackMayStartTheNextSound)
 {
     PulseOutput output;
-    const PulseFormat format {PulseFormat::Sample::S16LE, 8000, 1};
-    const QByteArray samples(8000 * 2, '\0'); // a second of silence
+    const QByteArray wave = MakeWave(8000, 1, 16);
     int nRefused = 0;
     QStringList told;
     auto pName = std::make_shared<QString>(QStringLiteral("the first"));
     output.onRefused = [&, pName] {
         ++nRefused;
         output.onRefused = [&] { ++nRefused; };
-        EXPECT_EQ(output.Play(format, samples, QStringLiteral("next")), PulseOutput::Result::Started);
+        EXPECT_EQ(output.Play(SoundFeed::OpenMemory(wave, 0), QStringLiteral("next")), PulseOutput::Result::Started);
         told << *pName; // still the first callback's own
     };
     pName.reset();
-    ASSERT_EQ(output.Play(format, samples, QStringLiteral("refused")), PulseOutput::Result::Started);
+    ASSERT_EQ(output.Play(SoundFeed::OpenMemory(wave, 0), QStringLiteral("refused")), PulseOutput::Result::Started);
     output.SimulateRefusalForTests();
     QTRY_COMPARE_WITH_TIMEOUT(nRefused, 1, 10000);
     EXPECT_EQ(told, QStringList {QStringLiteral("the first")});

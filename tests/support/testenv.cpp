@@ -5,6 +5,7 @@
 #include "platform/dialogbase.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "platform/soundplayer.h"
 #include "platform/timerstart.h"
 #include "ui/clockcommands.h"
 
@@ -58,6 +59,9 @@ void TestEnvironment::SetUp()
 {
     s_pRunDir = std::make_unique<QTemporaryDir>();
     SettingsStore::SetFolder(s_pRunDir->path());
+    // Which sound a ring turns to is known when its tick returns; the tests
+    // of files that are slow to open turn this off.
+    SoundPlayer::SetWaitForFilesForTests(true);
 }
 
 void TestEnvironment::TearDown() { s_pRunDir.reset(); }
@@ -124,7 +128,8 @@ TestState& AppTest::NewState()
 
 std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 {
-    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().NowInstant());
+    auto pDlg = std::make_unique<CAlarmDlg>(State().Alarms().Alarms(), State().Now().NowInstant(),
+                                            QString::fromStdString(State().state.alarms.SoundFolder()));
     KeepWhenConfirmed(*pDlg, State().state.alarms);
     return pDlg;
 }
@@ -132,7 +137,8 @@ std::unique_ptr<CAlarmDlg> AppTest::NewAlarmDlg()
 std::unique_ptr<CChimeDlg> AppTest::NewChimeDlg()
 {
     const AlarmTable& table = State().Alarms();
-    auto pDlg = std::make_unique<CChimeDlg>(table.ChimeMode(), table.ChimeReminder());
+    auto pDlg = std::make_unique<CChimeDlg>(table.ChimeMode(), table.ChimeReminder(), table.ChimeSound(),
+                                            QString::fromStdString(State().state.alarms.SoundFolder()));
     KeepWhenConfirmed(*pDlg, State().state.alarms);
     return pDlg;
 }

@@ -148,9 +148,11 @@ int main(int argc, char* argv[])
     bOk &= Save(DialogPicture(menu), folder, "screenshot-menu-dialog.png");
     COrderDlg order(state.pizza.Choice(), bJapanese);
     bOk &= Save(DialogPicture(order), folder, "screenshot-order-dialog.png");
-    CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.NowInstant());
+    const QString strSoundFolder = QString::fromStdString(state.alarms.SoundFolder());
+    CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.NowInstant(), strSoundFolder);
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
-    CChimeDlg chime(state.alarms.Table().ChimeMode(), state.alarms.Table().ChimeReminder());
+    CChimeDlg chime(state.alarms.Table().ChimeMode(), state.alarms.Table().ChimeReminder(),
+                    state.alarms.Table().ChimeSound(), strSoundFolder);
     bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");
     COptionDlg option(state.options.Values(), false);
     bOk &= Save(DialogPicture(option), folder, "screenshot-option-dialog.png");

@@ -243,7 +243,53 @@ case_orca_snooze() {
     return $status
 }
 
+# Orca and the alarm dialog's sound row: Tab from the reminder reaches
+# "Sound... push button" and "Play push button"; Space on Sound... offers its
+# choices, and the built-in bell chosen with the keyboard is said as the row
+# says it, "Sound: Bell".
+orca_sound_row_steps() {
+    local mark
+    set_clock "2026-12-17 07:25:00"
+    start_app file 0
+    key_start_clock 20 || return 1
+    mark=$(orca_mark)
+    click_control TONDORA "menu item" Settings && click_control TONDORA "menu item" Alarm || return 1
+    orca_hears "$mark" '^Tea, Daily 07:30, on' "the current alarm as the alarm dialog opens" || return 1
+    wait_text Alarm "Sound: tea.flac" || return 1
+    click_control Alarm text "Reminder:" || return 1
+    orca_key Tab '^Current Time push button' "the Current Time button" || return 1
+    orca_key Tab '^Sound\.\.\. push button' "the Sound... button" || return 1
+    orca_key Tab '^Play push button' "the Play button" || return 1
+    orca_key shift+Tab '^Sound\.\.\. push button' "the Sound... button again" || return 1
+    orca_key space 'Choose a File' "the sound's choices" || return 1
+    orca_key Down 'Bell \(built in\)' "the built-in bell among them" || return 1
+    orca_key Return '^(notification )?Sound: Bell' "the row's new sound" || return 1
+    wait_text Alarm "Sound: Bell" || return 1
+    # Escape drops the choice.
+    xdotool key --clearmodifiers Escape
+    wait_gone Alarm 10 || fail "Escape did not close the alarm dialog" || return 1
+    expect_ini ALARM00 Sound "$case_dir/tea.flac"
+}
+
+case_orca_sound_row() {
+    local tool
+    for tool in orca speech-dispatcher espeak-ng; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
+    done
+    new_case orca-sound-row
+    printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\nSound=%s\n' "$case_dir/tea.flac" >"$conf"
+    : >"$case_dir/tea.flac"
+    orca_start || skip "$why" || return
+    orca_sound_row_steps
+    local status=$?
+    kill_app
+    orca_stop
+    return $status
+}
+
 add_case "a screen reader reads the time, the next alarm and every dialog's controls" case_screen_reader
 add_case "under a German locale the face and the menu show their prices with a point" case_comma_locale
 add_case "Orca speaks the face, the alarm list, the frequency and hour as they change, and the ringing alarm" case_orca
 add_case "Orca reads the ringing alarm's window and says its Snooze button" case_orca_snooze
+add_case "Orca says the alarm dialog's sound row: its buttons, and the sound chosen with the keyboard" case_orca_sound_row
