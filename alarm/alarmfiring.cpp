@@ -59,15 +59,33 @@ bool ProgramAlarmFirer::RangAsItIs(const CAlarm& alarm) const
     return rang != m_rangAs.cend() && *rang == alarm.Edits;
 }
 
+void ProgramAlarmFirer::EnableSnooze(CAlarmPopupDlg* pPopup)
+{
+    if (QPushButton* pSnooze = pPopup ? pPopup->SnoozeButton() : nullptr) {
+        pSnooze->setEnabled(true);
+        pSnooze->setToolTip(QString());
+    }
+}
+
+void ProgramAlarmFirer::GreySnooze(CAlarmPopupDlg* pPopup, const QString& why)
+{
+    if (QPushButton* pSnooze = pPopup ? pPopup->SnoozeButton() : nullptr) {
+        pSnooze->setEnabled(false);
+        pSnooze->setToolTip(why);
+    }
+}
+
 void ProgramAlarmFirer::FollowEdits()
 {
     for (auto it = m_popups.cbegin(); it != m_popups.cend(); ++it) {
-        CAlarmPopupDlg* pPopup = PopupOf(*it.key());
-        if (!pPopup || !pPopup->SnoozeButton() || RangAsItIs(*it.key()))
-            continue;
-        pPopup->SnoozeButton()->setEnabled(false);
-        pPopup->SnoozeButton()->setToolTip(QStringLiteral("The alarm has been changed since it rang"));
+        if (!RangAsItIs(*it.key()))
+            GreySnooze(PopupOf(*it.key()), QStringLiteral("The alarm has been changed since it rang"));
     }
+}
+
+void ProgramAlarmFirer::FollowTimerChange()
+{
+    GreySnooze(m_pTimerPopup, QStringLiteral("The timer has been started or stopped since it rang"));
 }
 
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
@@ -75,15 +93,15 @@ CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
     return m_popups.value(&entry);
 }
 
-CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
-                                             bool bSnooze)
+CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(CAlarmPopupDlg* pOpen, int nTimerId, bool bActivate,
+                                             const PopupTexts& texts, std::function<void()> snooze)
 {
     // The entry's window, showing the texts: the open one brought to the
     // front, or a new one. Null when no window could be made; the sound has
     // played and the entry counts as fired. An alarm's window takes the
     // keyboard, it must be noticed; a chime's only shows, up to four times an
     // hour, and keys typed elsewhere stay there.
-    if (CAlarmPopupDlg* pOpen = PopupOf(entry)) {
+    if (pOpen) {
         pOpen->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
         // Left open on another workspace, it comes to the user's.
         BringToCurrentWorkspace(pOpen);
@@ -95,17 +113,10 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         return pOpen;
     }
     try {
+        const bool bSnooze = static_cast<bool>(snooze);
         auto* pPopup = new CAlarmPopupDlg(m_pOwner, bSnooze);
-        if (bSnooze) {
-            // The entry outlives its window: the table holds it.
-            const CAlarm* pEntry = &entry;
-            QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, [this, pEntry] {
-                // An alarm edited since it rang is another alarm now: its
-                // window snoozes nothing, rather than ring the new one.
-                if (onSnooze && RangAsItIs(*pEntry))
-                    onSnooze(*pEntry);
-            });
-        }
+        if (bSnooze)
+            QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, std::move(snooze));
         // Mapped with a user time of 0, which tells the window manager not to
         // give it the focus.
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
@@ -116,13 +127,23 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         QPointer<CAlarmPopupDlg> guard(pPopup);
         if (!pPopup->ShowCentred() || !guard)
             return nullptr;
-        m_popups.insert(&entry, guard);
-        // Answered, it is the entry's window no more.
-        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry = &entry] { m_popups.remove(pEntry); });
         return pPopup;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+CAlarmPopupDlg* ProgramAlarmFirer::ShowEntryPopup(const CAlarm& entry, int nTimerId, bool bActivate,
+                                                  const PopupTexts& texts, std::function<void()> snooze)
+{
+    CAlarmPopupDlg* pOpen = PopupOf(entry);
+    CAlarmPopupDlg* pPopup = ShowPopup(pOpen, nTimerId, bActivate, texts, std::move(snooze));
+    if (!pPopup || pPopup == pOpen)
+        return pPopup;
+    m_popups.insert(&entry, pPopup);
+    // Answered, it is the entry's window no more.
+    QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry = &entry] { m_popups.remove(pEntry); });
+    return pPopup;
 }
 
 void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
@@ -134,18 +155,50 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
     // Read once: a box opened inside the creation must not change the window
     // half-way.
     const bool bUntilAnswered = m_bRingUntilAnswered;
-    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0, true,
-                                       {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
-                                        QString::fromStdString(alarm.Reminder)},
-                                       bUntilAnswered);
+    std::function<void()> snooze;
+    if (bUntilAnswered) {
+        // The entry outlives its window: the table holds it.
+        snooze = [this, pEntry = &alarm] {
+            // An alarm edited since it rang is another alarm now: its window
+            // snoozes nothing, rather than ring the new one.
+            if (onSnooze && RangAsItIs(*pEntry))
+                onSnooze(*pEntry);
+        };
+    }
+    CAlarmPopupDlg* pPopup = ShowEntryPopup(alarm, 0, true,
+                                            {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
+                                             QString::fromStdString(alarm.Reminder)},
+                                            std::move(snooze));
     // Without a window there is nothing to answer: the sound plays once.
     if (!pPopup)
         return;
     // A window still open from before the alarm was edited stands for it again.
-    if (QPushButton* pSnooze = pPopup->SnoozeButton()) {
-        pSnooze->setEnabled(true);
-        pSnooze->setToolTip(QString());
+    EnableSnooze(pPopup);
+    if (bUntilAnswered)
+        m_pRinger->Ring(pPopup);
+}
+
+void ProgramAlarmFirer::FireTimer(const Countdown& timer, const DateTime&)
+{
+    // The sound of an alarm, by the same rules.
+    StartAlarmSound();
+    const bool bUntilAnswered = m_bRingUntilAnswered;
+    std::function<void()> snooze;
+    if (bUntilAnswered) {
+        snooze = [this] {
+            if (onSnoozeTimer)
+                onSnoozeTimer();
+        };
     }
+    CAlarmPopupDlg* pOpen = m_pTimerPopup;
+    CAlarmPopupDlg* pPopup = ShowPopup(pOpen, 0, true,
+                                       {QStringLiteral("Timer - TONDORA"), QString::fromStdString(timer.TimeText()),
+                                        QString::fromStdString(timer.Reminder)},
+                                       std::move(snooze));
+    if (!pPopup)
+        return;
+    m_pTimerPopup = pPopup;
+    EnableSnooze(pPopup);
     if (bUntilAnswered)
         m_pRinger->Ring(pPopup);
 }
@@ -161,9 +214,10 @@ void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
     const std::string strSentence = chime.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), now.nHour)
         : FormatText(strFormat.c_str(), now.nHour, now.nMinute);
-    ShowPopup(chime, 1 - chime.Frequency, false,
-              {QStringLiteral("Chime - TONDORA"), QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)),
-               QString::fromStdString(strSentence)});
+    ShowEntryPopup(chime, 1 - chime.Frequency, false,
+                   {QStringLiteral("Chime - TONDORA"),
+                    QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)),
+                    QString::fromStdString(strSentence)});
 }
 
 void ProgramAlarmFirer::Fire(CAlarm& entry, const DateTime& now)
