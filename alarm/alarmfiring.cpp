@@ -88,6 +88,8 @@ void ProgramAlarmFirer::FollowTimerChange()
     GreySnooze(m_pTimerPopup, QStringLiteral("The timer has been started or stopped since it rang"));
 }
 
+CAlarmPopupDlg* ProgramAlarmFirer::TimerPopup() const { return m_pTimerPopup; }
+
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
     return m_popups.value(&entry);

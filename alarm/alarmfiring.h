@@ -75,7 +75,7 @@ public:
     // The entry's notification window while it is open, else null.
     CAlarmPopupDlg* PopupOf(const CAlarm& entry) const;
     // The timer's window while it is open, else null.
-    CAlarmPopupDlg* TimerPopup() const { return m_pTimerPopup; }
+    CAlarmPopupDlg* TimerPopup() const;
 
 private:
     // What a notification window shows.
