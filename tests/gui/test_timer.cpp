@@ -19,8 +19,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -142,25 +140,13 @@ TEST_F(TimerTest, CtrlTTenEnterStartsATenMinuteTimer)
     }
 }
 
-TEST_F(TimerTest, TheMenusOfferItAfterChime)
+// The menus hold it after Chime (see the window's tests); Ctrl+T is its key.
+TEST_F(TimerTest, ItsCommandIsTimerWithCtrlT)
 {
-    CClockDlg& dlg = OpenAt730();
+    OpenAt730();
     QAction* pTimer = m_pClock->commands.Actions().pTimer;
     EXPECT_EQ(pTimer->text(), QStringLiteral("&Timer..."));
     EXPECT_EQ(pTimer->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-    const auto settingsItems = [](const QList<QAction*>& bar) {
-        for (QAction* pAction : bar)
-            if (pAction->menu() && pAction->text() == QStringLiteral("&Settings"))
-                return pAction->menu()->actions();
-        return QList<QAction*> {};
-    };
-    for (const QList<QAction*>& items :
-         {settingsItems(dlg.MenuBar()->actions()),
-          settingsItems(std::unique_ptr<QMenu>(m_pClock->commands.CreatePopupMenu(&dlg))->actions())}) {
-        ASSERT_GE(items.size(), 3);
-        EXPECT_EQ(items[1], m_pClock->commands.Actions().pChime);
-        EXPECT_EQ(items[2], pTimer);
-    }
 }
 
 TEST_F(TimerTest, TheDialogOffersTenMinutesFirstThenTheLastLengthWithinItsRanges)
