@@ -65,6 +65,7 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     // A label of the face's, beside it in the window as a label must be.
     m_pTimerSpeech = new QLabel(this);
     m_pTimerSpeech->setObjectName(QStringLiteral("timerLeft"));
+    m_pTimerSpeech->setTextFormat(Qt::PlainText);
     m_pTimerSpeech->hide();
     // The face holds the keyboard focus. Without a widget to hold it, the
     // menu bar keeps the focus it took for keyboard navigation (Alt, a menu
@@ -305,7 +306,8 @@ void CClockDlg::UpdateTimerSpeech()
         : QString();
     if (m_pTimerSpeech->text() != text)
         m_pTimerSpeech->setText(text);
-    m_pTimerSpeech->setBuddy(bRunning ? m_pClient : nullptr);
+    if ((m_pTimerSpeech->buddy() != nullptr) != bRunning)
+        m_pTimerSpeech->setBuddy(bRunning ? m_pClient : nullptr);
 }
 
 void CClockDlg::UpdateAccessibleFace()
