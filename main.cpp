@@ -1,5 +1,6 @@
 // main.cpp - the tondora executable: read the command line, make sure there is
-// a display, construct the application and run it.
+// a display (a timer for the running clock needs none), construct the
+// application and run it.
 #include "app/clockapp.h"
 #include "app/commandline.h"
 #include "app/platformchoice.h"
@@ -27,6 +28,14 @@ int main(int argc, char* argv[])
     }
 
     if (ChooseWindowSystem() == WindowSystem::NoDisplay) {
+        // A clock running elsewhere on the machine takes a timer from a
+        // terminal without a display all the same.
+        if (request.timer) {
+            QCoreApplication application(argc, argv);
+            ForgetWindowSystemChoice();
+            CClockApp app;
+            return app.InitInstance(request.timer, false);
+        }
         std::fprintf(stderr, "%s: %s\n", ProgramName(arguments).toLocal8Bit().constData(), kNoDisplayMessage);
         return 1;
     }
@@ -35,6 +44,5 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(ProgramVersion());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.example.tondora"));
     CClockApp app;
-    app.InitInstance();
-    return 0;
+    return app.InitInstance(request.timer);
 }

@@ -54,31 +54,51 @@ bool ProgramAlarmFirer::RangAsItIs(const CAlarm& alarm) const
     return rang != m_rangAs.cend() && *rang == alarm.Edits;
 }
 
+void ProgramAlarmFirer::EnableSnooze(CAlarmPopupDlg* pPopup)
+{
+    if (QPushButton* pSnooze = pPopup ? pPopup->SnoozeButton() : nullptr) {
+        pSnooze->setEnabled(true);
+        pSnooze->setToolTip(QString());
+    }
+}
+
+void ProgramAlarmFirer::GreySnooze(CAlarmPopupDlg* pPopup, const QString& why)
+{
+    if (QPushButton* pSnooze = pPopup ? pPopup->SnoozeButton() : nullptr) {
+        pSnooze->setEnabled(false);
+        pSnooze->setToolTip(why);
+    }
+}
+
 void ProgramAlarmFirer::FollowEdits()
 {
     for (auto it = m_popups.cbegin(); it != m_popups.cend(); ++it) {
-        CAlarmPopupDlg* pPopup = PopupOf(*it.key());
-        if (!pPopup || !pPopup->SnoozeButton() || RangAsItIs(*it.key()))
-            continue;
-        pPopup->SnoozeButton()->setEnabled(false);
-        pPopup->SnoozeButton()->setToolTip(QStringLiteral("The alarm has been changed since it rang"));
+        if (!RangAsItIs(*it.key()))
+            GreySnooze(PopupOf(*it.key()), QStringLiteral("The alarm has been changed since it rang"));
     }
 }
+
+void ProgramAlarmFirer::FollowTimerChange()
+{
+    GreySnooze(m_pTimerPopup, QStringLiteral("The timer has been started or stopped since it rang"));
+}
+
+CAlarmPopupDlg* ProgramAlarmFirer::TimerPopup() const { return m_pTimerPopup; }
 
 CAlarmPopupDlg* ProgramAlarmFirer::PopupOf(const CAlarm& entry) const
 {
     return m_popups.value(&entry);
 }
 
-CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
-                                             bool bSnooze)
+CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(CAlarmPopupDlg* pOpen, int nTimerId, bool bActivate,
+                                             const PopupTexts& texts, std::function<void()> snooze)
 {
     // The entry's window, showing the texts: the open one brought to the
     // front, or a new one. Null when no window could be made; the sound has
     // played and the entry counts as fired. An alarm's window takes the
     // keyboard, it must be noticed; a chime's only shows, up to four times an
     // hour, and keys typed elsewhere stay there.
-    if (CAlarmPopupDlg* pOpen = PopupOf(entry)) {
+    if (pOpen) {
         pOpen->SetTexts(texts.strCaption, texts.strTimeLine, texts.strMessage);
         // Left open on another workspace, it comes to the user's.
         BringToCurrentWorkspace(pOpen);
@@ -90,17 +110,10 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         return pOpen;
     }
     try {
+        const bool bSnooze = static_cast<bool>(snooze);
         auto* pPopup = new CAlarmPopupDlg(m_pOwner, bSnooze);
-        if (bSnooze) {
-            // The entry outlives its window: the table holds it.
-            const CAlarm* pEntry = &entry;
-            QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, [this, pEntry] {
-                // An alarm edited since it rang is another alarm now: its
-                // window snoozes nothing, rather than ring the new one.
-                if (onSnooze && RangAsItIs(*pEntry))
-                    onSnooze(*pEntry);
-            });
-        }
+        if (bSnooze)
+            QObject::connect(pPopup, &CAlarmPopupDlg::snoozed, pPopup, std::move(snooze));
         // Mapped with a user time of 0, which tells the window manager not to
         // give it the focus.
         pPopup->setAttribute(Qt::WA_ShowWithoutActivating, !bActivate);
@@ -111,21 +124,47 @@ CAlarmPopupDlg* ProgramAlarmFirer::ShowPopup(const CAlarm& entry, int nTimerId, 
         QPointer<CAlarmPopupDlg> guard(pPopup);
         if (!pPopup->ShowCentred() || !guard)
             return nullptr;
-        m_popups.insert(&entry, guard);
-        // Answered, it is the entry's window no more.
-        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry = &entry] { m_popups.remove(pEntry); });
         return pPopup;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
 
+CAlarmPopupDlg* ProgramAlarmFirer::ShowEntryPopup(const CAlarm& entry, int nTimerId, bool bActivate,
+                                                  const PopupTexts& texts, std::function<void()> snooze)
+{
+    CAlarmPopupDlg* pOpen = PopupOf(entry);
+    CAlarmPopupDlg* pPopup = ShowPopup(pOpen, nTimerId, bActivate, texts, std::move(snooze));
+    if (!pPopup || pPopup == pOpen)
+        return pPopup;
+    m_popups.insert(&entry, pPopup);
+    // Answered, it is the entry's window no more.
+    QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry = &entry] { m_popups.remove(pEntry); });
+    return pPopup;
+}
+
+unsigned ProgramAlarmFirer::StartAlarmSound(const std::string& strChosen)
+{
+    m_strRingSound = strChosen;
+    return StartEntrySound(strChosen, "alarm.wav", kAlarmSoundId);
+}
+
 void ProgramAlarmFirer::RepeatAlarmSound() { StartEntrySound(m_strRingSound, "alarm.wav", kAlarmSoundId, 0, true); }
+
+void ProgramAlarmFirer::StopSoundWhenAnswered(CAlarmPopupDlg* pPopup, std::function<unsigned()> ringSound)
+{
+    // Answered, the window stops its ring's sound at once, a long file too,
+    // unless another sound has taken its place. (A ring until answered stops
+    // when its ringer says.)
+    QObject::connect(pPopup, &QDialog::finished, pPopup, [this, ringSound = std::move(ringSound)] {
+        if (!m_pRinger->IsRinging() && SoundPlayer::IsCurrent(ringSound()))
+            SoundPlayer::Stop();
+    });
+}
 
 void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 {
-    m_strRingSound = alarm.ChosenSound;
-    const unsigned nSound = StartEntrySound(alarm.ChosenSound, "alarm.wav", kAlarmSoundId);
+    const unsigned nSound = StartAlarmSound(alarm.ChosenSound);
     if (alarm.Reminder.empty())
         return;
     m_rangAs.insert(&alarm, alarm.Edits);
@@ -134,27 +173,54 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
     // Read once: a box opened inside the creation must not change the window
     // half-way.
     const bool bUntilAnswered = m_bRingUntilAnswered;
-    CAlarmPopupDlg* pPopup = ShowPopup(alarm, 0, true,
-                                       {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
-                                        QString::fromStdString(alarm.Reminder)},
-                                       bUntilAnswered);
-    if (pPopup && bNewWindow) {
-        // Answered, the window stops its alarm's sound at once, a long file
-        // too. (A ring until answered stops when its ringer says.)
-        const CAlarm* pEntry = &alarm;
-        QObject::connect(pPopup, &QDialog::finished, pPopup, [this, pEntry] {
-            if (!m_pRinger->IsRinging() && SoundPlayer::IsCurrent(m_soundOf.value(pEntry)))
-                SoundPlayer::Stop();
-        });
+    std::function<void()> snooze;
+    if (bUntilAnswered) {
+        // The entry outlives its window: the table holds it.
+        snooze = [this, pEntry = &alarm] {
+            // An alarm edited since it rang is another alarm now: its window
+            // snoozes nothing, rather than ring the new one.
+            if (onSnooze && RangAsItIs(*pEntry))
+                onSnooze(*pEntry);
+        };
     }
+    CAlarmPopupDlg* pPopup = ShowEntryPopup(alarm, 0, true,
+                                            {QStringLiteral("Alarm - TONDORA"), QString::fromStdString(alarm.TimeText()),
+                                             QString::fromStdString(alarm.Reminder)},
+                                            std::move(snooze));
     // Without a window there is nothing to answer: the sound plays once.
     if (!pPopup)
         return;
+    if (bNewWindow)
+        StopSoundWhenAnswered(pPopup, [this, pEntry = &alarm] { return m_soundOf.value(pEntry); });
     // A window still open from before the alarm was edited stands for it again.
-    if (QPushButton* pSnooze = pPopup->SnoozeButton()) {
-        pSnooze->setEnabled(true);
-        pSnooze->setToolTip(QString());
+    EnableSnooze(pPopup);
+    if (bUntilAnswered)
+        m_pRinger->Ring(pPopup);
+}
+
+void ProgramAlarmFirer::FireTimer(const Countdown& timer, const DateTime&)
+{
+    // The sound of an alarm, by the same rules.
+    m_nTimerSound = StartAlarmSound({});
+    const bool bUntilAnswered = m_bRingUntilAnswered;
+    std::function<void()> snooze;
+    if (bUntilAnswered) {
+        snooze = [this] {
+            if (onSnoozeTimer)
+                onSnoozeTimer();
+        };
     }
+    CAlarmPopupDlg* pOpen = m_pTimerPopup;
+    CAlarmPopupDlg* pPopup = ShowPopup(pOpen, 0, true,
+                                       {QStringLiteral("Timer - TONDORA"), QString::fromStdString(timer.TimeText()),
+                                        QString::fromStdString(timer.Reminder)},
+                                       std::move(snooze));
+    if (!pPopup)
+        return;
+    if (pPopup != pOpen)
+        StopSoundWhenAnswered(pPopup, [this] { return m_nTimerSound; });
+    m_pTimerPopup = pPopup;
+    EnableSnooze(pPopup);
     if (bUntilAnswered)
         m_pRinger->Ring(pPopup);
 }
@@ -170,9 +236,10 @@ void ProgramAlarmFirer::FireChime(CAlarm& chime, const DateTime& now)
     const std::string strSentence = chime.Frequency == kFreqHourlyChime
         ? FormatText(strFormat.c_str(), now.nHour)
         : FormatText(strFormat.c_str(), now.nHour, now.nMinute);
-    ShowPopup(chime, 1 - chime.Frequency, false,
-              {QStringLiteral("Chime - TONDORA"), QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)),
-               QString::fromStdString(strSentence)});
+    ShowEntryPopup(chime, 1 - chime.Frequency, false,
+                   {QStringLiteral("Chime - TONDORA"),
+                    QString::fromStdString(FormatText("%.2d:%.2d", now.nHour, now.nMinute)),
+                    QString::fromStdString(strSentence)});
 }
 
 void ProgramAlarmFirer::Fire(CAlarm& entry, const DateTime& now)

@@ -50,14 +50,20 @@ public:
 
     // Ring until answered: an alarm's sound plays again until its window is
     // answered, and the window has Snooze, which calls onSnooze with the
-    // alarm. Off (the default), an alarm sounds once and its window has OK.
+    // alarm (onSnoozeTimer for the timer's window). Off (the default), an
+    // alarm sounds once and its window has OK.
     void SetRingUntilAnswered(bool bOn);
     std::function<void(const CAlarm&)> onSnooze;
+    std::function<void()> onSnoozeTimer;
     // The alarms were edited (the alarm dialog's OK): a window whose alarm
     // was changed since it rang stands for an alarm that is no more; its
     // Snooze is greyed and snoozes nothing, until the alarm as it now is
     // rings in it.
     void FollowEdits();
+    // The timer was started anew or stopped: a window still open from its
+    // last ring greys its Snooze, which would put off the timer that runs
+    // now, until the timer rings in it again.
+    void FollowTimerChange();
     // Whether an alarm's sound is being played again until it is answered.
     bool IsRingingUntilAnswered() const;
     // The clock has been read: a ring that lasts until answered ends when
@@ -65,9 +71,14 @@ public:
     void CheckRingLimit();
 
     void Fire(CAlarm& entry, const DateTime& now) override;
+    // The timer rings as an alarm does: the alarm's sound, and its window
+    // "Timer - TONDORA" with the reminder and its length ("Timer 10:00").
+    void FireTimer(const Countdown& timer, const DateTime& now) override;
 
     // The entry's notification window while it is open, else null.
     CAlarmPopupDlg* PopupOf(const CAlarm& entry) const;
+    // The timer's window while it is open, else null.
+    CAlarmPopupDlg* TimerPopup() const;
 
 private:
     // What a notification window shows.
@@ -79,20 +90,35 @@ private:
     };
 
     void FireAlarm(CAlarm& alarm);
+    // An alarm's sound (the timer's too): the chosen file, else alarm.wav,
+    // else the bell; kept as the sound a ring until answered repeats.
+    unsigned StartAlarmSound(const std::string& strChosen);
     // The sound of the alarm that rang last, again (a ring until answered).
     void RepeatAlarmSound();
+    // Answering the window stops the sound ringSound names, if it still plays.
+    void StopSoundWhenAnswered(CAlarmPopupDlg* pPopup, std::function<unsigned()> ringSound);
     // Whether the alarm's window stands for the alarm as it is: not edited
     // since it last rang.
     bool RangAsItIs(const CAlarm& alarm) const;
     void FireChime(CAlarm& chime, const DateTime& now);
-    CAlarmPopupDlg* ShowPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
-                              bool bSnooze = false);
+    // The window of an entry (or the timer), showing the texts: pOpen, the
+    // one still open, brought to the front, or a new one. With snooze the
+    // new window has Snooze, which calls it.
+    CAlarmPopupDlg* ShowPopup(CAlarmPopupDlg* pOpen, int nTimerId, bool bActivate, const PopupTexts& texts,
+                              std::function<void()> snooze = {});
+    // The same for an entry of the table, kept as its window.
+    CAlarmPopupDlg* ShowEntryPopup(const CAlarm& entry, int nTimerId, bool bActivate, const PopupTexts& texts,
+                                   std::function<void()> snooze = {});
+    // A window's Snooze stands for what rang in it again.
+    static void EnableSnooze(CAlarmPopupDlg* pPopup);
+    static void GreySnooze(CAlarmPopupDlg* pPopup, const QString& why);
 
     const AlarmTable& m_table;
     QPointer<QWidget> m_pOwner;
 
     // The entries' windows; a window that closed is null here.
     QHash<const CAlarm*, QPointer<CAlarmPopupDlg>> m_popups;
+    QPointer<CAlarmPopupDlg> m_pTimerPopup;
     // What each alarm was (its Edits) when it last rang.
     QHash<const CAlarm*, unsigned> m_rangAs;
     std::vector<const CAlarm*> m_firing;
@@ -101,6 +127,7 @@ private:
     // The sound each alarm's ring started: answering its window stops it,
     // unless another sound has taken its place.
     QHash<const CAlarm*, unsigned> m_soundOf;
+    unsigned m_nTimerSound = 0;
     bool m_bRingUntilAnswered = false;
     std::unique_ptr<AlarmRinger> m_pRinger;
 };

@@ -16,6 +16,9 @@ constexpr Rect kUpperLine {286, 42, 335, 59};
 constexpr Rect kLowerLine {286, 55, 335, 72};
 // Drawn on its own black box, eleven spaces cover what an earlier call drew.
 constexpr const char* kBlankLine = "           ";
+// The timer's time left changes its width ("100:00", "99:59"): the whole width
+// of its line is cleared first, as far as the line's rectangle clips it.
+constexpr const char* kWideBlank = "                    ";
 constexpr int kDaysForYearLine = 365;
 
 struct IndicatorLines
@@ -62,6 +65,7 @@ void AlarmIndicator::LoadBitmaps(double dDevicePixelRatio)
     m_bmpIndicatorOff = QPixmap::fromImage(PictureForRatio(303, icon, dDevicePixelRatio));
     m_bmpAlarmOn = QPixmap::fromImage(PictureForRatio(301, icon, dDevicePixelRatio));
     m_bmpChimeOn = QPixmap::fromImage(PictureForRatio(302, icon, dDevicePixelRatio));
+    m_bmpTimerOn = QPixmap::fromImage(PictureForRatio(304, icon, dDevicePixelRatio));
     m_pAlarmIcon->setPixmap(m_bmpAlarmOn);
     m_pChimeIcon->setPixmap(m_bmpChimeOn);
     m_fontSmall = FaceFont(10, QFont::Normal);
@@ -79,7 +83,13 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const I
     SetIconName(m_pChimeIcon, nChime > 0 ? QStringLiteral("Chimes on") : QStringLiteral("Chimes off"));
 
     IndicatorLines lines;
-    if (nIndex < 0) {
+    const bool bShowedTimer = m_bShowsTimer;
+    m_bShowsTimer = TimerComesFirst(table.Timer(), next, moment);
+    if (m_bShowsTimer) {
+        // The hourglass and the time left, counting down each second.
+        lines.strUpper = MinutesSecondsText(table.Timer().SecondsLeft(moment));
+        m_pAlarmIcon->setPixmap(m_bmpTimerOn);
+    } else if (nIndex < 0) {
         m_pAlarmIcon->setPixmap(m_bmpIndicatorOff);
     } else {
         // The minute it rings: the alarm's own, or a snoozed ring's.
@@ -93,20 +103,36 @@ std::array<Rect, 2> AlarmIndicator::UpdateAlarmIndicator(QImage& target, const I
             lines.strLower = FormatText("%.2d/%.2d", date.nMonth, date.nDay);
         }
     }
-    SetIconName(m_pAlarmIcon, AlarmIconName(nIndex >= 0, lines));
+    // Named once for the running timer, not each second: a screen reader
+    // hears of a changed name.
+    SetIconName(m_pAlarmIcon, m_bShowsTimer ? QStringLiteral("Timer running") : AlarmIconName(nIndex >= 0, lines));
 
+    if (m_bShowsTimer || bShowedTimer)
+        DrawLine(target, kUpperLine, kWideBlank);
+    DrawLine(target, kUpperLine, lines.strUpper);
+    DrawLine(target, kLowerLine, lines.strLower);
+    return {kUpperLine, kLowerLine};
+}
+
+std::optional<Rect> AlarmIndicator::UpdateTimerLine(QImage& target, const Instant& now, const AlarmTable& table)
+{
+    if (!m_bShowsTimer || !table.Timer().IsRunning())
+        return std::nullopt;
+    DrawLine(target, kUpperLine, kWideBlank);
+    DrawLine(target, kUpperLine, MinutesSecondsText(table.Timer().SecondsLeft(now)));
+    return kUpperLine;
+}
+
+void AlarmIndicator::DrawLine(QImage& target, const Rect& rect, const std::string& text) const
+{
     if (target.devicePixelRatio() != 1.0) {
-        for (const auto& [rect, text] : {std::pair {kUpperLine, lines.strUpper}, std::pair {kLowerLine, lines.strLower}})
-            DrawSmoothText(target, rect, QString::fromStdString(text), m_fontSmall, TextAlign::Center,
-                           qRgb(255, 255, 255), qRgb(0, 0, 0));
+        DrawSmoothText(target, rect, QString::fromStdString(text), m_fontSmall, TextAlign::Center, qRgb(255, 255, 255),
+                       qRgb(0, 0, 0));
     } else if (!target.isNull()) {
         Surface surface(target);
-        surface.DrawText(kUpperLine, QString::fromStdString(lines.strUpper), m_fontSmall, TextAlign::Center,
-                         qRgb(255, 255, 255), qRgb(0, 0, 0));
-        surface.DrawText(kLowerLine, QString::fromStdString(lines.strLower), m_fontSmall, TextAlign::Center,
-                         qRgb(255, 255, 255), qRgb(0, 0, 0));
+        surface.DrawText(rect, QString::fromStdString(text), m_fontSmall, TextAlign::Center, qRgb(255, 255, 255),
+                         qRgb(0, 0, 0));
     }
-    return {kUpperLine, kLowerLine};
 }
 
 void AlarmIndicator::ShowBlink(RingKind kind, bool bOn)

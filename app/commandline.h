@@ -1,9 +1,14 @@
 // commandline.h - what the clock's command line asks for, read before any
-// window system is touched, so --help and --version work without a display.
+// window system is touched, so --help, --version and a timer handed to the
+// running clock work without a display.
 #pragma once
+
+#include "app/timerrequest.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct CommandLineRequest
 {
@@ -12,6 +17,9 @@ struct CommandLineRequest
     // Help and Version: the text for stdout. Error: the text for stderr, a
     // one-line message followed by the usage.
     QString strText;
+    // Run with --timer: the timer to start in the running clock, or in the
+    // clock this start runs; or to stop.
+    std::optional<TimerRequest> timer;
 };
 
 // Exit codes of a start that ends at the command line.

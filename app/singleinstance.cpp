@@ -17,7 +17,8 @@
 namespace {
 
 constexpr int kWaitMilliseconds = 3000;
-constexpr qint64 kLongestRequest = 64;
+// A request carries a timer's reminder: 32 characters of up to four bytes.
+constexpr qint64 kLongestRequest = 256;
 const QByteArray kShowRequest = QByteArrayLiteral("show\n");
 const QByteArray kShowAnswer = QByteArrayLiteral("shown\n");
 
@@ -44,6 +45,7 @@ bool PeerIsThisUser(const QLocalSocket& socket)
 SingleInstance::SingleInstance(const QString& strSettingsPath)
     : m_strName(ServerName(strSettingsPath))
     , m_lock(LockPath(strSettingsPath))
+    , m_request(kShowRequest)
 {
 }
 
@@ -103,7 +105,7 @@ void SingleInstance::Listen()
         connect(m_pServer, &QLocalServer::newConnection, this, &SingleInstance::OnNewConnection);
 }
 
-bool SingleInstance::AskRunningClock() const
+bool SingleInstance::AskRunningClock()
 {
     QLocalSocket socket;
     socket.connectToServer(m_strName);
@@ -112,11 +114,15 @@ bool SingleInstance::AskRunningClock() const
     // Nothing is said to, nor taken from, another user's process.
     if (!PeerIsThisUser(socket))
         return false;
-    socket.write(kShowRequest);
+    socket.write(m_request);
     socket.waitForBytesWritten(kWaitMilliseconds);
     // The answer tells that the request has been carried out; a clock too busy
     // to answer still runs, so this start ends either way.
-    socket.waitForReadyRead(kWaitMilliseconds);
+    while (!socket.canReadLine() && socket.bytesAvailable() <= kLongestRequest
+           && socket.waitForReadyRead(kWaitMilliseconds)) {
+    }
+    if (socket.canReadLine())
+        m_answer = socket.readLine(kLongestRequest + 1);
     return true;
 }
 
@@ -126,13 +132,21 @@ void SingleInstance::OnNewConnection()
         connect(pSocket, &QLocalSocket::disconnected, pSocket, &QObject::deleteLater);
         connect(pSocket, &QLocalSocket::readyRead, this, [this, pSocket] {
             while (pSocket->canReadLine()) {
-                if (pSocket->readLine(kLongestRequest) == kShowRequest) {
+                const QByteArray line = pSocket->readLine(kLongestRequest + 1);
+                if (line == kShowRequest) {
                     if (onShowRequested)
                         onShowRequested();
                     pSocket->write(kShowAnswer);
+                    continue;
                 }
+                // What changes the clock is taken from this user alone (the
+                // socket's own permissions say so too, where they hold).
+                if (!onRequest || !PeerIsThisUser(*pSocket))
+                    continue;
+                if (const std::optional<QByteArray> answer = onRequest(line))
+                    pSocket->write(*answer);
             }
-            // Nothing else is ever said here.
+            // Nothing longer is ever said here.
             if (pSocket->bytesAvailable() > kLongestRequest)
                 pSocket->abort();
         });

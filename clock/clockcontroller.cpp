@@ -7,6 +7,8 @@
 
 #include <QTimerEvent>
 
+#include <algorithm>
+
 ClockController::ClockController(AlarmSchedule& alarms, AlarmFirer& firer, QObject* pParent)
     : QObject(pParent)
     , m_alarms(alarms)
@@ -47,11 +49,15 @@ bool ClockController::StartTicking()
 
 void ClockController::FollowNextAlarm()
 {
-    const NextAlarm next = FindNext(m_ticker.Snapshot().NowInstant(), m_alarms.Table().Alarms());
-    if (next.nIndex < 0)
-        m_wake.Follow(std::nullopt);
-    else
-        m_wake.Follow(next.bSnoozed ? std::optional(UtcSeconds(next.snoozed)) : EpochOfLocalTime(next.when));
+    const AlarmTable& table = m_alarms.Table();
+    const NextAlarm next = FindNext(m_ticker.Snapshot().NowInstant(), table.Alarms());
+    std::optional<std::int64_t> at;
+    if (next.nIndex >= 0)
+        at = next.bSnoozed ? std::optional(UtcSeconds(next.snoozed)) : EpochOfLocalTime(next.when);
+    // The timer's second, when it comes first.
+    if (const Countdown& timer = table.Timer(); timer.IsRunning())
+        at = at ? std::min(*at, UtcSeconds(timer.End)) : UtcSeconds(timer.End);
+    m_wake.Follow(at);
 }
 
 void ClockController::FollowChangedAlarms()

@@ -101,7 +101,8 @@ private:
     void StopWakeTimer();
     void FireEntries(const CheckPassResult& pass);
     void StepRing(RingKind kind);
-    // Aims the wake-up timer at the next alarm's minute, or disarms it.
+    // Aims the wake-up timer at the next alarm's minute or the timer's second,
+    // whichever comes first, or disarms it.
     void FollowNextAlarm();
     // The alarms or chimes changed: the next alarm and, asleep, the next wake-up.
     void FollowChangedAlarms();

@@ -77,6 +77,40 @@ void AlarmSchedule::Snooze(std::size_t i, const Instant& now)
     emit alarmsChanged(Change::Snoozed);
 }
 
+void AlarmSchedule::StartTimer(const Instant& now, int nSeconds, std::string_view reminder)
+{
+    if (!IsTimerLength(nSeconds))
+        return;
+    Countdown& timer = m_table.Timer();
+    timer.Start(now, nSeconds, reminder);
+    timer.End = InSystemZone(timer.End);
+    emit alarmsChanged(Change::Timer);
+}
+
+bool AlarmSchedule::StopTimer()
+{
+    Countdown& timer = m_table.Timer();
+    if (!timer.IsRunning())
+        return false;
+    timer.Stop();
+    emit alarmsChanged(Change::Timer);
+    return true;
+}
+
+void AlarmSchedule::SnoozeTimer(const Instant& now)
+{
+    Countdown& timer = m_table.Timer();
+    timer.Snooze(now);
+    timer.End = InSystemZone(timer.End);
+    emit alarmsChanged(Change::Snoozed);
+}
+
+void AlarmSchedule::SetTimer(const Countdown& timer)
+{
+    m_table.Timer() = timer;
+    emit alarmsChanged(Change::Timer);
+}
+
 std::size_t AlarmSchedule::IndexOf(const CAlarm& entry) const
 {
     const auto alarms = m_table.Alarms();
@@ -93,6 +127,7 @@ bool AlarmSchedule::MoveSnoozes(std::int64_t nSeconds)
         return false;
     for (CAlarm& alarm : m_table.Alarms())
         alarm.Snoozed = InSystemZone(alarm.Snoozed);
+    m_table.Timer().End = InSystemZone(m_table.Timer().End);
     return true;
 }
 

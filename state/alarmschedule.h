@@ -20,6 +20,7 @@ public:
         Edited,  // set anew: the alarm dialog's OK, the settings read at start
         Rang,    // an alarm rang: latches moved, a one-time alarm is used up
         Snoozed, // Snooze put a ring off, or a setting of the wall clock moved one
+        Timer,   // the timer started, started anew or stopped
     };
     Q_ENUM(Change)
 
@@ -46,26 +47,40 @@ public:
     // system's zone will read that moment.
     void Snooze(std::size_t i, const Instant& now);
     // The wall clock was set by nSeconds while no time passed: the snoozed
-    // rings move with it, so they still ring ten minutes after their press.
+    // rings and the timer move with it, so they still ring ten minutes after
+    // their press, or their length after the timer's start.
     // In silence (inside a wake-up, before its check pass); true when one
     // moved, which TellSnoozesMoved then tells.
     bool MoveSnoozes(std::int64_t nSeconds);
     void TellSnoozesMoved() { emit alarmsChanged(Change::Snoozed); }
+    // The timer runs nSeconds (a timer's length) from now with its reminder,
+    // in place of one that ran; kept as the wall clock of the system's zone
+    // will read its end.
+    void StartTimer(const Instant& now, int nSeconds, std::string_view reminder);
+    // Stops the running timer; false when none ran.
+    bool StopTimer();
+    // Snooze on the timer's window at now: it rings again ten minutes of real
+    // time on.
+    void SnoozeTimer(const Instant& now);
+    // The timer as the settings file kept it (the clock starts).
+    void SetTimer(const Countdown& timer);
     // The index of an alarm of the table, or kAlarmCount for another entry.
     std::size_t IndexOf(const CAlarm& entry) const;
 
     // The check pass at now, compared with the last one (see RunCheckPass):
-    // moves the entries' latches and takes up snoozed rings that fall due.
+    // moves the entries' latches and takes up snoozed rings and the timer
+    // that fall due.
     CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now);
     // Marks what the last pass of the previous run rang (see TakeUpFromLastRun).
     DateTime TakeUpFromLastRun(const DateTime& lastRun, const DateTime& start);
-    // Hands firer the entries a pass fired; an alarm among them changes the
-    // alarms (a one-time alarm is off now), which is told once they all rang.
+    // Hands firer the entries a pass fired; an alarm among them (or the
+    // timer) changes the alarms (a one-time alarm is off now, the timer has
+    // stopped), which is told once they all rang.
     void FireEntries(const CheckPassResult& pass, AlarmFirer& firer, const DateTime& now);
 
 signals:
-    // The alarms' schedules, switches or pending rings changed: the next
-    // alarm may be another.
+    // The alarms' schedules, switches or pending rings, or the timer,
+    // changed: the next alarm may be another.
     void alarmsChanged(AlarmSchedule::Change why);
     void chimesChanged();
     void soundFolderChanged();

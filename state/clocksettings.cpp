@@ -59,6 +59,10 @@ void ClockSettings::OnAlarmsChanged(AlarmSchedule::Change why)
     case AlarmSchedule::Change::Snoozed:
         SaveAfterRing();
         break;
+    case AlarmSchedule::Change::Timer:
+        SaveTimerSection(m_store, m_state.alarms.Table().Timer());
+        SaveConfirmed(m_store.Flush());
+        break;
     }
 }
 
@@ -96,6 +100,14 @@ RunState ClockSettings::Load(const ClockSnapshot& snapshot)
     std::array<bool, kAlarmCount> all {};
     all.fill(true);
     m_state.alarms.SetAlarms(alarms, all);
+    // A running timer the clock cannot have started (ending further ahead
+    // than a timer runs) is dropped; one whose end has come rings at the
+    // first pass, at most a day late.
+    Countdown timer = stored.timer;
+    timer.End = InSystemZone(timer.End);
+    if (!IsPossibleTimer(timer, snapshot.NowInstant()))
+        timer.Stop();
+    m_state.alarms.SetTimer(timer);
 
     // A special or lunch set that is not on offer now is not kept; a menu
     // pizza carries its recipe's toppings, one made by order the stored ones.
@@ -121,8 +133,23 @@ bool ClockSettings::SaveAll()
     const auto alarms = m_state.alarms.Table().Alarms();
     for (std::size_t i = 0; i < alarms.size(); ++i)
         stored.aAlarm[i] = ToStoredAlarm(alarms[i]);
+    stored.timer = m_state.alarms.Table().Timer();
     SaveClosingSettings(m_store, stored);
     return m_store.Flush();
+}
+
+ClockSettings::StoredTimerStop ClockSettings::StopStoredTimer(SettingsStore& store)
+{
+    Countdown timer = LoadStoredSettings(store).timer;
+    StoredTimerStop stop;
+    stop.bWasRunning = timer.IsRunning();
+    stop.reminder = timer.Reminder;
+    if (!stop.bWasRunning)
+        return stop;
+    timer.Stop();
+    SaveTimerSection(store, timer);
+    stop.bSaved = store.Flush();
+    return stop;
 }
 
 void ClockSettings::ReportUnsaved() const
@@ -134,7 +161,8 @@ void ClockSettings::ReportUnsaved() const
 
 void ClockSettings::SaveAfterRing()
 {
-    SaveRingSettings(m_store, m_state.run.Current().lastRun, m_state.alarms.Table().Alarms());
+    const AlarmTable& table = m_state.alarms.Table();
+    SaveRingSettings(m_store, m_state.run.Current().lastRun, table.Alarms(), table.Timer());
     // In the background: a large file would hold up the ring's window and
     // blink. A failure is one line on stderr.
     m_store.FlushInBackground();

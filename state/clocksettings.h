@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <string>
+
 class ClockSnapshot;
 class SettingsStore;
 struct ClockState;
@@ -23,6 +25,16 @@ public:
     // Reads every setting into the state; a stored special or lunch set not on offer at the snapshot's
     // time is not kept. What the window and the controller start from.
     RunState Load(const ClockSnapshot& snapshot);
+
+    // Stops the timer a closed clock keeps in its settings file (the clock
+    // would ring it at its next start). Only while no clock runs on that file.
+    struct StoredTimerStop
+    {
+        bool bWasRunning = false;
+        bool bSaved = true;
+        std::string reminder;
+    };
+    static StoredTimerStop StopStoredTimer(SettingsStore& store);
 
 signals:
     // What a dialog confirmed could not be written (it holds for this run

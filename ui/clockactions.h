@@ -11,6 +11,7 @@ struct ClockActions
     QAction* pExit = nullptr;
     QAction* pAlarm = nullptr;        // Settings > Alarm
     QAction* pChime = nullptr;        // Settings > Chime
+    QAction* pTimer = nullptr;        // Settings > Timer... (Ctrl+T)
     QAction* pOption = nullptr;       // Settings > Option
     // Help > Contents; the popup menu names it "Content" while it shows.
     QAction* pContents = nullptr;

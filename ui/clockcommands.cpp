@@ -4,10 +4,13 @@
 
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
+#include "alarm/timerdlg.h"
+#include "base/clocksource.h"
 #include "base/strings.h"
 #include "clock/clockcontroller.h"
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
+#include "platform/announcer.h"
 #include "platform/autostart.h"
 #include "platform/dialogbase.h"
 #include "platform/helpviewer.h"
@@ -49,8 +52,8 @@ constexpr MenuNode kSeparator {nullptr, nullptr};
 // The menu bar.
 constexpr MenuNode kBarOrder[] = {{&ClockActions::pMenu, nullptr}, {&ClockActions::pMadeByOrder, nullptr},
                                   kSeparator, {&ClockActions::pExit, nullptr}};
-constexpr MenuNode kBarSettings[] = {{&ClockActions::pAlarm, nullptr}, {&ClockActions::pChime, nullptr}, kSeparator,
-                                     {&ClockActions::pOption, nullptr}};
+constexpr MenuNode kBarSettings[] = {{&ClockActions::pAlarm, nullptr}, {&ClockActions::pChime, nullptr},
+                                     {&ClockActions::pTimer, nullptr}, kSeparator, {&ClockActions::pOption, nullptr}};
 constexpr MenuNode kBarHelp[] = {{&ClockActions::pContents, nullptr}, kSeparator, {&ClockActions::pAbout, nullptr}};
 constexpr MenuNode kMenuBar[] = {
     {nullptr, "&Order", kBarOrder}, {nullptr, "&Settings", kBarSettings}, {nullptr, "&Help", kBarHelp}};
@@ -100,6 +103,7 @@ ClockCommands::ClockCommands(ClockState& state, const ClockController& controlle
 {
     CreateActions();
     AddItems(window.MenuBar(), kMenuBar, m_actions);
+    m_pAnnouncer = new Announcer(&window);
     connect(&window, &CClockDlg::popupMenuRequested, this, &ClockCommands::ShowPopupMenu);
     // One way for F1 to every window: a modal dialog would shut a shortcut
     // of the clock's window out.
@@ -114,6 +118,7 @@ void ClockCommands::CreateActions()
         {&ClockActions::pExit, "actionExit", "E&xit", &ClockCommands::OnExit},
         {&ClockActions::pAlarm, "actionAlarm", "&Alarm", &ClockCommands::OnAlarmSetup},
         {&ClockActions::pChime, "actionChime", "&Chime", &ClockCommands::OnChimeSetup},
+        {&ClockActions::pTimer, "actionTimer", "&Timer...", &ClockCommands::OnTimer},
         {&ClockActions::pOption, "actionOption", "&Option", &ClockCommands::OnOptions},
         {&ClockActions::pContents, "actionContents", "&Contents", &ClockCommands::OnHelpContents},
         {&ClockActions::pAbout, "actionAbout", "&About...", &ClockCommands::OnAbout},
@@ -124,6 +129,11 @@ void ClockCommands::CreateActions()
         m_actions.*row.pAction = pAction;
         connect(pAction, &QAction::triggered, this, [this, pfn = row.pfnCommand] { RunCommand(pfn); });
     }
+    // Ctrl+T starts a timer in two keystrokes more. The window holds the
+    // action too, so the shortcut works where the menu bar is hidden (the
+    // round window).
+    m_actions.pTimer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_window.addAction(m_actions.pTimer);
 }
 
 bool ClockCommands::eventFilter(QObject* pObject, QEvent* pEvent)
@@ -219,6 +229,57 @@ void ClockCommands::OnChimeSetup()
                   QString::fromStdString(m_state.alarms.SoundFolder()), &m_window);
     KeepWhenConfirmed(dlg, m_state.alarms);
     dlg.exec();
+}
+
+void ClockCommands::OnTimer()
+{
+    const Countdown& timer = m_state.alarms.Table().Timer();
+    const auto runningEnd = [&timer] { return timer.IsRunning() ? std::optional(timer.End) : std::nullopt; };
+    // A running timer's own length and reminder, to restart it; else the
+    // last length and the first reminder.
+    const std::string reminder = timer.IsRunning() ? timer.Reminder : std::string(kDefaultTimerReminder);
+    CTimerDlg dlg(timer.Length, reminder, runningEnd(), &m_window);
+    // The timer rings, or a command line starts or stops one, while it is open.
+    connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, &dlg, [&dlg, runningEnd] { dlg.ShowRunning(runningEnd()); });
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (dlg.Chosen() == CTimerDlg::Choice::Start)
+        StartTimer(dlg.Length(), dlg.Reminder());
+    else if (dlg.Chosen() == CTimerDlg::Choice::Stop)
+        StopTimer();
+}
+
+namespace {
+
+// "Tea": the reminder a message names; the first one goes without saying.
+std::string NamedReminder(const std::string& reminder)
+{
+    return reminder == kDefaultTimerReminder ? std::string() : ": " + reminder;
+}
+
+} // namespace
+
+std::optional<Countdown> ClockCommands::StartTimer(int nSeconds, const std::string& reminder)
+{
+    if (!IsTimerLength(nSeconds))
+        return std::nullopt;
+    // From the second of the press: the clock is read now, since the snapshot
+    // of a clock asleep may be minutes old.
+    m_state.alarms.StartTimer(InstantOf(ReadLocalClock()), nSeconds, reminder);
+    const Countdown& timer = m_state.alarms.Table().Timer();
+    const DateTime& end = timer.End.local;
+    m_pAnnouncer->Say(QString::fromStdString("Timer started" + NamedReminder(timer.Reminder)
+                                             + FormatText(", rings at %.2d:%.2d:%.2d", end.nHour, end.nMinute, end.nSecond)));
+    return timer;
+}
+
+std::optional<std::string> ClockCommands::StopTimer()
+{
+    const std::string reminder = m_state.alarms.Table().Timer().Reminder;
+    if (!m_state.alarms.StopTimer())
+        return std::nullopt;
+    m_pAnnouncer->Say(QString::fromStdString("Timer stopped" + NamedReminder(reminder)));
+    return reminder;
 }
 
 void ClockCommands::OnOptions()

@@ -3,12 +3,17 @@
 // what those dialogs confirm, applied to the clock's state; F1 for the help.
 #pragma once
 
+#include "alarm/core/countdown.h"
 #include "ui/clockactions.h"
 
 #include <QObject>
 #include <QPoint>
 
+#include <optional>
+#include <string>
+
 class AlarmSchedule;
+class Announcer;
 class CAlarmDlg;
 class CChimeDlg;
 class CClockDlg;
@@ -29,6 +34,14 @@ public:
     ClockCommands(ClockState& state, const ClockController& controller, CClockDlg& window);
 
     const ClockActions& Actions() const { return m_actions; }
+
+    // The timer, as its dialog and the command line start and stop it: a
+    // timer of nSeconds (a timer's length) with its reminder from now, in
+    // place of one that runs; the timer as it now runs, or nothing for no
+    // timer's length. Stop: the reminder of the timer that ran, nothing when
+    // none did. Each tells a screen reader what it did.
+    std::optional<Countdown> StartTimer(int nSeconds, const std::string& reminder);
+    std::optional<std::string> StopTimer();
     // A fresh copy of the right-click menu ("PopUp").
     QMenu* CreatePopupMenu(QWidget* pParent);
     // Shows the right-click menu with its top-left corner at a screen point.
@@ -47,6 +60,7 @@ private:
     void OnMadeByOrder();
     void OnAlarmSetup();
     void OnChimeSetup();
+    void OnTimer();
     void OnOptions();
     void OnExit();
     void OnHelpContents();
@@ -56,6 +70,8 @@ private:
     const ClockController& m_controller;
     CClockDlg& m_window;
     ClockActions m_actions;
+    // Says what a command did that no window shows: the timer started or stopped.
+    Announcer* m_pAnnouncer = nullptr;
     // Inside the popup menu's own loop: a command waits until it has closed.
     bool m_bTrackingPopup = false;
 };

@@ -62,6 +62,11 @@ CClockDlg::CClockDlg(ClockState& state, ClockController& controller, QWidget* pP
     m_pClient->onLeftRelease = [this](QMouseEvent*) { EndDrag(); };
     m_pClient->onRightPress = [this](QMouseEvent*) { RequestPopupMenu(QCursor::pos()); };
     m_indicator.CreateIcons(m_pClient);
+    // A label of the face's, beside it in the window as a label must be.
+    m_pTimerSpeech = new QLabel(this);
+    m_pTimerSpeech->setObjectName(QStringLiteral("timerLeft"));
+    m_pTimerSpeech->setTextFormat(Qt::PlainText);
+    m_pTimerSpeech->hide();
     // The face holds the keyboard focus. Without a widget to hold it, the
     // menu bar keeps the focus it took for keyboard navigation (Alt, a menu
     // used by keys) and swallows Escape for the rest of the run; with one,
@@ -252,8 +257,14 @@ void CClockDlg::DrawClockFace(bool bFullRepaint)
 {
     m_face.DrawClockFace(ClientImage(), bFullRepaint, CurrentFaceContent());
     if (!bFullRepaint) {
-        // Only what can differ goes to the screen: strips along the moved hands.
-        RepaintNow(m_face.ChangedAreas());
+        // Only what can differ goes to the screen: strips along the moved
+        // hands, and the timer's time left under the alarm icon.
+        QRegion changed = m_face.ChangedAreas();
+        if (const std::optional<Rect> line = m_indicator.UpdateTimerLine(
+                ClientImage(), m_controller.Snapshot().NowInstant(), m_state.alarms.Table()))
+            changed += ToQRect(*line);
+        RepaintNow(changed);
+        UpdateTimerSpeech();
         return;
     }
     // A full repaint brings the indicator's lines back over the face.
@@ -283,6 +294,20 @@ void CClockDlg::UpdateAlarmIndicator()
                                                               m_state.alarms.Table()))
         m_pClient->update(ToQRect(line));
     UpdateAccessibleFace();
+    UpdateTimerSpeech();
+}
+
+void CClockDlg::UpdateTimerSpeech()
+{
+    const Countdown& timer = m_state.alarms.Table().Timer();
+    const bool bRunning = timer.IsRunning();
+    const QString text = bRunning
+        ? QString::fromStdString(TimerSpokenText(timer, m_controller.Snapshot().NowInstant()))
+        : QString();
+    if (m_pTimerSpeech->text() != text)
+        m_pTimerSpeech->setText(text);
+    if ((m_pTimerSpeech->buddy() != nullptr) != bRunning)
+        m_pTimerSpeech->setBuddy(bRunning ? m_pClient : nullptr);
 }
 
 void CClockDlg::UpdateAccessibleFace()

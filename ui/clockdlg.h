@@ -23,6 +23,7 @@ class QCloseEvent;
 class QContextMenuEvent;
 class QHideEvent;
 class QKeyEvent;
+class QLabel;
 class QMenuBar;
 class QMouseEvent;
 class WorkspaceWatch;
@@ -98,6 +99,11 @@ private:
     // price and the next alarm as its name, the same without the time as its
     // description.
     void UpdateAccessibleFace();
+    // While the timer runs, the face is labelled by its time left ("Timer: 9
+    // minutes 41 seconds left"), told anew each second: a screen reader keeps
+    // what it was last told of a name, and the face's own changes only with
+    // the minute, since a screen reader speaks every change of it.
+    void UpdateTimerSpeech();
     void ComposePizzaImage();
     // While the clock sleeps nothing moves it: a minimised window's caption
     // then says the title (or the date) rather than a time that stands still.
@@ -143,6 +149,8 @@ private:
 
     ClientArea* m_pClient = nullptr;
     QMenuBar* m_pMenuBar = nullptr;
+    // The face's label while the timer runs; never drawn.
+    QLabel* m_pTimerSpeech = nullptr;
     std::unique_ptr<WindowPlacement> m_pPlacement;
     // Whether the window manager shows the window's workspace (X11 only).
     WorkspaceWatch* m_pWorkspace = nullptr;

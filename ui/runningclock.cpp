@@ -27,9 +27,12 @@ RunningClock::RunningClock(SettingsStore& store)
     firer.onSnooze = [this](const CAlarm& alarm) {
         state.alarms.Snooze(state.alarms.IndexOf(alarm), InstantOf(ReadLocalClock()));
     };
+    firer.onSnoozeTimer = [this] { state.alarms.SnoozeTimer(InstantOf(ReadLocalClock())); };
     QObject::connect(&state.alarms, &AlarmSchedule::alarmsChanged, &window, [this](AlarmSchedule::Change why) {
         if (why == AlarmSchedule::Change::Edited)
             firer.FollowEdits();
+        else if (why == AlarmSchedule::Change::Timer)
+            firer.FollowTimerChange();
     });
     QObject::connect(&controller, &ClockController::secondChanged, &window, [this] { firer.CheckRingLimit(); });
     // What the settings keep of the run is where the window stands and what

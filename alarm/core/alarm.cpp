@@ -2,6 +2,7 @@
 // next-alarm search, list lines, and the once-a-second check pass.
 #include "alarm/core/alarm.h"
 
+#include "alarm/core/countdown.h"
 #include "base/calendar.h"
 #include "base/settingsrules.h"
 #include "base/strings.h"
@@ -316,7 +317,7 @@ int FindNextAlarm(const Instant& now, std::span<const CAlarm> alarms, int& nDays
 }
 
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& moment, std::span<CAlarm> alarms,
-                             std::span<CAlarm> chimes)
+                             std::span<CAlarm> chimes, Countdown* pTimer)
 {
     const DateTime& now = moment.local;
     CheckPassResult result;
@@ -347,6 +348,12 @@ CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& moment,
             result.bAlarmFired = true;
             result.alarmsFired.set(i);
         }
+    }
+    // The timer rings at its second, as an alarm: a chime of the same minute
+    // stays silent.
+    if (pTimer && pTimer->CheckDue(moment)) {
+        result.bAlarmFired = true;
+        result.bTimerFired = true;
     }
     if (result.bAlarmFired) {
         // A chime of the same minute stays silent: the alarm has rung. Its

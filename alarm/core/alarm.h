@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+class Countdown;
+
 // Frequency codes: -3 quarter, -2 half, -1 hourly chime; 0 one-time, 1 daily,
 // 2 weekdays, 3..9 Sunday..Saturday.
 enum : int
@@ -118,12 +120,14 @@ public:
 };
 
 // The sound and the window of an entry that fired in the check pass at now:
-// the program's plays and shows them, tests record them.
+// the program's plays and shows them, tests record them. The clock's timer
+// rings as an alarm does.
 class AlarmFirer
 {
 public:
     virtual ~AlarmFirer() = default;
     virtual void Fire(CAlarm& entry, const DateTime& now) = 0;
+    virtual void FireTimer(const Countdown& timer, const DateTime& now) = 0;
 };
 
 // Hour 0-23 else 0, minute 0-59 else 0, month 1-12 else 1, day 1-31 else 1,
@@ -177,8 +181,10 @@ constexpr std::size_t kChimeCount = 3; // hourly, half-hourly, quarter-hourly
 // ahead costs no more than a day's minutes.
 constexpr int kCatchUpMinutes = 24 * 60;
 
-// The once-a-second pass at the minute of now: the alarms in index order, then,
-// only when no alarm fired, the chimes. Fired alarms latch the chimes for the minute.
+// The once-a-second pass at the minute of now: the alarms in index order, the
+// timer (pTimer, when the clock has one) at its second, then, only when no
+// alarm fired, the chimes. Fired alarms (the timer counts as one) latch the
+// chimes for the minute.
 // lastChecked is the time of the previous pass: when the clock has skipped
 // minutes since, an alarm due in them rings now (once); chimes of skipped
 // minutes stay silent. An invalid lastChecked (no pass yet) skips nothing.
@@ -186,6 +192,8 @@ struct CheckPassResult
 {
     bool bAlarmFired = false;
     bool bChimeFired = false;
+    // The timer rang (bAlarmFired is set with it).
+    bool bTimerFired = false;
     // The clock stepped back, or forward over at least one whole minute.
     bool bClockStepped = false;
     // Which entries fired, by index: they are to be sounded in index order.
@@ -193,7 +201,7 @@ struct CheckPassResult
     std::bitset<kChimeCount> chimesFired;
 };
 CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now, std::span<CAlarm> alarms,
-                             std::span<CAlarm> chimes);
+                             std::span<CAlarm> chimes, Countdown* pTimer = nullptr);
 
 // The next minute at which an enabled alarm or chime is due by its rule
 // (seconds 0): now's own when an entry is due in it that no pass has latched

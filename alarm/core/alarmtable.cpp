@@ -24,6 +24,8 @@ void AlarmTable::FireEntries(const CheckPassResult& pass, AlarmFirer& firer, con
         if (pass.alarmsFired.test(i))
             firer.Fire(m_aAlarm[i], now);
     }
+    if (pass.bTimerFired)
+        firer.FireTimer(m_timer, now);
     for (std::size_t k = 0; k < kChimeCount; ++k) {
         if (pass.chimesFired.test(k))
             firer.Fire(m_aChime[k], now);

@@ -1,8 +1,9 @@
-// alarmtable.h - the clock's 32 alarms, its three chime entries and how often
-// it chimes, with the check pass over all of them.
+// alarmtable.h - the clock's 32 alarms, its timer, its three chime entries and
+// how often it chimes, with the check pass over all of them.
 #pragma once
 
 #include "alarm/core/alarm.h"
+#include "alarm/core/countdown.h"
 
 #include <array>
 #include <span>
@@ -19,6 +20,9 @@ public:
     std::span<const CAlarm, kAlarmCount> Alarms() const { return m_aAlarm; }
     std::span<CAlarm, kChimeCount> Chimes() { return m_aChime; }
     std::span<const CAlarm, kChimeCount> Chimes() const { return m_aChime; }
+    // The timer: running while its end lies ahead.
+    Countdown& Timer() { return m_timer; }
+    const Countdown& Timer() const { return m_timer; }
 
     // How often the clock chimes: 0 none, 1 hourly, 2 every 30 minutes, 3 every
     // 15 minutes; and whether a chime also opens the notification window.
@@ -37,23 +41,29 @@ public:
     // The check pass at now (see RunCheckPass).
     CheckPassResult RunCheckPass(const DateTime& lastChecked, const Instant& now)
     {
-        return ::RunCheckPass(lastChecked, now, m_aAlarm, m_aChime);
+        return ::RunCheckPass(lastChecked, now, m_aAlarm, m_aChime, &m_timer);
     }
 
-    // Hands firer the entries a pass fired: the alarms in index order, then
-    // the chimes.
+    // Hands firer the entries a pass fired: the alarms in index order, the
+    // timer, then the chimes.
     void FireEntries(const CheckPassResult& pass, AlarmFirer& firer, const DateTime& now);
 
     // The next enabled alarm (or snoozed ring) after now: its index or -1,
     // nDays as FindNextAlarm.
     int FindNextAlarm(const Instant& now, int& nDays) const { return ::FindNextAlarm(now, m_aAlarm, nDays); }
 
-    // The wall clock was set by nSeconds: the snoozed rings move with it (see MoveSnoozes).
-    bool MoveSnoozes(std::int64_t nSeconds) { return ::MoveSnoozes(m_aAlarm, nSeconds); }
+    // The wall clock was set by nSeconds: the snoozed rings and the running
+    // timer move with it (see MoveSnoozes); true when one moved.
+    bool MoveSnoozes(std::int64_t nSeconds)
+    {
+        const bool bSnoozes = ::MoveSnoozes(m_aAlarm, nSeconds);
+        return m_timer.MoveWithClock(nSeconds) || bSnoozes;
+    }
 
 private:
     std::array<CAlarm, kAlarmCount> m_aAlarm {};
     std::array<CAlarm, kChimeCount> m_aChime {};
+    Countdown m_timer;
     int m_nChime = 0;
     bool m_bChimeReminder = false;
     std::string m_strChimeSound;

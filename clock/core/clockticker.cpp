@@ -94,21 +94,28 @@ int ClockTicker::NextDelay(bool bBusy, int nInterval) const
 
 std::optional<std::int64_t> ClockTicker::DelayToNextDue() const
 {
-    // A snoozed ring: its own moment, whatever the local clock does meanwhile.
-    std::optional<std::int64_t> nSnoozeDelay;
+    // A snoozed ring and the timer: their own moments, whatever the local
+    // clock does meanwhile.
+    const auto delayTo = [this](const Instant& when) {
+        return DiffSeconds(when, m_snapshot.NowInstant()) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
+    };
+    std::optional<std::int64_t> nMomentDelay;
     if (const NextAlarm next = FindNext(m_snapshot.NowInstant(), m_table.Alarms()); next.bSnoozed)
-        nSnoozeDelay = DiffSeconds(next.snoozed, m_snapshot.NowInstant()) * 1000 - m_snapshot.MillisecondSinceReading()
-            + kSecondMargin;
+        nMomentDelay = delayTo(next.snoozed);
+    if (const Countdown& timer = m_table.Timer(); timer.IsRunning()) {
+        const std::int64_t nTimerDelay = delayTo(timer.End);
+        nMomentDelay = nMomentDelay ? std::min(*nMomentDelay, nTimerDelay) : nTimerDelay;
+    }
     const DateTime due = NextDueMinute(m_snapshot.Now(), m_table.Alarms(), m_table.Chimes());
     const std::optional<std::int64_t> nDue = EpochOfLocalTime(due);
     const std::optional<std::int64_t> nNow = EpochOfLocalTime(m_snapshot.Now());
     if (!nDue || !nNow)
-        return nSnoozeDelay;
+        return nMomentDelay;
     // An entry due in this minute and not checked yet is checked at the next
     // second, as a ticking clock would check it.
     if (*nDue <= *nNow)
         return NextDelay(false, 0);
     // As the ticks: kSecondMargin late, so that the wake-up finds the minute begun.
     const std::int64_t nDelay = (*nDue - *nNow) * 1000 - m_snapshot.MillisecondSinceReading() + kSecondMargin;
-    return nSnoozeDelay ? std::min(*nSnoozeDelay, nDelay) : nDelay;
+    return nMomentDelay ? std::min(*nMomentDelay, nDelay) : nDelay;
 }

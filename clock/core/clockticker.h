@@ -107,8 +107,8 @@ public:
     // Milliseconds from the snapshot just taken to just after the start of the
     // next minute at which an alarm or a chime is due (counted in the wall
     // clock's seconds, so across a daylight-saving change too), or to the
-    // moment of a snoozed ring when that comes first; nothing when none is. A
-    // clock that nobody sees sleeps that long.
+    // moment of a snoozed ring or the timer's end when that comes first;
+    // nothing when none is. A clock that nobody sees sleeps that long.
     std::optional<std::int64_t> DelayToNextDue() const;
 
     const ClockSnapshot& Snapshot() const { return m_snapshot; }

@@ -100,6 +100,12 @@ constexpr const char* kChimeSection = "CHIME";
 // Where the sound file chooser last opened; written once there is one.
 constexpr const char* kSoundFolderSection = "OPTION";
 constexpr const char* kSoundFolderKey = "SoundFolder";
+// The timer: [TIMER] is the tick's, so the timer's section is named for what
+// it does.
+constexpr const char* kTimerSection = "COUNTDOWN";
+constexpr const char* kTimerEndKey = "End";
+constexpr const char* kTimerReminderKey = "Rem";
+constexpr const char* kTimerLengthKey = "Length";
 
 // The keys of an alarm section, in the order they are written.
 enum class AlarmField { Enabled, Frequency, Hour, Minute, Month, Day, Year, Reminder, SoundFile };
@@ -251,6 +257,17 @@ Instant ParseSnooze(const std::string& text)
     return when;
 }
 
+Countdown LoadTimer(const ProfileStore& store)
+{
+    Countdown timer;
+    timer.End = ParseSnooze(store.ReadString(kTimerSection, kTimerEndKey, {}));
+    timer.Reminder = TimerReminder(store.ReadString(kTimerSection, kTimerReminderKey, {}));
+    const ParsedDuration length = ParseDuration(store.ReadString(kTimerSection, kTimerLengthKey, {}));
+    if (length.fault == ParsedDuration::Fault::None)
+        timer.Length = length.nSeconds;
+    return timer;
+}
+
 void SaveLastRun(ProfileStore& store, const DateTime& when)
 {
     if (IsValidDateTime(when))
@@ -311,7 +328,20 @@ StoredSettings LoadStoredSettings(const ProfileStore& store)
     // A folder as a path is one: absolute, one line.
     const std::string strSoundFolder = store.ReadString(kSoundFolderSection, kSoundFolderKey, {});
     settings.strSoundFolder = IsChosenSoundPath(strSoundFolder) ? strSoundFolder : std::string {};
+    settings.timer = LoadTimer(store);
     return settings;
+}
+
+void SaveTimerSection(ProfileStore& store, const Countdown& timer)
+{
+    const Countdown unused;
+    const bool bUsed = timer.IsRunning() || timer.Length != unused.Length || timer.Reminder != unused.Reminder
+        || !store.ReadString(kTimerSection, kTimerLengthKey, {}).empty();
+    if (!bUsed)
+        return;
+    store.WriteString(kTimerSection, kTimerEndKey, timer.IsRunning() ? FormatSnooze(timer.End) : std::string());
+    store.WriteString(kTimerSection, kTimerReminderKey, timer.Reminder);
+    store.WriteString(kTimerSection, kTimerLengthKey, MinutesSecondsText(timer.Length));
 }
 
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
@@ -325,6 +355,7 @@ void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)
     for (std::size_t i = 0; i < settings.aAlarm.size(); ++i)
         SaveAlarm(store, AlarmSection(i), settings.aAlarm[i]);
     SaveLastRun(store, settings.lastRun);
+    SaveTimerSection(store, settings.timer);
 }
 
 void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, const std::string& strChimeSound)
@@ -345,8 +376,10 @@ void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms)
         SaveAlarm(store, AlarmSection(i), ToStoredAlarm(alarms[i]));
 }
 
-void SaveRingSettings(ProfileStore& store, const DateTime& lastRun, std::span<const CAlarm> alarms)
+void SaveRingSettings(ProfileStore& store, const DateTime& lastRun, std::span<const CAlarm> alarms,
+                      const Countdown& timer)
 {
     SaveLastRun(store, lastRun);
     SaveAlarmSections(store, alarms);
+    SaveTimerSection(store, timer);
 }

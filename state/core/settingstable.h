@@ -3,6 +3,7 @@
 #pragma once
 
 #include "alarm/core/alarm.h"
+#include "alarm/core/countdown.h"
 #include "base/displayoptions.h"
 #include "base/profilestore.h"
 #include "menu/core/catalogue.h"
@@ -41,11 +42,23 @@ struct StoredSettings
     // run, "YYYY-MM-DD HH:MM:SS"; invalid when none is kept (a first start) or
     // the text is no such date-time. Written only when valid.
     DateTime lastRun;
+    // COUNTDOWN/End, Rem and Length: the timer. End is when a running one
+    // rings, in Snooze's form ("2026-12-16 07:40:12 +01:00"; empty while
+    // none runs); Rem its reminder; Length the length it was last started
+    // with ("10:00", minutes and seconds), the timer dialog's default. An End
+    // that is no such moment reads as none; a missing or blank Rem as
+    // "Timer", a Length that is no timer's length as 10:00. The section is
+    // written once the timer has been used, so a clock that never ran one
+    // keeps its file as it was.
+    Countdown timer;
 };
 
 // Reads everything. Missing, unreadable and out-of-range values take their
 // defaults or are mended by their rule; nothing in the store is trusted.
 StoredSettings LoadStoredSettings(const ProfileStore& store);
+
+// The COUNTDOWN section, written whenever the timer starts or stops.
+void SaveTimerSection(ProfileStore& store, const Countdown& timer);
 
 // Every section but CHIME: what the settings keep when the clock's run ends,
 // and again whenever the pizza or the display options change. The chime
@@ -61,8 +74,10 @@ void SaveChimeSettings(ProfileStore& store, int nChime, bool bChimeReminder, con
 void SaveAlarmSections(ProfileStore& store, std::span<const CAlarm> alarms);
 
 // What a ring writes, so that a clock killed after it neither rings it again
-// nor keeps a one-time alarm on: TIMER/LastRun and the alarm sections.
-void SaveRingSettings(ProfileStore& store, const DateTime& lastRun, std::span<const CAlarm> alarms);
+// nor keeps a one-time alarm on or a timer running: TIMER/LastRun, the alarm
+// sections and the timer's.
+void SaveRingSettings(ProfileStore& store, const DateTime& lastRun, std::span<const CAlarm> alarms,
+                      const Countdown& timer = Countdown {});
 
 // An entry in its stored form: Enabled as it is, the settings clamped.
 StoredAlarm ToStoredAlarm(const CAlarm& alarm);

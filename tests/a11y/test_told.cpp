@@ -1,8 +1,9 @@
 // test_told.cpp - what screen readers are told as it happens, the events they
 // speak from: the face's name once a minute, each new value of a spin field
 // and of the frequency box, the current alarm line when the list takes the
-// focus, a line that Enable or Disable changed, and the notification windows
-// with their texts in place as they appear.
+// focus, a line that Enable or Disable changed, the notification windows
+// with their texts in place as they appear, and a running timer's time left
+// each second.
 #include "gui/alarmclock.h"
 
 #include "alarm/alarmdlg.h"
@@ -104,6 +105,32 @@ TEST_F(ToldTest, TheFacesNameChangesOnceAMinute)
     for (const ToldEvents::Event& event : told.Of(QAccessible::NameChanged, dlg.Client()))
         names.push_back(event.name);
     EXPECT_EQ(names, std::vector {QStringLiteral("15:05. Dominant Deluxe, $19.25. Next alarm: Tea, Daily 07:30")});
+}
+
+// While a timer runs, the face's label (its time left) tells its new name each
+// second, so that a screen reader's "where am I" is right to the second; the
+// face's own name still changes only with the minute.
+TEST_F(ToldTest, ARunningTimersLabelIsToldEachSecondAndTheFaceOnlyWithTheMinute)
+{
+    ToldEvents told;
+    m_clock.SetTime(2026, 12, 16, 15, 4, 57);
+    CClockDlg& dlg = OpenAlarmClock();
+    CommandsOf(dlg).StartTimer(600, "Tea");
+    told.Clear();
+    Tick(40); // 15:04:57 to 15:05:01
+    const auto* pLabel = dlg.findChild<QLabel*>(QStringLiteral("timerLeft"));
+    ASSERT_NE(pLabel, nullptr);
+    std::vector<QString> labels;
+    for (const ToldEvents::Event& event : told.Of(QAccessible::NameChanged, pLabel))
+        labels.push_back(event.name);
+    EXPECT_EQ(labels, (std::vector {QStringLiteral("Timer: 9 minutes 59 seconds left"),
+                                    QStringLiteral("Timer: 9 minutes 58 seconds left"),
+                                    QStringLiteral("Timer: 9 minutes 57 seconds left"),
+                                    QStringLiteral("Timer: 9 minutes 56 seconds left")}));
+    std::vector<QString> names;
+    for (const ToldEvents::Event& event : told.Of(QAccessible::NameChanged, dlg.Client()))
+        names.push_back(event.name);
+    EXPECT_EQ(names, std::vector {QStringLiteral("15:05. Dominant Deluxe, $19.25. No alarm")});
 }
 
 // Every step by the keys, the page keys or the arrows tells the new value,

@@ -2,7 +2,10 @@
 # run-cli.sh - the real tondora program's command line, where no X server can
 # be reached: --help and --version print and exit 0, a wrong option or
 # argument exits 2 with one error line and the usage, and a start without a
-# display ends with one line and exit code 1 (never Qt's abort).
+# display ends with one line and exit code 1 (never Qt's abort). --timer takes
+# the lengths people write and refuses the rest with exit 2; with no clock
+# running and no display, a timer cannot start (exit 1), and "--timer stop"
+# says no timer runs, or stops the one a closed clock keeps.
 #
 #   run-cli.sh PATH/TO/tondora
 set -u
@@ -78,6 +81,40 @@ check "no DISPLAY: one line, exit 1"     1  ""            "$nodisplay"    1 -- -
 check "no X server behind DISPLAY"       1  ""            "$nodisplay"    1 -- DISPLAY="$nowhere" --
 check "Wayland without XWayland"         1  ""            "$nodisplay"    1 -- XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY="$top/no-wayland" --
 check "QT_QPA_PLATFORM=xcb, no server"   1  ""            "$nodisplay"    1 -- QT_QPA_PLATFORM=xcb DISPLAY="$nowhere" --
+
+# The timer. A length that is none: one error line naming it, the usage, 2.
+malformed="is no duration: write it as 10m, 90s, 1h30m or 25:00\.\$"
+range="is no timer's length: a timer runs from 1 second to 999 minutes 59 seconds\.\$"
+check "--help tells of --timer"            0  "--timer <DURATION>" ""          0 -- -- --help
+for bad in 9x 10 m 10m5 30s10m 1h1h 5:7 5:60 -5m 1.5m "" "10 m" 1e3s; do
+    check "--timer '$bad': malformed, 2"   2  ""            "^tondora: '$bad' $malformed" "" -- -- --timer "$bad" Tea
+done
+for far in 0s 0:00 1000m 1000:00 17h; do
+    check "--timer $far: out of range, 2"  2  ""            "^tondora: '$far' $range" "" -- -- --timer "$far"
+done
+check "--timer 9x shows the usage"       2  ""            "$usage"        "" -- -- --timer 9x
+check "--timer without its length"       2  ""            "^tondora: Missing value after '--timer'\.$" "" -- -- --timer
+check "a reminder without --timer"       2  ""            "^tondora: unexpected argument 'Tea'\.$" "" -- -- Tea
+check "--timer stop takes no reminder"   2  ""            "^tondora: unexpected argument 'Tea'\.$" "" -- -- --timer stop Tea
+# Good lengths: no clock runs and no display is there to start one.
+for good in 10m 90s 1h30m 25:00 0:01 999:59 1:30:00 16h39m59s 10M; do
+    check "--timer $good, no clock, no display" 1 ""      "$nodisplay"    1 -- DISPLAY="$nowhere" -- --timer "$good" Tea
+done
+check "--timer stop, no clock: none runs" 0 "^tondora: no timer runs$" ""   0 -- -- --timer stop
+# A closed clock's timer, which its next start would ring, is stopped in its
+# settings file.
+mkdir -p "$top/config/W r e n f o l d"
+printf '[COUNTDOWN]\nEnd=2026-12-16 07:40:00 +00:00\nRem=Tea\nLength=10:00\n' >"$top/config/W r e n f o l d/tondora.conf"
+check "--timer stop, no clock: the kept one" 0 '^tondora: timer "Tea" stopped$' "" 0 -- -- --timer stop
+if grep -qx 'End=' "$top/config/W r e n f o l d/tondora.conf" && grep -qx 'Rem=Tea' "$top/config/W r e n f o l d/tondora.conf"; then
+    echo "PASS the kept timer is stopped in the settings file"
+    passed=$((passed + 1))
+else
+    echo "FAIL the kept timer is stopped in the settings file:"
+    sed 's/^/    | /' "$top/config/W r e n f o l d/tondora.conf"
+    failed=$((failed + 1))
+fi
+check "--timer stop again: none runs"    0  "^tondora: no timer runs$" ""   0 -- -- --timer stop
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

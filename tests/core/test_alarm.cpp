@@ -23,6 +23,7 @@ struct RecordingFirer : AlarmFirer
     };
     std::vector<Shot> shots;
     void Fire(CAlarm& alarm, const DateTime&) override { shots.push_back({&alarm, alarm.Frequency, alarm.Enabled}); }
+    void FireTimer(const Countdown&, const DateTime&) override {}
 };
 
 enum { Sun = 1, Mon, Tue, Wed, Thu, Fri, Sat };

@@ -27,6 +27,9 @@ struct RecordingFirer : AlarmFirer
     };
     std::vector<Shot> shots;
     void Fire(CAlarm& alarm, const DateTime& now) override { shots.push_back({&alarm, alarm.TimeText(), now}); }
+    // The timer's rings: its time line and the pass that rang it.
+    std::vector<std::pair<std::string, DateTime>> timerShots;
+    void FireTimer(const Countdown& timer, const DateTime& now) override { timerShots.push_back({timer.TimeText(), now}); }
 };
 
 DateTime At(int y, int mo, int d, int h, int mi, int s = 0) { return DateTime {y, mo, d, h, mi, s}; }

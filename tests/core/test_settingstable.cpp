@@ -246,6 +246,37 @@ TEST(SettingsTable, ASnoozedRingIsKeptWithItsAlarmWhilePending)
     EXPECT_EQ(store.m_values.at({"ALARM03", "Snooze"}), "");
 }
 
+// The timer's section: nothing until the timer is first used, then its end
+// (empty while none runs), reminder and length; a ring empties the end.
+TEST(SettingsTable, TheTimersSectionIsWrittenOnceItHasBeenUsed)
+{
+    MemoryStore store;
+    SaveClosingSettings(store, StoredSettings {});
+    for (const char* pszKey : {"End", "Rem", "Length"})
+        EXPECT_EQ(store.m_values.count({"COUNTDOWN", pszKey}), 0u) << "a clock that never ran one keeps its file";
+
+    StoredSettings settings;
+    settings.timer.Start(Instant {DateTime {2026, 12, 16, 7, 30, 12}, 3600}, 90, "Tea");
+    SaveClosingSettings(store, settings);
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "End"}), "2026-12-16 07:31:42 +01:00");
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "Rem"}), "Tea");
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "Length"}), "01:30");
+    const Countdown loaded = LoadStoredSettings(store).timer;
+    EXPECT_EQ(DiffSeconds(loaded.End, settings.timer.End), 0);
+    EXPECT_EQ(loaded.End.nUtcOffset, 3600);
+    EXPECT_EQ((std::pair {loaded.Reminder, loaded.Length}), (std::pair {std::string("Tea"), 90}));
+
+    // Rung: no end, the rest kept for the dialog.
+    settings.timer.Stop();
+    SaveRingSettings(store, DateTime {2026, 12, 16, 7, 31, 42}, std::array<CAlarm, 32> {}, settings.timer);
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "End"}), "");
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "Length"}), "01:30");
+    // Back to the first length and reminder, the section stays as written.
+    SaveTimerSection(store, Countdown {});
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "Length"}), "10:00");
+    EXPECT_EQ(store.m_values.at({"COUNTDOWN", "Rem"}), "Timer");
+}
+
 // What an older version wrote, the local time alone, is the moment the
 // system's zone gives it; texts that are no moment read as none.
 TEST(SettingsTable, AStoredSnoozeOfTheOldFormAndBrokenOnes)

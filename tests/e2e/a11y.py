@@ -20,6 +20,9 @@ controls the way a screen reader does.
                                    line
   a11y.py value TITLE ROLE NAME    "VALUE MIN MAX TEXT" of the node of that role
                                    and name: its value (AT-SPI Value) and text
+  a11y.py labels TITLE ROLE        the names of what labels the first node of
+                                   that role (its "labelled by" relation), one
+                                   per line
 
 TITLE is a top-level window's exact title; where several windows have it (the
 clock and a message box are both "TONDORA"), all of them are read, in tree
@@ -116,7 +119,16 @@ def value(found, role, name):
     return "%g %g %g %s" % (number.currentValue, number.minimumValue, number.maximumValue, text_of(node))
 
 
-ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3, "checked": 5, "names": 4, "value": 5}
+def labels(node):
+    found = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            found += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+    return found
+
+
+ARGUMENTS = {"texts": 3, "point": 5, "about": 4, "tree": 3, "unnamed": 3, "checked": 5, "names": 4, "value": 5,
+             "labels": 4}
 
 
 def main(argv):
@@ -154,6 +166,13 @@ def main(argv):
         if line is None:
             return 1
         print(line)
+        return 0
+    if argv[1] == "labels":
+        node = next((n for n in nodes(found) if n.getRoleName() == argv[3]), None)
+        if node is None:
+            return 1
+        for name in labels(node):
+            print(name)
         return 0
     if argv[1] == "about":
         node = next((n for n in nodes(found) if n.getRoleName() == argv[3]), None)

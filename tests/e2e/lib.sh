@@ -60,9 +60,11 @@ count_at_least() {
 
 case_dir=""
 # Changes to the program's environment for start_app, as arguments of env(1),
-# and a command the program runs under (setpriv), with its arguments.
+# a command the program runs under (setpriv), with its arguments, and the
+# program's own arguments.
 app_env=()
 app_wrap=()
+app_args=()
 cfg=""
 wd=""
 conf=""
@@ -77,6 +79,7 @@ new_case() {
     why=""
     app_env=()
     app_wrap=()
+    app_args=()
 }
 
 fail() {
@@ -138,7 +141,7 @@ start_app() {
         if [ "$mono" = 0 ]; then
             export FAKETIME_DONT_FAKE_MONOTONIC=1
         fi
-        exec env "${app_env[@]}" "${app_wrap[@]}" "$BIN"
+        exec env "${app_env[@]}" "${app_wrap[@]}" "$BIN" "${app_args[@]}"
     ) >"$case_dir/app.log" 2>&1 &
     app_pid=$!
 }

@@ -7,8 +7,10 @@
 
 #include "alarm/alarmdlg.h"
 #include "alarm/chimedlg.h"
+#include "alarm/timerdlg.h"
 #include "menu/menudlg.h"
 #include "menu/orderdlg.h"
+#include "platform/announcer.h"
 #include "platform/clientarea.h"
 #include "platform/desktopservices.h"
 #include "ui/aboutdlg.h"
@@ -107,6 +109,8 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryDialogHasAName)
     EXPECT_EQ(UnnamedControls(*NewOrderDlg()), QStringList());
     CAboutDlg about;
     EXPECT_EQ(UnnamedControls(about), QStringList());
+    CTimerDlg timer(600, "Tea", std::nullopt);
+    EXPECT_EQ(UnnamedControls(timer), QStringList());
 }
 
 TEST_F(AccessibilityTest, TheAlarmDialogNamesItsFieldsAndItsSpinArrowsStepThem)
@@ -215,6 +219,72 @@ TEST_F(AccessibilityTest, TheTimeFieldsAreSpinButtons)
         Accessible(pHour)->valueInterface()->setCurrentValue(40);
         EXPECT_EQ(pHour->text(), QStringLiteral("23"));
     });
+}
+
+// The timer dialog's minutes and seconds are spin buttons with their ranges,
+// as the alarm dialog's fields are.
+TEST_F(AccessibilityTest, TheTimerFieldsAreNamedSpinButtons)
+{
+    CTimerDlg dlg(90, "Tea", std::nullopt);
+    RunModal(dlg, [&] {
+        const struct
+        {
+            const char* pszControl;
+            const char* pszName;
+            int nValue, nLower, nUpper;
+        } fields[] = {{"minutes", "Minutes", 1, 0, 999}, {"seconds", "Seconds", 30, 0, 59}};
+        for (const auto& field : fields) {
+            SCOPED_TRACE(field.pszName);
+            QAccessibleInterface* pField = Accessible(dlg.Control<QWidget>(field.pszControl));
+            EXPECT_EQ(pField->role(), QAccessible::SpinBox);
+            EXPECT_EQ(pField->text(QAccessible::Name), QString::fromLatin1(field.pszName));
+            ASSERT_NE(pField->valueInterface(), nullptr);
+            EXPECT_EQ(pField->valueInterface()->currentValue().toInt(), field.nValue);
+            EXPECT_EQ(pField->valueInterface()->minimumValue().toInt(), field.nLower);
+            EXPECT_EQ(pField->valueInterface()->maximumValue().toInt(), field.nUpper);
+        }
+        QAccessibleInterface* pSpin = Accessible(dlg.Control<QWidget>("minutesSpin"));
+        ASSERT_EQ(pSpin->childCount(), 2);
+        EXPECT_EQ(pSpin->child(0)->text(QAccessible::Name), QStringLiteral("Minutes up"));
+        EXPECT_EQ(NameOf(dlg.Control<QWidget>("reminder")), QStringLiteral("Reminder:"));
+    });
+}
+
+// While a timer runs the face is labelled by its time left, told anew each
+// second; the face's own name still changes only with the minute. Start and
+// Stop say what they did, as a notification.
+TEST_F(AccessibilityTest, ARunningTimerLabelsTheFaceWithItsTimeLeftAndStartAndStopAnnounceIt)
+{
+    m_clock.SetTime(2026, 12, 16, 15, 4, 0);
+    CClockDlg& dlg = OpenAlarmClock();
+    QAccessibleInterface* pFace = Accessible(dlg.Client());
+    const auto labels = [&] {
+        QStringList texts;
+        for (const auto& [pLabel, relation] : pFace->relations(QAccessible::Label))
+            texts << pLabel->text(QAccessible::Name);
+        return texts;
+    };
+    auto* pAnnouncer = dlg.findChild<Announcer*>();
+    ASSERT_NE(pAnnouncer, nullptr);
+    EXPECT_EQ(labels(), QStringList());
+
+    CommandsOf(dlg).StartTimer(600, "Tea");
+    EXPECT_EQ(labels(), QStringList {QStringLiteral("Timer: 10 minutes left")});
+    EXPECT_EQ(Accessible(pAnnouncer)->role(), QAccessible::Notification);
+    EXPECT_EQ(NameOf(pAnnouncer), QStringLiteral("Timer started: Tea, rings at 15:14:00"));
+    const QString name = pFace->text(QAccessible::Name);
+    EXPECT_EQ(name, QStringLiteral("15:04. Dominant Deluxe, $19.25. No alarm"));
+
+    m_clock.SetTime(2026, 12, 16, 15, 4, 18, 950);
+    Tick(); // 15:04:19.050
+    EXPECT_EQ(labels(), QStringList {QStringLiteral("Timer: 9 minutes 41 seconds left")});
+    EXPECT_EQ(pFace->text(QAccessible::Name), name) << "the seconds leave the face's name alone";
+
+    CommandsOf(dlg).StopTimer();
+    EXPECT_EQ(labels(), QStringList());
+    EXPECT_EQ(NameOf(pAnnouncer), QStringLiteral("Timer stopped: Tea"));
+    CommandsOf(dlg).StartTimer(90, "Timer");
+    EXPECT_EQ(NameOf(pAnnouncer), QStringLiteral("Timer started, rings at 15:05:49"));
 }
 
 // The frequency box is a combo box named by its choice, with the list as its

@@ -48,6 +48,7 @@ class RecordingFirer : public AlarmFirer
 {
 public:
     void Fire(CAlarm& alarm, const DateTime&) override { fired.push_back(&alarm); }
+    void FireTimer(const Countdown&, const DateTime&) override {}
     std::vector<CAlarm*> fired;
 };
 

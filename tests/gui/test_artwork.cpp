@@ -103,13 +103,14 @@ INSTANTIATE_TEST_SUITE_P(Artwork, IndexedBitmap,
                          ::testing::Values(BitmapCase{":/bitmap/300.bmp", 96, 16},
                                            BitmapCase{":/bitmap/301.bmp", 16, 16},
                                            BitmapCase{":/bitmap/302.bmp", 16, 16},
-                                           BitmapCase{":/bitmap/303.bmp", 16, 16}));
+                                           BitmapCase{":/bitmap/303.bmp", 16, 16},
+                                           BitmapCase{":/bitmap/304.bmp", 16, 16}));
 
 // The indicators sit in the face's black corners: "on" shows white on black,
 // "off" must vanish entirely.
 TEST(Indicators, OnShowsWhiteOnBlackAndOffIsAllBlack)
 {
-    for (const char* pszPath : {":/bitmap/301.bmp", ":/bitmap/302.bmp"}) {
+    for (const char* pszPath : {":/bitmap/301.bmp", ":/bitmap/302.bmp", ":/bitmap/304.bmp"}) {
         SCOPED_TRACE(pszPath);
         const QImage image = Load(pszPath);
         int nWhite = 0;

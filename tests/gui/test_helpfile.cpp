@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -67,6 +68,12 @@ TEST(HelpFileTest, AMissingFileStillFailsToOpen)
 // picture of the same window, and the help viewer shows them.
 TEST(HelpFileTest, ItsPicturesShowAndAreTheReadmesOwn)
 {
+    // Each picture of the help, by its text, and the README's picture it is.
+    const QMap<QString, QString> readmePictures {
+        {QStringLiteral("An alarm's window with OK and Snooze"), QStringLiteral("screenshot-alarm-window.png")},
+        {QStringLiteral("The timer dialog with 10 minutes and the reminder Tea"),
+         QStringLiteral("screenshot-timer-dialog.png")},
+    };
     QFile help(QStringLiteral(TONDORA_SOURCE_DIR "/res/tondora.HLP.html"));
     ASSERT_TRUE(help.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(help.readAll());
@@ -80,11 +87,12 @@ TEST(HelpFileTest, ItsPicturesShowAndAreTheReadmesOwn)
         const QString source = match.captured(0).section(QLatin1Char('"'), 1, 1);
         const QImage shown = qvariant_cast<QImage>(document.resource(QTextDocument::ImageResource, QUrl(source)));
         EXPECT_FALSE(shown.isNull()) << "the help viewer cannot show it";
-        QFile picture(QStringLiteral(TONDORA_SOURCE_DIR "/docs/screenshot-alarm-window.png"));
+        ASSERT_TRUE(readmePictures.contains(match.captured(2))) << "a picture the README does not show";
+        QFile picture(QStringLiteral(TONDORA_SOURCE_DIR "/docs/") + readmePictures.value(match.captured(2)));
         ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
         EXPECT_EQ(QByteArray::fromBase64(match.captured(1).toLatin1()), picture.readAll());
     }
-    EXPECT_EQ(nImages, 1);
+    EXPECT_EQ(nImages, readmePictures.size());
 }
 
 } // namespace

@@ -357,3 +357,61 @@ TEST_F(IndicatorTest, ASnoozedRingShowsWhenItIsTheNextAlarm)
 
 } // namespace
 
+
+namespace {
+
+using namespace alarmtest;
+
+// A running timer takes the alarm's place while it rings first: the hourglass
+// over its time left, counting down each second in the clock's ticks; an
+// alarm before it keeps its place until it has rung.
+TEST_F(IndicatorTest, ATimerShowsItsTimeLeftCountingDownWhileItRingsFirst)
+{
+    CClockDlg& dlg = OpenOnFriday(7, 30, 0);
+    SetAlarm(0, Daily(7, 35, "Walk"));
+    m_pClock->commands.StartTimer(600, "Tea"); // 07:40:00
+    ExpectLines(QStringLiteral("07:35"), kBlank);
+    EXPECT_TRUE(SameImage(dlg.Indicator().Icon(RingKind::Alarm)->pixmap(), dlg.Indicator().AlarmOnBitmap()));
+
+    TickUntil(7, 35, 0);
+    Tick(20); // the alarm's ring runs down
+    TickUntil(7, 36, 0);
+    ExpectLines(QStringLiteral("04:00"), kBlank);
+    EXPECT_TRUE(SameImage(dlg.Indicator().Icon(RingKind::Alarm)->pixmap(), dlg.Indicator().TimerOnBitmap()));
+    EXPECT_EQ(dlg.Indicator().Icon(RingKind::Alarm)->accessibleName(), QStringLiteral("Timer running"));
+    TickUntil(7, 36, 1);
+    ExpectLines(QStringLiteral("03:59"), kBlank);
+    TickUntil(7, 39, 59);
+    ExpectLines(QStringLiteral("00:01"), kBlank);
+
+    // Its ring blinks the alarm icon; then tomorrow's alarm is the next.
+    TickUntil(7, 40, 0);
+    ASSERT_NE(m_pClock->firer.TimerPopup(), nullptr);
+    Tick(20);
+    ExpectLines(QStringLiteral("07:35"), QStringLiteral("12/11"));
+    EXPECT_TRUE(SameImage(dlg.Indicator().Icon(RingKind::Alarm)->pixmap(), dlg.Indicator().AlarmOnBitmap()));
+}
+
+// A narrower time left leaves nothing of a wider one ("100:00", "99:59"),
+// and the alarm's time nothing of the timer's.
+TEST_F(IndicatorTest, TheTimersLineLeavesNothingOfAWiderOne)
+{
+    CClockDlg& dlg = OpenOnFriday(7, 0, 0);
+    SetAlarm(0, Daily(9, 0));
+    m_pClock->commands.StartTimer(6000, "Tea");
+    ExpectLines(QStringLiteral("100:00"), kBlank);
+    const auto whiteOutsideText = [&](const QString& text) {
+        QRect box;
+        ExpectedLine(dlg.Indicator().SmallFont(), text, kUpperLine, &box);
+        const QRect upperOnly(kUpperLine.left(), kUpperLine.top(), kUpperLine.width(), kLowerLine.top() - kUpperLine.top());
+        return WhitePixels(dlg.ClientImage(), upperOnly) - WhitePixels(dlg.ClientImage(), box.intersected(upperOnly));
+    };
+    TickUntil(7, 0, 1);
+    ExpectLines(QStringLiteral("99:59"), kBlank);
+    EXPECT_EQ(whiteOutsideText(QStringLiteral("99:59")), 0);
+    m_pClock->commands.StopTimer();
+    ExpectLines(QStringLiteral("09:00"), kBlank);
+    EXPECT_EQ(whiteOutsideText(QStringLiteral("09:00")), 0);
+}
+
+} // namespace

@@ -179,7 +179,7 @@ TEST_F(WindowTest, MenuBarHasTheOrderSettingsAndHelpMenusWithTheirCommands)
         {0, "", "&Order"},    {1, "actionMenu", "&Menu"},   {1, "actionMadeByOrder", "Made by &Order"},
         {1, "", "-"},         {1, "actionExit", "E&xit"},
         {0, "", "&Settings"}, {1, "actionAlarm", "&Alarm"}, {1, "actionChime", "&Chime"},
-        {1, "", "-"},         {1, "actionOption", "&Option"},
+        {1, "actionTimer", "&Timer..."}, {1, "", "-"},   {1, "actionOption", "&Option"},
         {0, "", "&Help"},     {1, "actionContents", "&Contents"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
     };
     EXPECT_EQ(items, expected);
@@ -198,7 +198,7 @@ TEST_F(WindowTest, PopupMenuIsOnePopUpWithTheSameCommands)
     const QList<Item> expected {
         {0, "", "&Order"},    {1, "actionMenu", "&Menu"},   {1, "actionMadeByOrder", "Made by &Order"},
         {0, "", "&Settings"}, {1, "actionAlarm", "&Alarm"}, {1, "actionChime", "&Chime"},
-        {1, "", "-"},         {1, "actionOption", "&Option"},
+        {1, "actionTimer", "&Timer..."}, {1, "", "-"},   {1, "actionOption", "&Option"},
         {0, "", "&Help"},     {1, "actionContents", "&Content"}, {1, "", "-"}, {1, "actionAbout", "&About..."},
         {0, "", "-"},         {0, "actionExit", "E&xit"},
     };

@@ -178,6 +178,31 @@ QImage RenderChimeIndicator()
     return PixelIcon(kRows);
 }
 
+QImage RenderTimerIndicator()
+{
+    // An hourglass running: sand left in the upper bulb, a thin stream, a
+    // pile in the lower one.
+    static const char* const kRows[16] = {
+        "................",
+        "..WWWWWWWWWWWW..",
+        "...W........W...",
+        "...W........W...",
+        "....W......W....",
+        ".....WWWWWW.....",
+        "......WWWW......",
+        ".......WW.......",
+        ".......WW.......",
+        "......WssW......",
+        ".....W.ss.W.....",
+        "....W..ss..W....",
+        "...W.WWWWWW.W...",
+        "...WWWWWWWWWW...",
+        "..WWWWWWWWWWWW..",
+        "................",
+    };
+    return PixelIcon(kRows);
+}
+
 QImage RenderIndicatorOff()
 {
     QImage out(16, 16, QImage::Format_Indexed8);
@@ -232,6 +257,42 @@ QImage RenderChimeIndicatorScaled(int nScale)
         p.setBrush(Qt::white);
         p.drawPath(bell);
         p.drawEllipse(QRectF(6.5, 13.6, 3, 2.4));
+    });
+}
+
+QImage RenderTimerIndicatorScaled(int nScale)
+{
+    // An hourglass running: sand left in the upper bulb, a thin stream, a
+    // pile in the lower one.
+    return ScaledIcon(nScale, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2, 1, 12, 1));
+        p.drawRect(QRectF(2, 14, 12, 1));
+        QPainterPath glass;
+        glass.moveTo(3.5, 2);
+        glass.lineTo(3.5, 3.5);
+        glass.lineTo(7.5, 8);
+        glass.lineTo(3.5, 12.5);
+        glass.lineTo(3.5, 14);
+        glass.moveTo(12.5, 2);
+        glass.lineTo(12.5, 3.5);
+        glass.lineTo(8.5, 8);
+        glass.lineTo(12.5, 12.5);
+        glass.lineTo(12.5, 14);
+        p.strokePath(glass, QPen(Qt::white, 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        QPainterPath sand;
+        sand.moveTo(5, 5);
+        sand.lineTo(11, 5);
+        sand.lineTo(8, 8.2);
+        sand.closeSubpath();
+        sand.moveTo(4.2, 14);
+        sand.lineTo(8, 11.2);
+        sand.lineTo(11.8, 14);
+        sand.closeSubpath();
+        p.drawPath(sand);
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(QRectF(7.6, 8, 0.8, 3.4));
     });
 }
 

@@ -13,12 +13,15 @@ QImage RenderLogo();
 QImage RenderAlarmIndicator();
 QImage RenderChimeIndicator();
 QImage RenderIndicatorOff();
+// 16 x 16, the same table: an hourglass, for the timer in the alarm's place.
+QImage RenderTimerIndicator();
 
 // The indicator icons drawn nScale times as large (16 * nScale square), in true
 // colour, from the same design.
 QImage RenderAlarmIndicatorScaled(int nScale);
 QImage RenderChimeIndicatorScaled(int nScale);
 QImage RenderIndicatorOffScaled(int nScale);
+QImage RenderTimerIndicatorScaled(int nScale);
 
 // Application icon, a pizza with clock hands on a transparent background.
 QImage RenderAppIcon(int nSize);

@@ -322,18 +322,21 @@ int main(int argc, char** argv)
         bOk = Save(RenderAlarmIndicatorScaled(nScale), outDir + "/bitmap/301" + suffix, "PNG") && bOk;
         bOk = Save(RenderChimeIndicatorScaled(nScale), outDir + "/bitmap/302" + suffix, "PNG") && bOk;
         bOk = Save(RenderIndicatorOffScaled(nScale), outDir + "/bitmap/303" + suffix, "PNG") && bOk;
+        bOk = Save(RenderTimerIndicatorScaled(nScale), outDir + "/bitmap/304" + suffix, "PNG") && bOk;
     }
 
     const QImage logo = RenderLogo();
     const QImage alarmOn = RenderAlarmIndicator();
     const QImage chimeOn = RenderChimeIndicator();
     const QImage indicatorOff = RenderIndicatorOff();
+    const QImage timerOn = RenderTimerIndicator();
     bOk = SaveBmp(logo, outDir + "/bitmap/300.bmp") && bOk;
     bOk = SaveBmp(alarmOn, outDir + "/bitmap/301.bmp") && bOk;
     bOk = SaveBmp(chimeOn, outDir + "/bitmap/302.bmp") && bOk;
     bOk = SaveBmp(indicatorOff, outDir + "/bitmap/303.bmp") && bOk;
+    bOk = SaveBmp(timerOn, outDir + "/bitmap/304.bmp") && bOk;
 
-    std::vector<QImage> extras = {logo, alarmOn, chimeOn, indicatorOff};
+    std::vector<QImage> extras = {logo, alarmOn, chimeOn, indicatorOff, timerOn};
     bOk = Save(RenderAppIcon(32), outDir + "/icon/200-32.png", "PNG") && bOk;
     bOk = Save(RenderAppIcon(16), outDir + "/icon/200-16.png", "PNG") && bOk;
     extras.push_back(RenderAppIcon(16));

@@ -1,6 +1,6 @@
 // screenshots.cpp - draws the pictures of the README: the face, a pizza with
-// every topping, the round window, the dialogs and an alarm's window, on the
-// offscreen platform.
+// every topping, the round window, the face with a timer running, the dialogs
+// and an alarm's window, on the offscreen platform.
 //
 //   tondora_screenshots FOLDER [SCALE]
 //
@@ -9,6 +9,7 @@
 #include "alarm/alarmdlg.h"
 #include "alarm/alarmpopupdlg.h"
 #include "alarm/chimedlg.h"
+#include "alarm/timerdlg.h"
 #include "base/clocksource.h"
 #include "base/snapshot.h"
 #include "base/windowrules.h"
@@ -59,8 +60,9 @@ bool Save(const QImage& image, const QDir& folder, const char* pszName)
     return true;
 }
 
-// The clock's content with the given pizza and options.
-QImage Face(int nMenu, bool bAllToppings, bool bRound)
+// The clock's content with the given pizza and options; with a timer that
+// has run 19 seconds of its ten minutes.
+QImage Face(int nMenu, bool bAllToppings, bool bRound, bool bTimer = false)
 {
     SettingsStore store(SettingsStore::ProfilePath());
     RunningClock clock(store);
@@ -76,6 +78,8 @@ QImage Face(int nMenu, bool bAllToppings, bool bRound)
     aEvery.fill(true);
     dlg.Face().Random().Seed(2026);
     clock.state.pizza.Set(bAllToppings ? MadeByOrderChoice(aEvery) : MenuPizzaChoice(nMenu));
+    if (bTimer)
+        clock.state.alarms.StartTimer(AddSeconds(clock.controller.Snapshot().NowInstant(), -19), 600, "Tea");
     dlg.DrawClockFace(true);
     // The client area with the indicator icons on it.
     QImage image = dlg.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -136,6 +140,7 @@ int main(int argc, char* argv[])
     bool bOk = Save(Face(MenuIndexOf("Dominant Deluxe"), false, false), folder, "screenshot-face.png");
     bOk &= Save(Face(-1, true, false), folder, "screenshot-all-toppings.png");
     bOk &= Save(Face(MenuIndexOf("Dominant Deluxe"), false, true), folder, "screenshot-round.png");
+    bOk &= Save(Face(MenuIndexOf("Dominant Deluxe"), false, false, true), folder, "screenshot-timer-face.png");
     // The dialogs as the clock's commands open them, on a clock just started.
     SettingsStore store(SettingsStore::ProfilePath());
     ClockState state;
@@ -151,6 +156,8 @@ int main(int argc, char* argv[])
     const QString strSoundFolder = QString::fromStdString(state.alarms.SoundFolder());
     CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.NowInstant(), strSoundFolder);
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
+    CTimerDlg timer(kDefaultTimerLength, "Tea", std::nullopt);
+    bOk &= Save(DialogPicture(timer), folder, "screenshot-timer-dialog.png");
     CChimeDlg chime(state.alarms.Table().ChimeMode(), state.alarms.Table().ChimeReminder(),
                     state.alarms.Table().ChimeSound(), strSoundFolder);
     bOk &= Save(DialogPicture(chime), folder, "screenshot-chime-dialog.png");

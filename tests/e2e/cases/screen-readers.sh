@@ -4,9 +4,9 @@
 
 # What a screen reader reads: the face is one element named with the time, the
 # pizza and the next alarm; every control of every dialog that takes the
-# keyboard focus has a name; the alarm dialog's time fields are spin buttons
-# with their values; the menu's headings are text and the About box's contact
-# line is a link.
+# keyboard focus has a name; the alarm and timer dialogs' time fields are spin
+# buttons with their values; the menu's headings are text and the About box's
+# contact line is a link.
 case_screen_reader() {
     new_case screen-reader
     cat >"$conf" <<'EOF2'
@@ -28,7 +28,7 @@ EOF2
         fail "the face's description is '$description'" || return 1
 
     local entry menu item title unnamed
-    for entry in "Settings|Alarm|Alarm" "Settings|Chime|Chime" "Settings|Option|Option" \
+    for entry in "Settings|Alarm|Alarm" "Settings|Chime|Chime" "Settings|Timer...|Timer" "Settings|Option|Option" \
                  "Order|Menu|Menu" "Order|Made by Order|Made-by-Order" "Help|About...|About TONDORA"; do
         IFS='|' read -r menu item title <<<"$entry"
         click_control TONDORA "menu item" "$menu" && click_control TONDORA "menu item" "$item" || return 1
@@ -39,6 +39,7 @@ EOF2
         case $title in
             Alarm) find_control Alarm "push button" "Hour up" >/dev/null || fail "no \"Hour up\" arrow" || return 1
                    expect_spin_buttons || return 1 ;;
+            Timer) expect_timer_spin_buttons || return 1 ;;
             Menu) wait_text Menu "Lunch(Weekday 11:00-16:00)" || return 1 ;;
             "About TONDORA") find_control "$title" link "E-mail:support@example.com" >/dev/null ||
                 fail "no link to the contact address" || return 1 ;;
@@ -55,6 +56,18 @@ expect_spin_buttons() {
     for field in "Hour|7 0 23 7" "Minute|30 0 59 30" "Month|1 1 12 1" "Day|1 1 31 1" "Year|1900 0 9999 1900"; do
         got=$(a11y value Alarm "spin button" "${field%%|*}") ||
             fail "no spin button \"${field%%|*}\" with a value in the alarm dialog" || return 1
+        [ "$got" = "${field#*|}" ] ||
+            fail "spin button ${field%%|*}: value, range and text '$got', expected '${field#*|}'" || return 1
+    done
+}
+
+# expect_timer_spin_buttons: the timer dialog's minutes and seconds are spin
+# buttons with their value, range and text (10:00, as first offered).
+expect_timer_spin_buttons() {
+    local field got
+    for field in "Minutes|10 0 999 10" "Seconds|0 0 59 0"; do
+        got=$(a11y value Timer "spin button" "${field%%|*}") ||
+            fail "no spin button \"${field%%|*}\" with a value in the timer dialog" || return 1
         [ "$got" = "${field#*|}" ] ||
             fail "spin button ${field%%|*}: value, range and text '$got', expected '${field#*|}'" || return 1
     done

@@ -140,11 +140,12 @@ open_from_clock() {
     wait_window "$title" 10 >/dev/null || fail "the dialog \"$title\" did not open" || return 1
 }
 
-# Each dialog (Alarm, Chime, Option, Menu, About) and the right-click menu open,
+# Each dialog (Alarm, Chime, Timer, Option, Menu, About) and the right-click menu open,
 # then SIGTERM, SIGHUP or SIGINT: the program ends with 0 at once (the slowest
 # exit is printed), the settings written exactly once, none of the dialog's.
 case_signal_with_dialog_open() {
-    local openers=("alt+s a:Alarm" "alt+s c:Chime" "alt+s o:Option" "alt+o m:Menu" "alt+h a:About TONDORA" "popup:")
+    local openers=("alt+s a:Alarm" "alt+s c:Chime" "alt+s t:Timer" "alt+s o:Option" "alt+o m:Menu" "alt+h a:About TONDORA"
+                   "popup:")
     local opener sig n=0 win watcher writes t0 ms slowest=0
     for opener in "${openers[@]}"; do
         for sig in TERM HUP INT; do
