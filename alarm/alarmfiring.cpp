@@ -201,7 +201,7 @@ void ProgramAlarmFirer::FireAlarm(CAlarm& alarm)
 void ProgramAlarmFirer::FireTimer(const Countdown& timer, const DateTime&)
 {
     // The sound of an alarm, by the same rules.
-    m_nTimerSound = StartAlarmSound({});
+    m_nTimerSound = StartAlarmSound(timer.ChosenSound);
     const bool bUntilAnswered = m_bRingUntilAnswered;
     std::function<void()> snooze;
     if (bUntilAnswered) {

@@ -16,7 +16,8 @@
 namespace {
 
 constexpr const char* kPlay = "&Play";
-constexpr const char* kStop = "&Stop";
+// The same key stops it: Alt+P plays and stops.
+constexpr const char* kStop = "Sto&p";
 // How often a sound Play started is looked at while it plays.
 constexpr int kPlayWatchMs = 100;
 

@@ -1,7 +1,9 @@
 // timerdlg.cpp - the timer dialog.
 #include "alarm/timerdlg.h"
 
+#include "alarm/alarmfiring.h"
 #include "alarm/core/countdown.h"
+#include "alarm/soundrow.h"
 #include "base/clocksource.h"
 #include "base/settingsrules.h"
 #include "base/strings.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-constexpr DialogTemplate kTemplate {"Timer", 150, 98};
+constexpr DialogTemplate kTemplate {"Timer", 190, 115};
 
 constexpr int kMostMinutes = kLongestTimer / 60;
 
@@ -30,11 +32,13 @@ std::optional<int> FieldNumber(const QLineEdit* pField, int nLow, int nHigh)
 
 } // namespace
 
-CTimerDlg::CTimerDlg(int nLength, const std::string& reminder, std::optional<Instant> runningEnd, QWidget* pParent)
+CTimerDlg::CTimerDlg(int nLength, const std::string& reminder, const std::string& strSound,
+                     const QString& strSoundFolder, std::optional<Instant> runningEnd, QWidget* pParent)
     : DialogBase(kTemplate, pParent)
+    , m_strSound(strSound)
 {
-    AddTitleFrame({"titleFrame", 5, 5, 140, 15, "", kHidden});
-    AddTitle({"title", 10, 8, 130, 10, "Timer"});
+    AddTitleFrame({"titleFrame", 5, 5, 180, 15, "", kHidden});
+    AddTitle({"title", 10, 8, 170, 10, "Timer"});
     AddStatic({"ringIn", 5, 28, 34, 10, "Ring in"});
     m_pMinutes = AddSpinField({"minutes", 40, 26, 32, 12});
     m_pMinutesSpin = AddSpin({"minutesSpin", 63, 26, 9, 12}, m_pMinutes);
@@ -43,11 +47,15 @@ CTimerDlg::CTimerDlg(int nLength, const std::string& reminder, std::optional<Ins
     m_pSecondsSpin = AddSpin({"secondsSpin", 95, 26, 9, 12}, m_pSeconds);
     AddStatic({"units", 108, 28, 37, 10, "min:sec"});
     AddStatic({"reminderLabel", 5, 45, 35, 10, "Reminder:"});
-    m_pReminder = AddEdit({"reminder", 45, 44, 100, 12});
-    m_pTimeLeft = AddStatic({"timeLeft", 5, 61, 140, 10, "", kCentred | kHidden});
-    m_pStop = AddButton({"stop", 5, 77, 45, 15, "S&top", kHidden});
-    m_pStart = AddButton({"ok", 52, 77, 45, 15, "&Start", kDefault});
-    AddButton({"cancel", 100, 77, 45, 15, "Cancel"});
+    m_pReminder = AddEdit({"reminder", 45, 44, 140, 12});
+    AddStatic({"soundLabel", 5, 62, 35, 10, "Sound:"});
+    QLabel* pSoundName = AddStatic({"soundName", 45, 62, 70, 10});
+    QPushButton* pChooseSound = AddButton({"chooseSound", 117, 59, 40, 14, "So&und..."});
+    QPushButton* pPlaySound = AddButton({"playSound", 160, 59, 25, 14, "&Play"});
+    m_pTimeLeft = AddStatic({"timeLeft", 5, 78, 180, 10, "", kCentred | kHidden});
+    m_pStop = AddButton({"stop", 5, 94, 45, 15, "S&top", kHidden});
+    m_pStart = AddButton({"ok", 92, 94, 45, 15, "&Start", kDefault});
+    AddButton({"cancel", 140, 94, 45, 15, "Cancel"});
 
     // Each spin control takes the right end of its field, so the digits are
     // never hidden under it.
@@ -62,6 +70,13 @@ CTimerDlg::CTimerDlg(int nLength, const std::string& reminder, std::optional<Ins
     m_pMinutes->setText(QString::number(nLength / 60));
     SetSeconds(nLength % 60);
     m_pReminder->setText(QString::fromStdString(reminder));
+
+    // It rings as an alarm does, so its sound is an alarm's.
+    m_pSoundRow = new SoundRow(this, {pSoundName, pChooseSound, pPlaySound}, {"alarm.wav", kAlarmSoundId, 0},
+                               QStringLiteral("Sound for the Timer"), strSoundFolder);
+    m_pSoundRow->Show(m_strSound);
+    // Closed whatever way, the dialog takes its sound with it.
+    connect(this, &QDialog::finished, m_pSoundRow, &SoundRow::StopPlaying);
 
     connect(m_pMinutes, &QLineEdit::textEdited, this, &CTimerDlg::OnMinutesTyped);
     // The seconds are set once the person sets them: typed, or stepped.
@@ -147,11 +162,15 @@ void CTimerDlg::accept()
     m_choice = Choice::Start;
     m_nLength = *nLength;
     m_reminder = TimerReminder(m_pReminder->text().toStdString());
+    m_strSound = m_pSoundRow->Sound();
     DialogBase::accept();
 }
 
 void CTimerDlg::OnStop()
 {
     m_choice = Choice::Stop;
+    m_strSound = m_pSoundRow->Sound();
     DialogBase::accept();
 }
+
+QString CTimerDlg::SoundFolder() const { return m_pSoundRow->Folder(); }

@@ -1,5 +1,6 @@
-// timerdlg.h - the timer dialog: minutes and seconds and a reminder to start
-// the timer with; while a timer runs, its time left, with Stop and Restart.
+// timerdlg.h - the timer dialog: minutes and seconds, a reminder and a sound
+// to start the timer with; while a timer runs, its time left, with Stop and
+// Restart.
 #pragma once
 
 #include "base/calendar.h"
@@ -13,6 +14,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SoundRow;
 class SpinField;
 class UpDownControl;
 
@@ -21,12 +23,13 @@ class CTimerDlg : public DialogBase
     Q_OBJECT
 
 public:
-    // Opens on the length (seconds, a timer's length) and reminder to offer,
-    // and on the end of the timer that runs (none while none runs). The
-    // minutes field has the focus with its text selected: typing a number
-    // and Enter starts a timer of that many minutes.
-    CTimerDlg(int nLength, const std::string& reminder, std::optional<Instant> runningEnd,
-              QWidget* pParent = nullptr);
+    // Opens on the length (seconds, a timer's length), reminder and sound file
+    // (empty: an alarm's sound as it comes) to offer, and on the end of the
+    // timer that runs (none while none runs); the sound row's file chooser
+    // opens in strSoundFolder. The minutes field has the focus with its text
+    // selected: typing a number and Enter starts a timer of that many minutes.
+    CTimerDlg(int nLength, const std::string& reminder, const std::string& strSound, const QString& strSoundFolder,
+              std::optional<Instant> runningEnd, QWidget* pParent = nullptr);
 
     // What the dialog confirmed: start a timer (Start, or Restart while one
     // runs) of Length() with Reminder(), or stop the running one.
@@ -34,6 +37,10 @@ public:
     Choice Chosen() const { return m_choice; }
     int Length() const { return m_nLength; }
     const std::string& Reminder() const { return m_reminder; }
+    // The sound the dialog confirmed with either choice.
+    const std::string& Sound() const { return m_strSound; }
+    // The folder a sound file was last chosen in (kept whatever closed the dialog).
+    QString SoundFolder() const;
 
     // The running timer changed while the dialog is open (it rang, or a
     // command line started or stopped one): the time left and the buttons
@@ -68,6 +75,7 @@ private:
     QLabel* m_pTimeLeft = nullptr;
     QPushButton* m_pStop = nullptr;
     QPushButton* m_pStart = nullptr;
+    SoundRow* m_pSoundRow = nullptr;
 
     std::optional<Instant> m_runningEnd;
     bool m_bSecondsSet = false;
@@ -77,4 +85,5 @@ private:
     Choice m_choice = Choice::None;
     int m_nLength = 0;
     std::string m_reminder;
+    std::string m_strSound;
 };

@@ -97,6 +97,16 @@ bool AlarmSchedule::StopTimer()
     return true;
 }
 
+void AlarmSchedule::SetTimerSound(const std::string& strPath)
+{
+    Countdown& timer = m_table.Timer();
+    const std::string strSound = IsChosenSoundPath(strPath) ? strPath : std::string {};
+    if (strSound == timer.ChosenSound)
+        return;
+    timer.ChosenSound = strSound;
+    emit alarmsChanged(Change::Timer);
+}
+
 void AlarmSchedule::SnoozeTimer(const Instant& now)
 {
     Countdown& timer = m_table.Timer();

@@ -59,6 +59,9 @@ public:
     void StartTimer(const Instant& now, int nSeconds, std::string_view reminder);
     // Stops the running timer; false when none ran.
     bool StopTimer();
+    // The timer's sound file (empty: an alarm's sound as it comes), for the
+    // running timer and the next ones.
+    void SetTimerSound(const std::string& strPath);
     // Snooze on the timer's window at now: it rings again ten minutes of real
     // time on.
     void SnoozeTimer(const Instant& now);

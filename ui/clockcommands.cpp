@@ -238,11 +238,17 @@ void ClockCommands::OnTimer()
     // A running timer's own length and reminder, to restart it; else the
     // last length and the first reminder.
     const std::string reminder = timer.IsRunning() ? timer.Reminder : std::string(kDefaultTimerReminder);
-    CTimerDlg dlg(timer.Length, reminder, runningEnd(), &m_window);
+    AlarmSchedule& alarms = m_state.alarms;
+    CTimerDlg dlg(timer.Length, reminder, timer.ChosenSound, QString::fromStdString(alarms.SoundFolder()), runningEnd(),
+                  &m_window);
     // The timer rings, or a command line starts or stops one, while it is open.
-    connect(&m_state.alarms, &AlarmSchedule::alarmsChanged, &dlg, [&dlg, runningEnd] { dlg.ShowRunning(runningEnd()); });
+    connect(&alarms, &AlarmSchedule::alarmsChanged, &dlg, [&dlg, runningEnd] { dlg.ShowRunning(runningEnd()); });
+    // Where a sound file was last chosen is kept, however the dialog closed.
+    connect(&dlg, &QDialog::finished, &alarms, [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
     if (dlg.exec() != QDialog::Accepted)
         return;
+    // Its sound goes with either choice, for this timer and the next.
+    alarms.SetTimerSound(dlg.Sound());
     if (dlg.Chosen() == CTimerDlg::Choice::Start)
         StartTimer(dlg.Length(), dlg.Reminder());
     else if (dlg.Chosen() == CTimerDlg::Choice::Stop)

@@ -48,6 +48,10 @@ public:
     std::string Reminder {kDefaultTimerReminder};
     // The length it was last started with: the timer dialog's default.
     int Length = kDefaultTimerLength;
+    // The sound file chosen for it (absolute); empty: an alarm's sound as it
+    // comes (alarm.wav of the start folder, else the bell). Kept for the
+    // next timer, which a command line starts too.
+    std::string ChosenSound;
 };
 
 // A reminder as a timer keeps it (see Countdown::Start).

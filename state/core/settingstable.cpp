@@ -92,9 +92,9 @@ constexpr const char* kLastRunFormat = "%04d-%02d-%02d %02d:%02d:%02d";
 // moment it is (on the night the clocks go back, 02:05 comes twice).
 constexpr const char* kSnoozeKey = "Snooze";
 constexpr const char* kSnoozeFormat = "%04d-%02d-%02d %02d:%02d:%02d %c%02d:%02d";
-// A chosen sound file, in an alarm's section and in CHIME; written only where
-// one is chosen (or was), so a clock whose sounds are as they come keeps its
-// sections as they always were.
+// A chosen sound file, in an alarm's section, in CHIME and in the timer's
+// section; written only where one is chosen (or was), so a clock whose sounds
+// are as they come keeps its sections as they always were.
 constexpr const char* kSoundKey = "Sound";
 constexpr const char* kChimeSection = "CHIME";
 // Where the sound file chooser last opened; written once there is one.
@@ -265,6 +265,8 @@ Countdown LoadTimer(const ProfileStore& store)
     const ParsedDuration length = ParseDuration(store.ReadString(kTimerSection, kTimerLengthKey, {}));
     if (length.fault == ParsedDuration::Fault::None)
         timer.Length = length.nSeconds;
+    const std::string strSound = store.ReadString(kTimerSection, kSoundKey, {});
+    timer.ChosenSound = IsChosenSoundPath(strSound) ? strSound : std::string {};
     return timer;
 }
 
@@ -336,12 +338,13 @@ void SaveTimerSection(ProfileStore& store, const Countdown& timer)
 {
     const Countdown unused;
     const bool bUsed = timer.IsRunning() || timer.Length != unused.Length || timer.Reminder != unused.Reminder
-        || !store.ReadString(kTimerSection, kTimerLengthKey, {}).empty();
+        || !timer.ChosenSound.empty() || !store.ReadString(kTimerSection, kTimerLengthKey, {}).empty();
     if (!bUsed)
         return;
     store.WriteString(kTimerSection, kTimerEndKey, timer.IsRunning() ? FormatSnooze(timer.End) : std::string());
     store.WriteString(kTimerSection, kTimerReminderKey, timer.Reminder);
     store.WriteString(kTimerSection, kTimerLengthKey, MinutesSecondsText(timer.Length));
+    SaveOptionalString(store, kTimerSection, kSoundKey, timer.ChosenSound);
 }
 
 void SaveClosingSettings(ProfileStore& store, const StoredSettings& settings)

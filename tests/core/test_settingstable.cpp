@@ -313,8 +313,8 @@ TEST(SettingsTable, AStoredSnoozeOfTheOldFormAndBrokenOnes)
     }
 }
 
-// A chosen sound file is kept with its alarm (ALARMnn/Sound) and the chimes'
-// in CHIME/Sound: an absolute path, as it was written; a damaged value means
+// A chosen sound file is kept with its alarm (ALARMnn/Sound), the chimes' in
+// CHIME/Sound and the timer's in COUNTDOWN/Sound: an absolute path, as it was written; a damaged value means
 // none (the described sound). Only a section with a sound chosen, or one that
 // had one, has the key.
 TEST(SettingsTable, AChosenSoundIsKeptAsItsAbsolutePath)
@@ -326,6 +326,7 @@ TEST(SettingsTable, AChosenSoundIsKeptAsItsAbsolutePath)
     store.m_values[{"ALARM02", "Sound"}] = "/two\nlines.flac";
     store.m_values[{"ALARM03", "Sound"}] = "/gone/alarm.opus";
     store.m_values[{"CHIME", "Sound"}] = "/usr/share/sounds/chime.oga";
+    store.m_values[{"COUNTDOWN", "Sound"}] = "/home/ana/Music/kitchen bell.flac";
     StoredSettings settings = LoadStoredSettings(store);
     EXPECT_EQ(settings.aAlarm[0].settings.ChosenSound, strOdd);
     EXPECT_EQ(settings.aAlarm[1].settings.ChosenSound, "");
@@ -333,8 +334,11 @@ TEST(SettingsTable, AChosenSoundIsKeptAsItsAbsolutePath)
     EXPECT_EQ(settings.aAlarm[3].settings.ChosenSound, "/gone/alarm.opus");
     EXPECT_EQ(settings.aAlarm[4].settings.ChosenSound, "");
     EXPECT_EQ(settings.strChimeSound, "/usr/share/sounds/chime.oga");
+    EXPECT_EQ(settings.timer.ChosenSound, "/home/ana/Music/kitchen bell.flac");
     store.m_values[{"CHIME", "Sound"}] = "chime.oga";
+    store.m_values[{"COUNTDOWN", "Sound"}] = "~/bell.flac";
     EXPECT_EQ(LoadStoredSettings(store).strChimeSound, "");
+    EXPECT_EQ(LoadStoredSettings(store).timer.ChosenSound, "");
 
     std::array<CAlarm, 32> alarms;
     for (std::size_t i = 0; i < alarms.size(); ++i)
@@ -354,6 +358,15 @@ TEST(SettingsTable, AChosenSoundIsKeptAsItsAbsolutePath)
     EXPECT_EQ(chime.m_values.at({"CHIME", "Sound"}), "/home/ana/bell.flac");
     SaveChimeSettings(chime, 1, false, {});
     EXPECT_EQ(chime.m_values.at({"CHIME", "Sound"}), "");
+
+    // A sound alone makes the timer's section; taken back, the key empties.
+    MemoryStore timer;
+    Countdown countdown;
+    countdown.ChosenSound = "/home/ana/bell.flac";
+    SaveTimerSection(timer, countdown);
+    EXPECT_EQ(timer.m_values.at({"COUNTDOWN", "Sound"}), "/home/ana/bell.flac");
+    SaveTimerSection(timer, Countdown {});
+    EXPECT_EQ(timer.m_values.at({"COUNTDOWN", "Sound"}), "");
 }
 
 TEST(SettingsTable, TheClosingWritesAllButTheChimeAndTheChimeDialogOnlyTheChime)

@@ -109,7 +109,7 @@ TEST_F(AccessibilityTest, EveryFocusableControlOfEveryDialogHasAName)
     EXPECT_EQ(UnnamedControls(*NewOrderDlg()), QStringList());
     CAboutDlg about;
     EXPECT_EQ(UnnamedControls(about), QStringList());
-    CTimerDlg timer(600, "Tea", std::nullopt);
+    CTimerDlg timer(600, "Tea", {}, {}, std::nullopt);
     EXPECT_EQ(UnnamedControls(timer), QStringList());
 }
 
@@ -225,7 +225,7 @@ TEST_F(AccessibilityTest, TheTimeFieldsAreSpinButtons)
 // as the alarm dialog's fields are.
 TEST_F(AccessibilityTest, TheTimerFieldsAreNamedSpinButtons)
 {
-    CTimerDlg dlg(90, "Tea", std::nullopt);
+    CTimerDlg dlg(90, "Tea", {}, {}, std::nullopt);
     RunModal(dlg, [&] {
         const struct
         {

@@ -285,7 +285,7 @@ TEST_F(SoundRowTest, PlayStartsAndStopsTheSound)
     Click("playSound");
     EXPECT_EQ(m_sounds, (std::vector {SoundRequest {SoundRequest::Kind::File, strLong, 0}}));
     EXPECT_TRUE(SoundPlayer::IsPlaying());
-    EXPECT_EQ(Button("playSound")->text(), QStringLiteral("&Stop"));
+    EXPECT_EQ(Button("playSound")->text(), QStringLiteral("Sto&p"));
     Click("playSound");
     EXPECT_FALSE(SoundPlayer::IsPlaying());
     EXPECT_EQ(Button("playSound")->text(), QStringLiteral("&Play"));

@@ -3,12 +3,14 @@
 // the settings file that keeps it across a restart, the requests of the
 // command line, and the clock asleep or suspended meanwhile.
 #include "alarmclock.h"
+#include "soundgen/soundwriter.h"
 #include "support/inifile.h"
 
 #include "alarm/alarmfiring.h"
 #include "alarm/timerdlg.h"
 #include "app/timerrequest.h"
 #include "base/clocksource.h"
+#include "platform/soundchooser.h"
 #include "platform/soundplayer.h"
 #include "platform/updown.h"
 #include "platform/waketimer.h"
@@ -17,8 +19,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +46,11 @@ protected:
         m_strSavedDir = QDir::currentPath();
         ASSERT_TRUE(m_workDir.isValid());
         QDir::setCurrent(m_workDir.path());
-        SoundPlayer::SetObserver([this](const SoundRequest& request) { m_sounds.push_back(request.nResourceId); });
+        SoundPlayer::SetObserver([this](const SoundRequest& request) {
+            m_sounds.push_back(request.nResourceId);
+            if (request.kind == SoundRequest::Kind::File)
+                m_files.push_back(request.strPath);
+        });
     }
 
     void TearDown() override
@@ -106,6 +114,7 @@ protected:
     }
 
     std::vector<int> m_sounds;
+    QStringList m_files;
     QTemporaryDir m_workDir;
     QString m_strSavedDir;
 };
@@ -337,6 +346,67 @@ TEST_F(TimerTest, RingingUntilAnsweredItSnoozesLikeAnAlarm)
     QTest::mouseClick(pPopup->SnoozeButton(), Qt::LeftButton);
     EXPECT_EQ(SecondsLeft(), 300) << "the new timer is not put off";
     pPopup->reject();
+}
+
+// Its sound is chosen in its dialog as an alarm's is: Cancel drops it, Start
+// keeps it (COUNTDOWN/Sound), the ring plays it, and the next timer, one from
+// the command line too, has it still.
+TEST_F(TimerTest, ItsSoundIsChosenInItsDialogAndRings)
+{
+    // No portal here: the chooser is Qt's own dialog.
+    SoundChooser::SetPortalForTests(false);
+    struct Restore
+    {
+        ~Restore() { SoundChooser::SetPortalForTests(std::nullopt); }
+    } restore;
+    const QString strTone = m_workDir.filePath(QStringLiteral("kitchen bell.flac"));
+    ASSERT_TRUE(WriteTone(QFile::encodeName(strTone).toStdString(), SoundKind::Flac, 22050, 1, 0.5));
+    const auto soundName = [](CTimerDlg& dlg) { return dlg.Control<QLabel>("soundName")->text(); };
+    const auto choose = [&](CTimerDlg& dlg) {
+        Click(dlg, "chooseSound");
+        auto* pMenu = dlg.findChild<QMenu*>(QStringLiteral("soundMenu"));
+        ASSERT_NE(pMenu, nullptr);
+        QTRY_VERIFY(pMenu->isVisible());
+        QTest::keyClick(pMenu, Qt::Key_Return); // Choose a File...
+        QFileDialog* pFiles = nullptr;
+        QTRY_VERIFY((pFiles = dlg.findChild<QFileDialog*>(QStringLiteral("soundFileDialog"))) && pFiles->isVisible());
+        pFiles->selectFile(strTone);
+        static_cast<QDialog*>(pFiles)->accept();
+        EXPECT_EQ(soundName(dlg), QStringLiteral("kitchen bell.flac"));
+    };
+    OpenAt730();
+    WithTimerDialog([&](CTimerDlg& dlg) {
+        EXPECT_EQ(soundName(dlg), QStringLiteral("Bell"));
+        choose(dlg);
+        Click(dlg, "cancel");
+    });
+    EXPECT_EQ(Timer().ChosenSound, "");
+    WithTimerDialog([&](CTimerDlg& dlg) {
+        EXPECT_EQ(soundName(dlg), QStringLiteral("Bell")) << "Cancel dropped it";
+        choose(dlg);
+        Type(dlg, "minutes", QStringLiteral("1"));
+        Click(dlg, "ok");
+    });
+    ASSERT_TRUE(Timer().IsRunning());
+    EXPECT_EQ(Timer().ChosenSound, strTone.toStdString());
+    EXPECT_TRUE(StoredTimerBecomes("Sound", strTone)) << StoredTimer("Sound").toStdString();
+
+    m_clock.SetTime(2026, 12, 16, 7, 31, 0);
+    Tick();
+    ASSERT_NE(m_pClock->firer.TimerPopup(), nullptr);
+    EXPECT_EQ(m_files, QStringList {strTone});
+    m_pClock->firer.TimerPopup()->reject();
+    FlushDeletes();
+
+    m_files.clear();
+    ASSERT_TRUE(CarryOutTimerRequest(m_pClock->commands, QByteArrayLiteral("timer 30 Tea\n")).has_value());
+    m_clock.SetTime(2026, 12, 16, 7, 31, 30);
+    Tick();
+    ASSERT_NE(m_pClock->firer.TimerPopup(), nullptr);
+    EXPECT_EQ(m_files, QStringList {strTone}) << "the command line's timer keeps it";
+    m_pClock->firer.TimerPopup()->reject();
+    FlushDeletes();
+    WithTimerDialog([&](CTimerDlg& dlg) { EXPECT_EQ(soundName(dlg), QStringLiteral("kitchen bell.flac")); });
 }
 
 // Closed with 4:00 left, started again after its end: it rings once, at the

@@ -156,7 +156,7 @@ int main(int argc, char* argv[])
     const QString strSoundFolder = QString::fromStdString(state.alarms.SoundFolder());
     CAlarmDlg alarm(state.alarms.Table().Alarms(), snapshot.NowInstant(), strSoundFolder);
     bOk &= Save(DialogPicture(alarm), folder, "screenshot-alarm-dialog.png");
-    CTimerDlg timer(kDefaultTimerLength, "Tea", std::nullopt);
+    CTimerDlg timer(kDefaultTimerLength, "Tea", {}, strSoundFolder, std::nullopt);
     bOk &= Save(DialogPicture(timer), folder, "screenshot-timer-dialog.png");
     CChimeDlg chime(state.alarms.Table().ChimeMode(), state.alarms.Table().ChimeReminder(),
                     state.alarms.Table().ChimeSound(), strSoundFolder);
