@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -36,6 +37,31 @@ using namespace alarmtest;
 QAccessibleInterface* Accessible(QObject* pObject) { return QAccessible::queryAccessibleInterface(pObject); }
 
 QString NameOf(QObject* pObject) { return Accessible(pObject)->text(QAccessible::Name); }
+
+// A dialog's field as a screen reader finds it: a spin button with its name,
+// its value (also as its text) and its range.
+struct SpinButtonField
+{
+    const char* pszControl;
+    const char* pszName;
+    int nValue, nLower, nUpper;
+};
+void ExpectSpinButtons(DialogBase& dlg, std::initializer_list<SpinButtonField> fields)
+{
+    for (const SpinButtonField& field : fields) {
+        SCOPED_TRACE(field.pszName);
+        QAccessibleInterface* pField = Accessible(dlg.Control<QWidget>(field.pszControl));
+        EXPECT_EQ(pField->role(), QAccessible::SpinBox);
+        EXPECT_EQ(pField->text(QAccessible::Name), QString::fromLatin1(field.pszName));
+        ASSERT_NE(pField->valueInterface(), nullptr);
+        EXPECT_EQ(pField->valueInterface()->currentValue().toInt(), field.nValue);
+        EXPECT_EQ(pField->valueInterface()->minimumValue().toInt(), field.nLower);
+        EXPECT_EQ(pField->valueInterface()->maximumValue().toInt(), field.nUpper);
+        ASSERT_NE(pField->textInterface(), nullptr);
+        EXPECT_EQ(pField->textInterface()->text(0, pField->textInterface()->characterCount()),
+                  QString::number(field.nValue));
+    }
+}
 
 // Relative luminance and contrast ratio (WCAG 2.1).
 double Luminance(QRgb rgb)
@@ -182,26 +208,11 @@ TEST_F(AccessibilityTest, TheTimeFieldsAreSpinButtons)
     const auto pDlg = NewAlarmDlg();
     CAlarmDlg& dlg = *pDlg;
     RunModal(dlg, [&] {
-        const struct
-        {
-            const char* pszControl;
-            const char* pszName;
-            int nValue, nLower, nUpper;
-        } fields[] = {{"hour", "Hour", 7, 0, 23},     {"minute", "Minute", 30, 0, 59}, {"month", "Month", 12, 1, 12},
-                      {"day", "Day", 24, 1, 31},      {"year", "Year", 2026, 0, 9999}};
-        for (const auto& field : fields) {
-            SCOPED_TRACE(field.pszName);
-            QAccessibleInterface* pField = Accessible(dlg.Control<QWidget>(field.pszControl));
-            EXPECT_EQ(pField->role(), QAccessible::SpinBox);
-            EXPECT_EQ(pField->text(QAccessible::Name), QString::fromLatin1(field.pszName));
-            ASSERT_NE(pField->valueInterface(), nullptr);
-            EXPECT_EQ(pField->valueInterface()->currentValue().toInt(), field.nValue);
-            EXPECT_EQ(pField->valueInterface()->minimumValue().toInt(), field.nLower);
-            EXPECT_EQ(pField->valueInterface()->maximumValue().toInt(), field.nUpper);
-            ASSERT_NE(pField->textInterface(), nullptr);
-            EXPECT_EQ(pField->textInterface()->text(0, pField->textInterface()->characterCount()),
-                      QString::number(field.nValue));
-        }
+        ExpectSpinButtons(dlg, {{"hour", "Hour", 7, 0, 23},
+                                {"minute", "Minute", 30, 0, 59},
+                                {"month", "Month", 12, 1, 12},
+                                {"day", "Day", 24, 1, 31},
+                                {"year", "Year", 2026, 0, 9999}});
 
         auto* pHour = dlg.Control<QLineEdit>("hour");
         const struct
@@ -227,22 +238,7 @@ TEST_F(AccessibilityTest, TheTimerFieldsAreNamedSpinButtons)
 {
     CTimerDlg dlg(90, "Tea", {}, {}, std::nullopt);
     RunModal(dlg, [&] {
-        const struct
-        {
-            const char* pszControl;
-            const char* pszName;
-            int nValue, nLower, nUpper;
-        } fields[] = {{"minutes", "Minutes", 1, 0, 999}, {"seconds", "Seconds", 30, 0, 59}};
-        for (const auto& field : fields) {
-            SCOPED_TRACE(field.pszName);
-            QAccessibleInterface* pField = Accessible(dlg.Control<QWidget>(field.pszControl));
-            EXPECT_EQ(pField->role(), QAccessible::SpinBox);
-            EXPECT_EQ(pField->text(QAccessible::Name), QString::fromLatin1(field.pszName));
-            ASSERT_NE(pField->valueInterface(), nullptr);
-            EXPECT_EQ(pField->valueInterface()->currentValue().toInt(), field.nValue);
-            EXPECT_EQ(pField->valueInterface()->minimumValue().toInt(), field.nLower);
-            EXPECT_EQ(pField->valueInterface()->maximumValue().toInt(), field.nUpper);
-        }
+        ExpectSpinButtons(dlg, {{"minutes", "Minutes", 1, 0, 999}, {"seconds", "Seconds", 30, 0, 59}});
         QAccessibleInterface* pSpin = Accessible(dlg.Control<QWidget>("minutesSpin"));
         ASSERT_EQ(pSpin->childCount(), 2);
         EXPECT_EQ(pSpin->child(0)->text(QAccessible::Name), QStringLiteral("Minutes up"));

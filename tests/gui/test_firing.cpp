@@ -2,6 +2,7 @@
 // window and the blinking ring, driven through the main window's ticks.
 #include "alarmclock.h"
 #include "soundgen/soundwriter.h"
+#include "stalledfolder.h"
 #include "support/inifile.h"
 #include "support/stderrcapture.h"
 
@@ -29,8 +30,6 @@
 
 #include <sys/stat.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 // How a sound shows in failure messages (found by argument lookup).
@@ -689,36 +688,11 @@ TEST_F(FiringTest, AChosenFileThatDoesNotAnswerHoldsNothingUp)
     const QString strChosen = WorkPath("far.flac");
     ASSERT_TRUE(WriteTone(QFile::encodeName(strChosen).toStdString(), SoundKind::Flac, 8000, 1, 0.5));
     // Opening the chosen file waits until the test lets it go, whatever happens.
-    struct Folder
-    {
-        std::mutex mutex;
-        std::condition_variable answers;
-        bool bAnswers = false;
-        void Answer()
-        {
-            {
-                std::lock_guard lock(mutex);
-                bAnswers = true;
-            }
-            answers.notify_all();
-        }
-    };
-    const auto pFolder = std::make_shared<Folder>();
+    StalledFolder folder(strChosen);
     struct Restore
     {
-        std::shared_ptr<Folder> pFolder;
-        ~Restore()
-        {
-            pFolder->Answer();
-            SoundFeed::SetBeforeReadForTests(nullptr);
-            SoundPlayer::SetWaitForFilesForTests(true);
-        }
-    } restore {pFolder};
-    SoundFeed::SetBeforeReadForTests([pFolder, strChosen](const QString& strPath, int nRead) {
-        std::unique_lock lock(pFolder->mutex);
-        if (strPath == strChosen && nRead == 0)
-            pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
-    });
+        ~Restore() { SoundPlayer::SetWaitForFilesForTests(true); }
+    } restore;
     SoundPlayer::SetWaitForFilesForTests(false);
     OpenBefore(7, 30, 0);
     AlarmSettings alarm = Daily(7, 30, "Tea");
@@ -738,7 +712,7 @@ TEST_F(FiringTest, AChosenFileThatDoesNotAnswerHoldsNothingUp)
             QStringLiteral("the sound file %1 could not be played: it did not open within 2 seconds").arg(strChosen)))
             << lines.front().toStdString();
     }
-    pFolder->Answer();
+    folder.Answer();
     QTest::qWait(100);
     EXPECT_EQ(m_sounds.size(), 2u);
     EXPECT_EQ(SoundPlayer::CurrentSource(), SoundPlayer::ResourceUrl(9999));

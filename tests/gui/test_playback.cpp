@@ -8,6 +8,7 @@
 #include "platform/soundfeed.h"
 #include "platform/soundplayer.h"
 #include "soundgen/soundwriter.h"
+#include "stalledfolder.h"
 #include "support/pactl.h"
 #include "support/stderrcapture.h"
 
@@ -17,8 +18,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -235,32 +234,11 @@ TEST_F(PlaybackTest, AFileWhoseReadingStopsEndsItsSound)
     const QString strPath = m_workDir.filePath(QStringLiteral("far away.flac"));
     ASSERT_TRUE(WriteTone(QFile::encodeName(strPath).toStdString(), SoundKind::Flac, 44100, 2, 5.0));
     // The folder stops answering after the file's first reads, until the test ends.
-    struct Folder
-    {
-        std::mutex mutex;
-        std::condition_variable answers;
-        bool bAnswers = false;
-    };
-    const auto pFolder = std::make_shared<Folder>();
+    StalledFolder folder(strPath, 3);
     struct Restore
     {
-        std::shared_ptr<Folder> pFolder;
-        ~Restore()
-        {
-            {
-                std::lock_guard lock(pFolder->mutex);
-                pFolder->bAnswers = true;
-            }
-            pFolder->answers.notify_all();
-            SoundFeed::SetBeforeReadForTests(nullptr);
-            SoundPlayer::SetEndedHandler(nullptr);
-        }
-    } restore {pFolder};
-    SoundFeed::SetBeforeReadForTests([pFolder](const QString&, int nRead) {
-        std::unique_lock lock(pFolder->mutex);
-        if (nRead >= 3)
-            pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
-    });
+        ~Restore() { SoundPlayer::SetEndedHandler(nullptr); }
+    } restore;
     bool bEnded = false;
     SoundPlayer::SetEndedHandler([&bEnded] { bEnded = true; });
     StderrCapture capture;

@@ -5,6 +5,7 @@
 #include "platform/sounddecoder.h"
 #include "platform/soundfeed.h"
 #include "soundgen/soundwriter.h"
+#include "stalledfolder.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -17,9 +18,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -305,30 +304,7 @@ TEST_F(SoundFeedTest, AnAbandonedFeedsThreadEnds)
 TEST_F(SoundFeedTest, AFileThatDoesNotAnswerHoldsUpOnlyItsOwnThread)
 {
     // The folder answers when the test says so (at the latest when it ends).
-    struct Folder
-    {
-        std::mutex mutex;
-        std::condition_variable answers;
-        bool bAnswers = false;
-        void Answer()
-        {
-            {
-                std::lock_guard lock(mutex);
-                bAnswers = true;
-            }
-            answers.notify_all();
-        }
-    };
-    const auto pFolder = std::make_shared<Folder>();
-    struct Restore
-    {
-        std::shared_ptr<Folder> pFolder;
-        ~Restore() { pFolder->Answer(); }
-    } restore {pFolder};
-    SoundFeed::SetBeforeReadForTests([pFolder](const QString&, int) {
-        std::unique_lock lock(pFolder->mutex);
-        pFolder->answers.wait(lock, [&] { return pFolder->bAnswers; });
-    });
+    StalledFolder folder;
     const QString strPath = Tone("stalled.flac", SoundKind::Flac, 8000, 1, 0.5);
     auto pTold = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<SoundFeed> pFeed = SoundFeed::OpenFile(strPath, 0, [pTold] { *pTold = true; });
@@ -338,7 +314,7 @@ TEST_F(SoundFeedTest, AFileThatDoesNotAnswerHoldsUpOnlyItsOwnThread)
     const std::weak_ptr<SoundFeed> pWeak = pFeed;
     pFeed.reset();
     EXPECT_FALSE(pWeak.expired()) << "the waiting thread holds it";
-    pFolder->Answer();
+    folder.Answer();
     QTRY_VERIFY_WITH_TIMEOUT(pWeak.expired(), 10000);
     EXPECT_FALSE(*pTold) << "an abandoned feed tells nothing";
 }

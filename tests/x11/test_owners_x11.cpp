@@ -152,6 +152,26 @@ void InspectModal(QWidget* pUnder, const std::function<void()>& open, const std:
     EXPECT_TRUE(bSeen) << "no window opened";
 }
 
+// Entries for the tests to fire: a daily alarm with the reminder "Tea", and
+// a chime of the given frequency.
+CAlarm TeaAlarm()
+{
+    CAlarm alarm;
+    AlarmSettings settings;
+    settings.Frequency = kFreqDaily;
+    settings.Reminder = "Tea";
+    alarm.SetSettings(settings);
+    return alarm;
+}
+CAlarm Chime(int nFrequency)
+{
+    CAlarm chime;
+    AlarmSettings settings;
+    settings.Frequency = nFrequency;
+    chime.SetSettings(settings);
+    return chime;
+}
+
 QString HelpPath() { return QCoreApplication::applicationFilePath() + QStringLiteral(".HLP"); }
 
 class OwnersX11Test : public AppTest, public ::testing::WithParamInterface<int>
@@ -234,15 +254,8 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
         });
 
         // The notification windows of an alarm and of a chime.
-        CAlarm alarm;
-        AlarmSettings settings;
-        settings.Frequency = kFreqDaily;
-        settings.Reminder = "Tea";
-        alarm.SetSettings(settings);
-        CAlarm chime;
-        settings = AlarmSettings {};
-        settings.Frequency = kFreqHourlyChime;
-        chime.SetSettings(settings);
+        CAlarm alarm = TeaAlarm();
+        CAlarm chime = Chime(kFreqHourlyChime);
         clock.state.alarms.SetChimes(0, true);
         for (CAlarm* pEntry : {&alarm, &chime}) {
             clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
@@ -272,10 +285,7 @@ TEST_F(OwnersX11Test, ChimeWindowsLeaveTheKeyboardWhereItIsAlarmWindowsTakeIt)
         QCursor::setPos(over);
         ASSERT_TRUE(WaitFor([&] { return dlg.Client()->underMouse(); }));
 
-        CAlarm chime;
-        AlarmSettings settings;
-        settings.Frequency = kFreqQuarterChime;
-        chime.SetSettings(settings);
+        CAlarm chime = Chime(kFreqQuarterChime);
         clock.state.alarms.SetChimes(0, true);
         const DateTime now = clock.controller.Snapshot().Now();
         clock.firer.Fire(chime, now);
@@ -286,11 +296,7 @@ TEST_F(OwnersX11Test, ChimeWindowsLeaveTheKeyboardWhereItIsAlarmWindowsTakeIt)
         EXPECT_FALSE(WaitFor([&] { return ActiveWindow() != dlg.winId(); }, 500)) << "the chime's window took the keyboard";
         EXPECT_FALSE(Property(pChimePopup, "_NET_WM_STATE").contains(QLatin1String("DEMANDS_ATTENTION")));
 
-        CAlarm alarm;
-        settings = AlarmSettings {};
-        settings.Frequency = kFreqDaily;
-        settings.Reminder = "Tea";
-        alarm.SetSettings(settings);
+        CAlarm alarm = TeaAlarm();
         clock.firer.Fire(alarm, now);
         CAlarmPopupDlg* pAlarmPopup = clock.firer.PopupOf(alarm);
         ASSERT_NE(pAlarmPopup, nullptr);
@@ -380,15 +386,8 @@ TEST_F(OwnersX11Test, NotificationWindowsAppearFramedInTheMiddleOfTheUsersWorksp
     RunClock(clock, [&] {
         ASSERT_TRUE(showDesktop(1));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        CAlarm alarm;
-        AlarmSettings settings;
-        settings.Frequency = kFreqDaily;
-        settings.Reminder = "Tea";
-        alarm.SetSettings(settings);
-        CAlarm chime;
-        settings = AlarmSettings {};
-        settings.Frequency = kFreqHourlyChime;
-        chime.SetSettings(settings);
+        CAlarm alarm = TeaAlarm();
+        CAlarm chime = Chime(kFreqHourlyChime);
         clock.state.alarms.SetChimes(0, true);
         for (CAlarm* pEntry : {&alarm, &chime}) {
             FirstExposeProbe probe;
@@ -444,15 +443,8 @@ TEST_F(OwnersX11Test, NotificationWindowsOfAMinimisedClockStandAloneAndShow)
         const auto isIconic = [&] { return dlg.isMinimized() && Property(&dlg, "WM_STATE").contains(QLatin1String("Iconic")); };
         dlg.showMinimized();
         ASSERT_TRUE(WaitFor(isIconic)) << "the clock did not minimise";
-        CAlarm alarm;
-        AlarmSettings settings;
-        settings.Frequency = kFreqDaily;
-        settings.Reminder = "Tea";
-        alarm.SetSettings(settings);
-        CAlarm chime;
-        settings = AlarmSettings {};
-        settings.Frequency = kFreqHourlyChime;
-        chime.SetSettings(settings);
+        CAlarm alarm = TeaAlarm();
+        CAlarm chime = Chime(kFreqHourlyChime);
         clock.state.alarms.SetChimes(0, true);
         for (CAlarm* pEntry : {&alarm, &chime}) {
             clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());

@@ -3,7 +3,8 @@
 # MP3 play at their own rate and channels for their whole length; a chosen
 # file that is gone or is a FIFO rings the bell and says so in one line; an
 # alarm with no sound chosen plays the start folder's alarm.wav; a ten-minute
-# file plays in a few megabytes and stops at once when its window is answered.
+# file plays in a few megabytes and stops at once when its window is answered;
+# the timer rings with its own file.
 # The files are written at test time by make-sound (libsndfile).
 
 # files_make NAME KIND RATE CHANNELS SECONDS: writes a tone into the case's
@@ -168,6 +169,25 @@ files_formats_steps() {
     ! grep -q 'could not be played' "$case_dir/app.log" || fail "the clock said: $(head -n 2 "$case_dir/app.log")"
 }
 case_sound_files_formats() { files_case files_formats_steps; }
+
+# The timer's own sound (COUNTDOWN/Sound) and a timer from the command line
+# beside the running clock: it rings with a stream at the file's rate and
+# channels, as long as the file, and opens its window.
+files_timer_steps() {
+    new_case sound-timer
+    files_can_make || return
+    local sock="$case_dir/pulse-native" flac
+    flac=$(files_make "kitchen bell.flac" flac 48000 1 1.2) || fail "make-sound wrote no file" || return 1
+    printf '[COUNTDOWN]\nSound=%s\n' "$flac" >>"$conf"
+    files_start "$sock" 07:29:50 || return 1
+    timer_command --timer 3s Tea
+    [ "$command_status" = 0 ] || fail "--timer 3s Tea exited with $command_status: $command_err" || return 1
+    files_heard 1 "$sock" "s16le 1ch 48000Hz" 1200 || return 1
+    files_expect_lengths 1200 || return 1
+    wait_window "Timer - TONDORA" 10 >/dev/null || fail "the timer rang without its window" || return 1
+    ! grep -q 'could not be played' "$case_dir/app.log" || fail "the clock said: $(head -n 2 "$case_dir/app.log")"
+}
+case_sound_files_timer() { files_case files_timer_steps; }
 
 # files_bell_rang SOCKET FILE WHY: the alarm rang with the built-in bell (8-bit mono
 # at 22050 Hz), its window opened, and the clock said once why the chosen file
@@ -336,6 +356,7 @@ files_dialog_steps() {
 case_sound_files_dialog() { files_case files_dialog_steps; }
 
 add_case "chosen sound files: FLAC, Ogg Vorbis and MP3 ring at their own rate and channels for their whole length" case_sound_files_formats
+add_case "the timer's chosen sound file rings at its own rate for its length, from a command line's timer" case_sound_files_timer
 add_case "a deleted chosen sound file: the bell rings, one line says why" case_sound_files_deleted
 add_case "a FIFO as the chosen sound file: the clock goes on and the bell rings" case_sound_files_fifo
 add_case "no sound chosen: the start folder's alarm.wav plays, as ever" case_sound_files_start_folder

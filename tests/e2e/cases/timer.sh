@@ -295,21 +295,31 @@ timer_orca_steps() {
     orca_hears "$mark" 'Timer started, rings at 07:3[5-6]:[0-5][0-9]' "that the timer started" || return 1
     wait_gone Timer 10 || fail "Enter did not close the timer dialog" || return 1
     key_wait_focus "$clock_win" 10 || fail "the clock did not get the keyboard back" || return 1
-    orca_hears "$mark" '^Timer: 9 minutes [0-9]+ seconds left' "the time left as the face takes the keyboard" || return 1
+    # (Within the second it started the timer has all ten minutes left.)
+    orca_hears "$mark" "$timer_orca_left" "the time left as the face takes the keyboard" || return 1
     local first later
     first=$(timer_orca_seconds "$mark")
     sleep 3
     mark=$(orca_mark)
-    orca_key KP_Enter '^Timer: 9 minutes [0-9]+ seconds left' "the timer's time left for \"where am I\"" || return 1
+    orca_key KP_Enter "$timer_orca_left" "the timer's time left for \"where am I\"" || return 1
     # Told afresh, not as it was when the face took the keyboard.
     later=$(timer_orca_seconds "$mark")
     [ "$later" -le $(( first - 2 )) ] || fail "\"where am I\" said $later seconds, 3 s after $first"
 }
 
-# timer_orca_seconds SINCE: the seconds of the first "Timer: 9 minutes N
-# seconds left" Orca said after line SINCE of its log.
+# What Orca says of a ten-minute timer's time left: "Timer: 10 minutes left"
+# or "Timer: 9 minutes 41 seconds left".
+timer_orca_left='^Timer: (10 minutes|9 minutes [0-9]+ seconds?) left'
+
+# timer_orca_seconds SINCE: the first time left Orca said after line SINCE of
+# its log, in seconds.
 timer_orca_seconds() {
-    orca_speech "$1" | sed -n 's/^Timer: 9 minutes \([0-9]*\) seconds left.*/\1/p' | head -n 1
+    local said
+    said=$(orca_speech "$1" | grep -Eo -- "$timer_orca_left" | head -n 1)
+    case "$said" in
+        "Timer: 10 minutes left") echo 600 ;;
+        *) said=${said#Timer: 9 minutes }; echo $(( 540 + ${said%% *} )) ;;
+    esac
 }
 case_timer_orca() {
     local tool
