@@ -199,6 +199,23 @@ protected:
         });
         clock.Run();
     }
+
+    // Fires a daily alarm with the reminder "Tea" and an hourly chime that
+    // opens its window; `inspect` runs on each one's notification window,
+    // which is closed after.
+    static void InspectNotificationWindows(RunningClock& clock, const std::function<void(CAlarmPopupDlg*)>& inspect)
+    {
+        CAlarm alarm = TeaAlarm();
+        CAlarm chime = Chime(kFreqHourlyChime);
+        clock.state.alarms.SetChimes(0, true);
+        for (CAlarm* pEntry : {&alarm, &chime}) {
+            clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
+            CAlarmPopupDlg* pPopup = clock.firer.PopupOf(*pEntry);
+            ASSERT_NE(pPopup, nullptr);
+            inspect(pPopup);
+            pPopup->close();
+        }
+    }
 };
 
 // Kept on top and near the middle of the screen, where every window the clock
@@ -254,16 +271,7 @@ TEST_P(OwnersX11Test, EveryWindowBelongsToTheClockStacksAboveItAndOnlyTheHelpRes
         });
 
         // The notification windows of an alarm and of a chime.
-        CAlarm alarm = TeaAlarm();
-        CAlarm chime = Chime(kFreqHourlyChime);
-        clock.state.alarms.SetChimes(0, true);
-        for (CAlarm* pEntry : {&alarm, &chime}) {
-            clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
-            CAlarmPopupDlg* pPopup = clock.firer.PopupOf(*pEntry);
-            ASSERT_NE(pPopup, nullptr);
-            ExpectOwnedAndAbove(pPopup, &dlg, &dlg, false);
-            pPopup->close();
-        }
+        InspectNotificationWindows(clock, [&](CAlarmPopupDlg* pPopup) { ExpectOwnedAndAbove(pPopup, &dlg, &dlg, false); });
     });
 }
 
@@ -443,23 +451,17 @@ TEST_F(OwnersX11Test, NotificationWindowsOfAMinimisedClockStandAloneAndShow)
         const auto isIconic = [&] { return dlg.isMinimized() && Property(&dlg, "WM_STATE").contains(QLatin1String("Iconic")); };
         dlg.showMinimized();
         ASSERT_TRUE(WaitFor(isIconic)) << "the clock did not minimise";
-        CAlarm alarm = TeaAlarm();
-        CAlarm chime = Chime(kFreqHourlyChime);
-        clock.state.alarms.SetChimes(0, true);
-        for (CAlarm* pEntry : {&alarm, &chime}) {
-            clock.firer.Fire(*pEntry, clock.controller.Snapshot().Now());
-            CAlarmPopupDlg* pPopup = clock.firer.PopupOf(*pEntry);
-            ASSERT_NE(pPopup, nullptr);
+        InspectNotificationWindows(clock, [&](CAlarmPopupDlg* pPopup) {
             EXPECT_TRUE(WaitFor([&] { return IsManaged(pPopup) && pPopup->windowHandle()->isExposed(); }))
                 << Named(pPopup) << " does not show";
             EXPECT_EQ(TransientFor(pPopup), 0u) << Named(pPopup) << " belongs to the minimised clock";
             EXPECT_FALSE(pPopup->isMinimized()) << Named(pPopup);
             EXPECT_TRUE(Property(pPopup, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_ABOVE"))) << Named(pPopup);
             EXPECT_TRUE(isIconic()) << Named(pPopup) << " restored the clock";
-            pPopup->close();
-        }
+        });
         dlg.showNormal();
         ASSERT_TRUE(WaitFor([&] { return IsManaged(&dlg) && !dlg.isMinimized(); })) << "the clock was not restored";
+        CAlarm alarm = TeaAlarm();
         clock.firer.Fire(alarm, clock.controller.Snapshot().Now());
         CAlarmPopupDlg* pPopup = clock.firer.PopupOf(alarm);
         ASSERT_NE(pPopup, nullptr);

@@ -168,6 +168,16 @@ orca_said() {
     orca_speech "$1" | grep -Eq -- "$2"
 }
 
+# orca_installed: Orca and the speech it speaks through are installed, else
+# the case is skipped.
+orca_installed() {
+    local tool
+    for tool in orca speech-dispatcher espeak-ng; do
+        command -v "$tool" >/dev/null 2>&1 ||
+            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
+    done
+}
+
 # orca_key KEY PATTERN WHAT: presses a key on the focused window and waits for
 # Orca to say what it should.
 orca_key() {
@@ -183,11 +193,7 @@ orca_key() {
 # Down in the frequency box says the new frequency, Up in the hour field the
 # new hour; the ringing alarm's window is read with its reminder.
 case_orca() {
-    local tool
-    for tool in orca speech-dispatcher espeak-ng; do
-        command -v "$tool" >/dev/null 2>&1 ||
-            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
-    done
+    orca_installed || return
     new_case orca
     printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n' >"$conf"
     orca_start || skip "$why" || return
@@ -241,11 +247,7 @@ orca_snooze_steps() {
     wait_gone "Alarm - TONDORA" 5 || fail "Space on Snooze did not close the window"
 }
 case_orca_snooze() {
-    local tool
-    for tool in orca speech-dispatcher espeak-ng; do
-        command -v "$tool" >/dev/null 2>&1 ||
-            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
-    done
+    orca_installed || return
     new_case orca-snooze
     printf '[OPTION]\nRingUntilAnswered=1\n[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\n' >"$conf"
     orca_start || skip "$why" || return
@@ -285,11 +287,7 @@ orca_sound_row_steps() {
 }
 
 case_orca_sound_row() {
-    local tool
-    for tool in orca speech-dispatcher espeak-ng; do
-        command -v "$tool" >/dev/null 2>&1 ||
-            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
-    done
+    orca_installed || return
     new_case orca-sound-row
     printf '[ALARM00]\nEnabled=1\nFreq=1\nHour=7\nMinute=30\nRem=Tea\nSound=%s\n' "$case_dir/tea.flac" >"$conf"
     : >"$case_dir/tea.flac"

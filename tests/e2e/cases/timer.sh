@@ -322,11 +322,7 @@ timer_orca_seconds() {
     esac
 }
 case_timer_orca() {
-    local tool
-    for tool in orca speech-dispatcher espeak-ng; do
-        command -v "$tool" >/dev/null 2>&1 ||
-            skip "$tool is not installed (Debian packages orca, speech-dispatcher, espeak-ng)" || return
-    done
+    orca_installed || return
     new_case timer-orca
     orca_start || skip "$why" || return
     timer_orca_steps
