@@ -41,8 +41,8 @@ public:
     // A sound that stays silent, or a chosen file that cannot play, leaves one
     // line on stderr that names it as a user knows it ("the built-in alarm
     // sound", a file by its path). A sound played again, as a ring repeats its
-    // sound, leaves only a line it has not left already: a ring without a
-    // sound server says so once, not every two seconds.
+    // sound, tells nothing of a sound the ring has told of already: a ring
+    // without a sound server says so once, not every two seconds.
     enum class Play
     {
         First,
