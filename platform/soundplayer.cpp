@@ -327,6 +327,12 @@ void SoundPlayer::Stop()
     StopOutput();
 }
 
+void SoundPlayer::StopAsEnded()
+{
+    Stop();
+    TellEnded();
+}
+
 bool SoundPlayer::IsCurrent(unsigned nSound) { return nSound != 0 && nSound == s_nCurrentPlay && IsPlaying(); }
 
 void SoundPlayer::SetEndedHandler(std::function<void()> handler) { s_ended = std::move(handler); }
