@@ -122,9 +122,10 @@ void SoundRow::StopPlaying()
 {
     if (!m_nPlaying)
         return;
-    // A ring that has taken the sound's place goes on.
+    // A ring that has taken the sound's place goes on; one whose place the
+    // sound took plays again after its pause, as after any end.
     if (SoundPlayer::IsCurrent(m_nPlaying))
-        SoundPlayer::Stop();
+        SoundPlayer::StopAsEnded();
     m_nPlaying = 0;
     m_playWatch.stop();
     m_controls.pPlay->setText(QLatin1String(kPlay));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 
 #include <cstdio>
@@ -50,10 +51,12 @@ int s_nLongestSeconds = 0;
 bool s_bWaitForFiles = false;
 // Inside Start, which tells a silent end itself, once.
 bool s_bInPlay = false;
-// Whether the sound tried now repeats a ring's, and the last line told: a
-// repeat tells no line twice.
+// Whether the sound tried now repeats a ring's, and the sounds whose silence
+// the ring has told: a repeat tells none of them again, though a ring that
+// falls back from a chosen file to the bell tells of both, and a server gone
+// in the middle of a sound may give another reason at the repeat.
 SoundPlayer::Play s_play = SoundPlayer::Play::First;
-QString s_strLastTold;
+QSet<QString> s_toldThisRing;
 
 void Notify(const SoundRequest& request)
 {
@@ -124,11 +127,11 @@ bool IsOpening() { return s_pFeed && !s_bAnswered; }
 // the user chose that cannot play. Once, for the repeats of a ring.
 void Report(const QString& strSource, const QString& strReason)
 {
+    if (s_play == SoundPlayer::Play::Again && s_toldThisRing.contains(strSource))
+        return;
+    s_toldThisRing.insert(strSource);
     const QString strLine = QStringLiteral("%1: %2 could not be played: %3")
                                 .arg(QCoreApplication::applicationName(), SoundPlayer::DescribeSource(strSource), strReason);
-    if (s_play == SoundPlayer::Play::Again && strLine == s_strLastTold)
-        return;
-    s_strLastTold = strLine;
     std::fprintf(stderr, "%s\n", qPrintable(strLine));
 }
 
@@ -299,6 +302,8 @@ unsigned SoundPlayer::Start(const SoundChoice& choice, Play play)
         s_rest.push_back(Candidate {Candidate::Kind::Builtin, {}, choice.nBuiltinId});
     s_nLongestSeconds = choice.nLongestSeconds;
     s_play = play;
+    if (play == Play::First)
+        s_toldThisRing.clear();
     s_nCurrentPlay = ++s_nLastPlay;
     const unsigned nPlay = s_nCurrentPlay;
     s_bInPlay = true;
@@ -320,6 +325,12 @@ void SoundPlayer::Stop()
     ++s_nSound;
     s_nCurrentPlay = 0;
     StopOutput();
+}
+
+void SoundPlayer::StopAsEnded()
+{
+    Stop();
+    TellEnded();
 }
 
 bool SoundPlayer::IsCurrent(unsigned nSound) { return nSound != 0 && nSound == s_nCurrentPlay && IsPlaying(); }

@@ -41,8 +41,8 @@ public:
     // A sound that stays silent, or a chosen file that cannot play, leaves one
     // line on stderr that names it as a user knows it ("the built-in alarm
     // sound", a file by its path). A sound played again, as a ring repeats its
-    // sound, leaves only a line it has not left already: a ring without a
-    // sound server says so once, not every two seconds.
+    // sound, tells nothing of a sound the ring has told of already: a ring
+    // without a sound server says so once, not every two seconds.
     enum class Play
     {
         First,
@@ -65,6 +65,10 @@ public:
     static QString DescribeSource(const QString& strSource);
     // Stops whatever plays.
     static void Stop();
+    // Stops whatever plays and tells the ended handler, as of a sound over by
+    // itself: a sound tried in a dialog that took a ring's place gives the
+    // ring its repeats back.
+    static void StopAsEnded();
     // Whether the sound Start numbered nSound (or what it fell back to) is
     // still the one playing or on its way.
     static bool IsCurrent(unsigned nSound);
@@ -80,7 +84,7 @@ public:
     // Told, on the program's thread and never inside a Start call, when the
     // sound last asked for is over by itself: played to its end, refused with
     // no fallback, its server gone, or no server there to play it. Not told
-    // of a sound stopped or replaced. (nullptr: nobody.)
+    // of a sound stopped (but by StopAsEnded) or replaced. (nullptr: nobody.)
     static void SetEndedHandler(std::function<void()> handler);
 
     // How long a file may take to open and give its first frames.

@@ -437,21 +437,29 @@ TEST_F(RingFaultTest, ASoundLongerThanTheRingStopsAtItsEnd)
 }
 
 // Without a sound server a ring's silence is told once, naming the sound as a
-// user knows it, not at every repeat; the next ring tells it again.
+// user knows it, not at every repeat; the next ring tells it again. A chosen
+// file that is gone as well is told beside it, once too.
 TEST_F(RingFaultTest, ARingWithoutASoundServerSaysSoOnce)
 {
     const QByteArray savedServer = qgetenv("PULSE_SERVER");
     const bool bHadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(m_workDir.filePath(QStringLiteral("no-server"))));
     const QString strFile = m_workDir.filePath(QStringLiteral("alarm.wav"));
+    const QString strGone = m_workDir.filePath(QStringLiteral("gone.ogg"));
     const struct
     {
         const char* pszName;
         bool bFile;
-        QString strTold;
+        std::string strChosen;
+        QStringList told;
     } cases[] = {
-        {"the built-in sound", false, QStringLiteral(": the built-in alarm sound could not be played: ")},
-        {"a file of the user's", true, QStringLiteral(": the sound file %1 could not be played: ").arg(strFile)},
+        {"the built-in sound", false, {}, {QStringLiteral(": the built-in alarm sound could not be played: ")}},
+        {"a file of the user's", true, {}, {QStringLiteral(": the sound file %1 could not be played: ").arg(strFile)}},
+        {"a chosen file that is gone, then alarm.wav",
+         true,
+         strGone.toStdString(),
+         {QStringLiteral(": the sound file %1 could not be played: there is no such file").arg(strGone),
+          QStringLiteral(": the sound file %1 could not be played: ").arg(strFile)}},
     };
     OpenBefore(7, 30, 0);
     int nMinute = 30;
@@ -459,15 +467,19 @@ TEST_F(RingFaultTest, ARingWithoutASoundServerSaysSoOnce)
         SCOPED_TRACE(c.pszName);
         if (c.bFile)
             WriteLongWave(strFile, 1);
-        SetAlarm(nMinute - 30, Daily(7, nMinute, "Tea"));
+        AlarmSettings alarm = Daily(7, nMinute, "Tea");
+        alarm.ChosenSound = c.strChosen;
+        SetAlarm(nMinute - 30, alarm);
         m_sounds.clear();
         StderrCapture capture;
         TickTo(7, nMinute, 0);
         // Two repeats, each after the pause that follows a sound over at once.
-        QTRY_VERIFY_WITH_TIMEOUT(m_sounds.size() >= 3, 20000);
+        const std::size_t nRequests = 3 * static_cast<std::size_t>(c.told.size());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sounds.size() >= nRequests, 20000);
         const QStringList lines = capture.Lines().filter(QStringLiteral("could not be played"));
-        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(lines.front().contains(c.strTold)) << lines.front().toStdString();
+        ASSERT_EQ(lines.size(), c.told.size()) << lines.join(QLatin1Char('\n')).toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_TRUE(lines[i].contains(c.told[i])) << lines[i].toStdString();
         QTest::mouseClick(PopupOf(Alarm(nMinute - 30))->OkButton(), Qt::LeftButton);
         ++nMinute;
     }

@@ -348,6 +348,35 @@ TEST_F(TimerTest, RingingUntilAnsweredItSnoozesLikeAnAlarm)
     pPopup->reject();
 }
 
+// Ringing until answered while its dialog is open: Play there takes the
+// ring's place, and Stop gives the ring its sound back after the pause, for as
+// long as its window stays unanswered.
+TEST_F(TimerTest, PlayAndStopInItsDialogLeaveTheRingRepeating)
+{
+    OpenAt730();
+    SetRingUntilAnswered(true);
+    m_pClock->commands.StartTimer(60, "Tea");
+    m_clock.SetTime(2026, 12, 16, 7, 31, 0);
+    Tick();
+    ASSERT_NE(m_pClock->firer.TimerPopup(), nullptr);
+    ASSERT_EQ(m_sounds, std::vector<int> {9999}) << "the ring's bell";
+    WithTimerDialog([&](CTimerDlg& dlg) {
+        auto* pPlay = dlg.Control<QPushButton>("playSound");
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        if (!SoundPlayer::IsPlaying())
+            GTEST_SKIP() << "no sound server to play on (tests/audio/with-pulse.sh)";
+        ASSERT_EQ(pPlay->text(), QStringLiteral("Sto&p"));
+        QTest::mouseClick(pPlay, Qt::LeftButton);
+        ASSERT_EQ(pPlay->text(), QStringLiteral("&Play"));
+        const std::size_t nBefore = m_sounds.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_sounds.size() > nBefore; }, 10000)) << "the ring stayed silent";
+        EXPECT_TRUE(SoundPlayer::IsPlaying());
+    });
+    EXPECT_TRUE(m_pClock->firer.IsRingingUntilAnswered());
+    m_pClock->firer.TimerPopup()->reject();
+    FlushDeletes();
+}
+
 // Its sound is chosen in its dialog as an alarm's is: Cancel drops it, Start
 // keeps it (COUNTDOWN/Sound), the ring plays it, and the next timer, one from
 // the command line too, has it still.
