@@ -10,6 +10,8 @@
 
 #undef QTRY_VERIFY_WITH_TIMEOUT
 #undef QTRY_VERIFY
+#undef QTRY_VERIFY2_WITH_TIMEOUT
+#undef QTRY_VERIFY2
 #undef QTRY_COMPARE_WITH_TIMEOUT
 #undef QTRY_COMPARE
 
@@ -22,6 +24,15 @@
         }                                                                                                         \
     } while (false)
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, 5000)
+
+// The same, telling the message when it fails.
+#define QTRY_VERIFY2_WITH_TIMEOUT(expr, message, timeout)                                                         \
+    do {                                                                                                          \
+        if (!QTest::qWaitFor([&] { return static_cast<bool>(expr); }, timeout)) {                                 \
+            GTEST_FAIL() << "still false after " << (timeout) << " ms: " #expr ": " << (message);                 \
+        }                                                                                                         \
+    } while (false)
+#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, 5000)
 
 // The same until actual equals expected, as ASSERT_EQ tells it.
 #define QTRY_COMPARE_WITH_TIMEOUT(actual, expected, timeout)                                                      \
