@@ -178,20 +178,31 @@ void ClockCommands::ShowPopupMenu(QPoint at)
     delete pMenu;
 }
 
+namespace {
+
+// Where a dialog's sound row last chose a file is kept, however the dialog
+// closed.
+template <typename Dialog>
+void KeepSoundFolder(Dialog& dlg, AlarmSchedule& alarms)
+{
+    QObject::connect(&dlg, &QDialog::finished, &alarms,
+                     [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
+}
+
+} // namespace
+
 void KeepWhenConfirmed(CAlarmDlg& dlg, AlarmSchedule& alarms)
 {
     QObject::connect(&dlg, &DialogBase::confirmed, &alarms,
                      [&dlg, &alarms] { alarms.SetAlarms(dlg.Alarms(), dlg.Applied(), dlg.SoundsChosen()); });
-    // Where a sound file was last chosen is kept, however the dialog closed.
-    QObject::connect(&dlg, &QDialog::finished, &alarms, [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
+    KeepSoundFolder(dlg, alarms);
 }
 
 void KeepWhenConfirmed(CChimeDlg& dlg, AlarmSchedule& alarms)
 {
     QObject::connect(&dlg, &DialogBase::confirmed, &alarms,
                      [&dlg, &alarms] { alarms.SetChimes(dlg.ChimeMode(), dlg.Reminder(), dlg.Sound()); });
-    // Where a sound file was last chosen is kept, however the dialog closed.
-    QObject::connect(&dlg, &QDialog::finished, &alarms, [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
+    KeepSoundFolder(dlg, alarms);
 }
 
 // Every dialog is modal, belongs to the clock's window and lives on this
@@ -243,8 +254,7 @@ void ClockCommands::OnTimer()
                   &m_window);
     // The timer rings, or a command line starts or stops one, while it is open.
     connect(&alarms, &AlarmSchedule::alarmsChanged, &dlg, [&dlg, runningEnd] { dlg.ShowRunning(runningEnd()); });
-    // Where a sound file was last chosen is kept, however the dialog closed.
-    connect(&dlg, &QDialog::finished, &alarms, [&dlg, &alarms] { alarms.SetSoundFolder(dlg.SoundFolder().toStdString()); });
+    KeepSoundFolder(dlg, alarms);
     if (dlg.exec() != QDialog::Accepted)
         return;
     // Its sound goes with either choice, for this timer and the next.

@@ -165,18 +165,20 @@ void CAlarm::Fire()
 
 void CAlarm::Snooze(const Instant& now) { Snoozed = AddSeconds(now, std::int64_t {kSnoozeMinutes} * 60); }
 
-bool CAlarm::CheckSnooze(const Instant& now)
+bool TakeDueMoment(Instant& when, const Instant& now)
 {
-    if (!IsSnoozed() || !IsValidInstant(now))
+    if (!IsValidInstant(when) || !IsValidInstant(now))
         return false;
-    const std::int64_t nLate = DiffSeconds(now, Snoozed);
+    const std::int64_t nLate = DiffSeconds(now, when);
     if (nLate < 0)
         return false;
-    Snoozed = Instant {};
+    when = Instant {};
     // Over a day late (a machine that slept for days): dropped, as a missed
     // alarm would be.
     return nLate <= std::int64_t {kCatchUpMinutes} * 60;
 }
+
+bool CAlarm::CheckSnooze(const Instant& now) { return TakeDueMoment(Snoozed, now); }
 
 void CAlarm::FormatLine(std::string& strLine) const
 {

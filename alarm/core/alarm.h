@@ -181,6 +181,11 @@ constexpr std::size_t kChimeCount = 3; // hourly, half-hourly, quarter-hourly
 // ahead costs no more than a day's minutes.
 constexpr int kCatchUpMinutes = 24 * 60;
 
+// A ring kept as a moment (a snooze, a running timer) at now: true when it
+// falls due, at or after its moment and at most a day late, as a missed
+// alarm rings. A due or overdue moment is used up either way (made invalid).
+bool TakeDueMoment(Instant& when, const Instant& now);
+
 // The once-a-second pass at the minute of now: the alarms in index order, the
 // timer (pTimer, when the clock has one) at its second, then, only when no
 // alarm fired, the chimes. Fired alarms (the timer counts as one) latch the

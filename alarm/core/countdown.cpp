@@ -40,18 +40,7 @@ std::int64_t Countdown::SecondsLeft(const Instant& now) const
     return nLeft > 0 ? nLeft : 0;
 }
 
-bool Countdown::CheckDue(const Instant& now)
-{
-    if (!IsRunning() || !IsValidInstant(now))
-        return false;
-    const std::int64_t nLate = DiffSeconds(now, End);
-    if (nLate < 0)
-        return false;
-    Stop();
-    // Over a day late (a machine that slept for days): dropped, as a missed
-    // alarm would be.
-    return nLate <= std::int64_t {kCatchUpMinutes} * 60;
-}
+bool Countdown::CheckDue(const Instant& now) { return TakeDueMoment(End, now); }
 
 void Countdown::Snooze(const Instant& now) { End = AddSeconds(now, std::int64_t {kSnoozeMinutes} * 60); }
 

@@ -139,7 +139,7 @@ std::optional<QDBusMessage> Reply(const QDBusMessage& call, const QVariant& valu
 std::optional<QDBusMessage> NotSupported(const QDBusMessage& call)
 {
     return call.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-                                 QStringLiteral("This method is not part of the idle inhibition specification"));
+                                 QStringLiteral("GetActive is not supported here: this service only inhibits idling"));
 }
 
 // A screen saver as GNOME Shell serves it; *pActive says whether it is on.

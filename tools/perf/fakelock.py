@@ -37,7 +37,7 @@ class SettingsDaemonSaver(dbus.service.Object):
 
     @dbus.service.method("org.freedesktop.ScreenSaver", out_signature="b")
     def GetActive(self):
-        raise NotSupported("This method is not part of the idle inhibition specification")
+        raise NotSupported("GetActive is not supported here: this service only inhibits idling")
 
 
 def saver_class(service):
