@@ -71,6 +71,15 @@ timer_dialog_keys() {
     wait_gone Timer 10 || fail "Enter did not start the timer" || return 1
 }
 
+# timer_kept_end: the running timer's end as the settings file keeps it, in
+# seconds since the epoch, in end. (The file is written just after the
+# dialog or the request that started the timer is done.)
+timer_kept_end() {
+    local kept
+    kept=$(ini_get COUNTDOWN End)
+    [ -n "$kept" ] && end=$(timer_epoch "$kept")
+}
+
 # timer_expect_rang_at_end: the pass that rang (TIMER/LastRun, kept by the
 # ring) ran in the second the timer ended in (COUNTDOWN/End before it rang,
 # given as seconds since the epoch), and the timer is kept as over.
@@ -132,7 +141,7 @@ timer_keys_steps() {
     wait_for 5 0.1 timer_left_reads_at_most $(( left - 2 )) || fail "the time left stands at $left s" || return 1
     second=$(timer_line "$clock_win") || fail "the time left went from under the alarm icon" || return 1
     [ "$first" != "$second" ] || fail "the time left under the alarm icon did not count down" || return 1
-    end=$(timer_epoch "$(ini_get COUNTDOWN End)") || fail "the timer is not kept in the settings file" || return 1
+    wait_for 5 0.1 timer_kept_end || fail "the timer is not kept in the settings file" || return 1
 
     timer_watch_sound "$sock"
     set_clock "@$(( press / 1000 + 590 ))"
@@ -157,7 +166,7 @@ timer_asleep_steps() {
     start_app "@2026-12-16 07:30:00 x10"
     key_start_clock 20 || return 1
     timer_dialog_keys || return 1
-    end=$(timer_epoch "$(ini_get COUNTDOWN End)") || fail "the timer is not kept in the settings file" || return 1
+    wait_for 5 0.1 timer_kept_end || fail "the timer is not kept in the settings file" || return 1
     sleep_minimise "$clock_win" || return 1
     timer_watch_sound "$sock"
     # What the window manager and the accessibility registry say about the
@@ -230,7 +239,7 @@ timer_command_steps() {
     start=$(timer_fake_ms)
     timer_command --timer 90s Tea
     [ "$command_status" = 0 ] || fail "--timer 90s Tea exited with $command_status: $command_err" || return 1
-    end=$(timer_epoch "$(ini_get COUNTDOWN End)") || fail "the timer is not kept in the settings file" || return 1
+    wait_for 5 0.1 timer_kept_end || fail "the timer is not kept in the settings file" || return 1
     [ "$command_out" = "tondora: timer \"Tea\" rings at $(date -u -d "@$end" +%T)" ] ||
         fail "it printed '$command_out', the timer ends at $(date -u -d "@$end" +%T)" || return 1
     [ $(( end - start / 1000 )) -ge 89 ] && [ $(( end - start / 1000 )) -le 91 ] ||
@@ -262,7 +271,7 @@ case_timer_command() { timer_command_steps; local status=$?; timer_end_case; ret
 case_timer_wake() {
     [ "$(id -u)" = 0 ] && heard_has_wake_cap || skip "not root, or no CAP_WAKE_ALARM here" || return
     new_case timer-wake
-    local at h m win ends
+    local at h m win end
     heard_wake_alarm
     start_app real
     win=$(wait_window TONDORA 20) || fail "no main window" || return 1
@@ -270,8 +279,8 @@ case_timer_wake() {
     heard_expect_wake_at "$at" || { why="before the timer: $why"; return 1; }
     timer_command --timer 20s
     [ "$command_status" = 0 ] || fail "--timer 20s exited with $command_status: $command_err" || return 1
-    ends=$(timer_epoch "$(ini_get COUNTDOWN End)")
-    heard_expect_wake_at "$ends" || { why="while the timer runs: $why"; return 1; }
+    wait_for 5 0.1 timer_kept_end || fail "the timer is not kept in the settings file" || return 1
+    heard_expect_wake_at "$end" || { why="while the timer runs: $why"; return 1; }
     echo "    while the timer runs the alarm timer expires in $(heard_wake_left "$app_pid") s, at its end"
     wait_window "Timer - TONDORA" 30 >/dev/null || fail "the timer did not ring" || return 1
     heard_expect_wake_at "$at" || { why="after the timer rang: $why"; return 1; }
